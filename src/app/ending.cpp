@@ -1,0 +1,61 @@
+// The one place where the program ends on a failure: the messages, the last key, the screens.
+#include "app/ending.h"
+
+#include <cstdio>
+
+#include "numerics/failure.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/program_end.h"
+
+namespace marvane {
+
+namespace {
+
+int perform(const ProgramEnd& end) {
+  switch (end.screen) {
+    case ProgramEnd::Screen::Text:
+      closegraph();
+      con_write(end.what());
+      getch();
+      break;
+    case ProgramEnd::Screen::Graphics:
+      outtext(end.what());
+      getch();
+      closegraph();
+      break;
+    case ProgramEnd::Screen::Quiet:
+      closegraph();
+      break;
+    case ProgramEnd::Screen::Stderr:
+      std::fflush(stdout);
+      std::fprintf(stderr, "marvane: %s\n", end.what());
+      break;
+  }
+  return end.status;
+}
+
+// The ending itself waits for a key; if that cannot be had, the run ends plainly.
+int perform_guarded(const ProgramEnd& end) {
+  try {
+    return perform(end);
+  } catch (const ProgramEnd& inner) {
+    return perform(ProgramEnd(ProgramEnd::Screen::Stderr, inner.what(), inner.status));
+  }
+}
+
+}  // namespace
+
+int run_guarded(const std::function<void()>& body) {
+  try {
+    body();
+    return 0;
+  } catch (const MathFailure& failure) {
+    return perform_guarded(
+        ProgramEnd(ProgramEnd::Screen::Text, std::string(failure.what()) + "any key to quit", 1));
+  } catch (const ProgramEnd& end) {
+    return perform_guarded(end);
+  }
+}
+
+}  // namespace marvane

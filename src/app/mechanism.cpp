@@ -1,0 +1,118 @@
+// The mechanism position solver and the mid-gear slide angle.
+#include "app/mechanism.h"
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+#include "app/state.h"
+#include "numerics/circles.h"
+#include "platform/program_end.h"
+
+namespace marvane {
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kDegreesPerRadian = 57.29577951308232;
+
+// Fixed points of the gear, taken from the record at crank 0: the slide centre j, the anchor
+// point f and the height of the valve rod's line; and the latest die displacement.
+double xj, yj, xf, yf, yp, die;
+
+struct CrankTrig {
+  double cos, sin;
+};
+const std::array<CrankTrig, 721> crank_trig = [] {
+  std::array<CrankTrig, 721> table;
+  for (int crank = -360; crank <= 360; crank++) {
+    table[crank + 360] = {std::cos(crank * kPi / 180), std::sin(crank * kPi / 180)};
+  }
+  return table;
+}();
+double last_w = std::nan(""), cos_w, sin_w;
+
+[[noreturn]] void impossible_linkage(const char* message) {
+  throw ProgramEnd(ProgramEnd::Screen::Graphics, message, 1);
+}
+
+}  // namespace
+
+double calculate(double w, int crank, double* maxdie) {
+  if (crank == 0) {
+    yj = x->at;
+    xj = x->cb - x->jt;
+    yf = -x->as;
+    xf = x->cb - x->fs;
+    yp = x->aq;
+  }
+  const CrankTrig& t = crank_trig[crank + 360];
+  if (w != last_w) {
+    last_w = w;
+    cos_w = std::cos(w * kPi / 180);
+    sin_w = std::sin(w * kPi / 180);
+  }
+
+  xb = x->cb - x->ab * t.cos;
+  yb = -x->ab * t.sin;
+
+  // The crosshead runs on the line of stroke, cb from the crank pin on the cylinder side.
+  const double rod_run = x->cb * x->cb - yb * yb;
+  if (!(rod_run >= 0)) impossible_linkage("connecting rod shorter than the crank, any key to proceed");
+  const double xc = xb - std::sqrt(rod_run);
+
+  xd = xc + x->cd * (xb - xc) / x->cb;
+  yd = x->cd * yb / x->cb;
+
+  if ((xd - xf) * (xd - xf) + (yd - yf) * (yd - yf) > (x->de + x->fe) * (x->de + x->fe)) {
+    impossible_linkage("anchor link too short, any key to proceed");
+  }
+  seeker(0, xf, yf, x->fe, xd, yd, x->de, &xe, &ye);
+
+  // The drive beam: g1 on the line e->d produced, g square to it on the clockwise side.
+  xg1 = xd + (xd - xe) * x->dg1 / x->de;
+  yg1 = yd - (ye - yd) * x->dg1 / x->de;
+  xg = xg1 - (x->gg1 / x->dg1) * (yd - yg1);
+  yg = yg1 - (x->gg1 / x->dg1) * (xg1 - xd);
+
+  // The die block runs on the slide's arc, whose centre of curvature turns about j with the slide.
+  const double x13 = xj - x->rs * cos_w;
+  const double y13 = yj - x->rs * sin_w;
+  seeker(1, xg, yg, x->gh, x13, y13, x->rs, &xh, &yh);
+
+  // The vibrating lever: m on g->h produced, n square to it on the anticlockwise side.
+  const double xm = xh - x->mh * (xg - xh) / x->gh;
+  const double ym = yh + x->mh * (yh - yg) / x->gh;
+  xn = xm - x->mn * (yh - yg) / x->gh;
+  yn = ym - x->mn * (xg - xh) / x->gh;
+
+  // The valve spindle runs on the line y = yp, pn from n on the cylinder side.
+  const double rod_rise = yn - yp;
+  const double valve_run = x->pn * x->pn - rod_rise * rod_rise;
+  if (!(valve_run >= 0)) impossible_linkage("valve rod too short to reach the valve, any key to proceed");
+  const double xp = xn - std::sqrt(valve_run);
+
+  posn_c[std::abs(crank)] = xc;
+
+  die = std::sqrt((xh - xj) * (xh - xj) + (yh - yj) * (yh - yj));
+  if (*maxdie < die) *maxdie = die;
+  return xp;
+}
+
+void mid_gear() {
+  // The lever at a dead centre: die block at the slide centre, g displaced ab to the side of h.
+  const double lever_rise = x->gh * x->gh - x->ab * x->ab;
+  if (!(lever_rise >= 0)) impossible_linkage("vibrating lever shorter than the crank, any key to proceed");
+  const double ht_of_m = x->at + (x->mh / x->gh) * std::sqrt(lever_rise);
+
+  // Inclination of the valve rod from the horizontal in that position.
+  const double rod_slope = (ht_of_m - x->aq) / x->pn;
+  if (!(std::fabs(rod_slope) <= 1)) {
+    impossible_linkage("valve rod too short to reach the valve at mid gear, any key to proceed");
+  }
+  const double alpha = std::asin(rod_slope);
+
+  w_mid = std::atan(std::tan(alpha) * x->gh / (x->gh + x->mh)) * kDegreesPerRadian;
+}
+
+}  // namespace marvane

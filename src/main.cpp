@@ -1,0 +1,26 @@
+// marvane: design and analysis of the radial valve gear of a steam locomotive with slide valves.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "app/session.h"
+
+int main(int argc, char** argv) {
+  marvane::Options options;
+  std::string error;
+  if (!marvane::parse_options(std::vector<std::string>(argv + 1, argv + argc), &options, &error)) {
+    std::fprintf(stderr, "marvane: %s\n%s", error.c_str(), marvane::usage_text());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(marvane::usage_text(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("marvane %s\n", MARVANE_VERSION);
+    return 0;
+  }
+  if (options.headless) return marvane::run_headless(options);
+  return marvane::run_in_terminal();
+}

@@ -1,0 +1,15 @@
+// How the math module reports that a construction or a search cannot be done.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace marvane {
+
+// Thrown by the circle solvers and root finders. The program ends on the text screen with this
+// message followed by "any key to quit", a key, and exit status 1; `main` does that in one place.
+struct MathFailure : std::runtime_error {
+  explicit MathFailure(const std::string& message) : std::runtime_error(message) {}
+};
+
+}  // namespace marvane

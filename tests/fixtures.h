@@ -1,0 +1,14 @@
+// Gears and helpers that the tests and the benchmarks share.
+#pragma once
+
+#include "app/state.h"
+
+namespace marvane::fixtures {
+
+// Resets the program-wide state and makes the demonstration gear the current record.
+void use_demo_gear();
+
+// The demonstration gear with a straight slide (rs 10000), as the editor leaves one.
+void use_straight_demo_gear();
+
+}  // namespace marvane::fixtures
