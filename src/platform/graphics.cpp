@@ -61,14 +61,15 @@ void plot_pen(int x, int y, bool steep, int colour) {
   }
 }
 
-// Bresenham's line, both ends drawn, in the current colour, style and thickness.
-void draw_line(int x1, int y1, int x2, int y2) {
+// Bresenham's line, both ends drawn, in the current colour, style and thickness; `phase` is the
+// place in the dash pattern of the first pixel.
+void bresenham(int x1, int y1, int x2, int y2, long long phase) {
   const unsigned pattern = style_pattern();
   const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
   const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
   const bool steep = -dy > dx;
   int err = dx + dy;
-  int step = 0;
+  long long step = phase;
   for (;;) {
     if (pattern & (0x8000u >> (step & 15))) plot_pen(x1, y1, steep, state.colour);
     ++step;
@@ -83,6 +84,37 @@ void draw_line(int x1, int y1, int x2, int y2) {
       y1 += sy;
     }
   }
+}
+
+// Lines that reach far off the screen are first cut to a margin round it (Liang-Barsky), keeping
+// the dash pattern's place, so that no drawing call walks millions of pixels nobody sees.
+void draw_line(int x1, int y1, int x2, int y2) {
+  constexpr int kNear = 4096;
+  const int left = -state.vp_left - 8, top = -state.vp_top - 8;
+  if (std::abs(x1) < kNear && std::abs(y1) < kNear && std::abs(x2) < kNear && std::abs(y2) < kNear) {
+    bresenham(x1, y1, x2, y2, 0);
+    return;
+  }
+  const double X1 = x1, Y1 = y1, DX = double(x2) - x1, DY = double(y2) - y1;
+  const double lo[2] = {double(left), double(top)};
+  const double hi[2] = {double(left + kScreenWidth + 16), double(top + kScreenHeight + 16)};
+  double t0 = 0, t1 = 1;
+  const double p[4] = {-DX, DX, -DY, DY};
+  const double q[4] = {X1 - lo[0], hi[0] - X1, Y1 - lo[1], hi[1] - Y1};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+  }
+  if (t0 > t1) return;
+  const double steps = std::max(std::abs(DX), std::abs(DY));
+  bresenham(int(std::lround(X1 + t0 * DX)), int(std::lround(Y1 + t0 * DY)),
+            int(std::lround(X1 + t1 * DX)), int(std::lround(Y1 + t1 * DY)),
+            (long long)(t0 * steps));
 }
 
 // Whether the direction of (dx, dy), with y downward on the screen, lies within the arc from
@@ -117,8 +149,27 @@ void circle_points(int cx, int cy, int radius, int stangle, int endangle, bool w
   }
 }
 
+// A very large arc is drawn point by point along its angle, at most a bounded number of points.
+void sampled_arc(int cx, int cy, int stangle, int endangle, int radius, bool whole) {
+  constexpr double kToRad = 3.141592653589793 / 180.0;
+  double st = whole ? 0 : stangle, en = whole ? 360 : endangle;
+  if (en < st) en += 360 * std::ceil((st - en) / 360.0);
+  if (en - st > 360) en = st + 360;
+  const double span = (en - st) * kToRad;
+  const double n = std::min(span * radius * 2.0 + 1.0, 400000.0);
+  for (double k = 0; k <= n; ++k) {
+    const double a = st * kToRad + span * k / n;
+    const double px = cx + radius * std::cos(a), py = cy - radius * std::sin(a);
+    if (std::abs(px) < 1e6 && std::abs(py) < 1e6) plot_vp(int(std::lround(px)), int(std::lround(py)), state.colour);
+  }
+}
+
 // Curves take the thickness but never the dash pattern.
 void draw_arc(int cx, int cy, int stangle, int endangle, int radius, bool whole) {
+  if (radius > 4096 || std::abs(cx) > 1000000 || std::abs(cy) > 1000000) {
+    sampled_arc(cx, cy, stangle, endangle, radius, whole);
+    return;
+  }
   circle_points(cx, cy, radius, stangle, endangle, whole);
   if (state.thickness == THICK_WIDTH) {
     circle_points(cx, cy, radius - 1, stangle, endangle, whole);
@@ -128,8 +179,14 @@ void draw_arc(int cx, int cy, int stangle, int endangle, int radius, bool whole)
 
 int fill_colour() { return state.fillstyle == EMPTY_FILL ? 0 : state.fillcolour; }
 
+// Rows and columns a fill can touch on the screen, in viewport coordinates.
+int clamp_x(long long v) { return int(std::clamp<long long>(v, -state.vp_left - 1, kScreenWidth - state.vp_left)); }
+int clamp_y(long long v) { return int(std::clamp<long long>(v, -state.vp_top - 1, kScreenHeight - state.vp_top)); }
+
 void fill_span(int y, int xa, int xb, int colour) {
   if (xa > xb) std::swap(xa, xb);
+  xa = clamp_x(xa);
+  xb = clamp_x(xb);
   for (int xx = xa; xx <= xb; ++xx) plot_vp(xx, y, colour);
 }
 
@@ -299,9 +356,13 @@ void arc(int x, int y, int stangle, int endangle, int radius) {
 
 void pieslice(int x, int y, int stangle, int endangle, int radius) {
   const int colour = fill_colour();
-  for (int dy = -radius; dy <= radius; ++dy)
-    for (int dx = -radius; dx <= radius; ++dx)
-      if (dx * dx + dy * dy <= radius * radius && angle_in_arc(dx, dy, stangle, endangle))
+  // Only the part of the slice's square that can be on the screen is visited.
+  const long long r = radius;
+  const int dy0 = int(std::max(-r, -(long long)y - state.vp_top)), dy1 = int(std::min(r, (long long)kScreenHeight - y));
+  const int dx0 = int(std::max(-r, -(long long)x - state.vp_left)), dx1 = int(std::min(r, (long long)kScreenWidth - x));
+  for (int dy = dy0; dy <= dy1; ++dy)
+    for (int dx = dx0; dx <= dx1; ++dx)
+      if ((long long)dx * dx + (long long)dy * dy <= r * r && angle_in_arc(dx, dy, stangle, endangle))
         plot_vp(x + dx, y + dy, colour);
   const double to_rad = 3.141592653589793 / 180.0;
   const int saved_style = state.linestyle;
@@ -318,7 +379,7 @@ void pieslice(int x, int y, int stangle, int endangle, int radius) {
 
 void bar(int left, int top, int right, int bottom) {
   if (top > bottom) std::swap(top, bottom);
-  for (int y = top; y <= bottom; ++y) fill_span(y, left, right, fill_colour());
+  for (int y = clamp_y(top); y <= clamp_y(bottom); ++y) fill_span(y, left, right, fill_colour());
 }
 
 void fillpoly(int numpoints, const int* polypoints) {
@@ -331,7 +392,7 @@ void fillpoly(int numpoints, const int* polypoints) {
   }
   const int colour = fill_colour();
   std::vector<double> crossings;
-  for (int y = ymin; y <= ymax; ++y) {
+  for (int y = clamp_y(ymin); y <= clamp_y(ymax); ++y) {
     crossings.clear();
     for (int i = 0; i < numpoints; ++i) {
       const int j = (i + 1) % numpoints;

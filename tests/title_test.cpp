@@ -1,0 +1,117 @@
+// The title screen, and what a headless run refuses before the program starts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/ending.h"
+#include "app/options.h"
+#include "app/session.h"
+#include "app/startup.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/headless.h"
+#include "platform/key_script.h"
+
+namespace marvane {
+namespace {
+
+TEST(Preface, ShowsTheTitleInBlueOnLightGreyUntilAKey) {
+  // Given a key script of one extended key and a plain key
+  reset_console();
+  HeadlessFrontEnd front(parse_key_script("{F1}z"), HeadlessOptions{});
+  set_front_end(&front);
+  // When the title screen has been shown and answered
+  preface();
+  // Then both bytes of the extended key were taken, and the next key is the plain one
+  EXPECT_EQ(getch(), 'z');
+  set_front_end(nullptr);
+}
+
+TEST(Preface, WritesItsFourTexts) {
+  reset_console();
+  struct Snapshot : HeadlessFrontEnd {
+    Snapshot() : HeadlessFrontEnd(parse_key_script("x"), HeadlessOptions{}) {}
+    int wait_key() override {
+      seen = text_screen();  // the screen as the user sees it while the program waits
+      return HeadlessFrontEnd::wait_key();
+    }
+    TextScreen seen;
+  } front;
+  set_front_end(&front);
+  preface();
+  EXPECT_EQ(front.seen.row_text(0), "Marvane valve gear");
+  EXPECT_EQ(front.seen.row_text(1), "programmed for PC Oct 96");
+  EXPECT_EQ(front.seen.row_text(2), "doesn't cope with piston valves at all");
+  EXPECT_EQ(front.seen.row_text(3), "");
+  EXPECT_EQ(front.seen.row_text(4), "any key to continue");
+  EXPECT_EQ(front.seen.at(0, 0), (TextCell{'M', BLUE, LIGHTGRAY}));
+  EXPECT_EQ(front.seen.at(70, 20), (TextCell{' ', BLUE, LIGHTGRAY}));
+  // And afterwards the screen is cleared, light grey
+  EXPECT_EQ(text_screen().row_text(0), "");
+  EXPECT_EQ(text_screen().at(0, 0).bg, LIGHTGRAY);
+  set_front_end(nullptr);
+}
+
+class HeadlessRefusal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("marvane_refusal_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::string write_script(const std::string& text) {
+    const auto path = dir / "keys.txt";
+    std::ofstream(path) << text;
+    return path.string();
+  }
+  std::filesystem::path dir;
+};
+
+TEST_F(HeadlessRefusal, FaultyScriptsAndFoldersEndWithStatusTwo) {
+  Options options;
+  options.headless = true;
+  options.keys_file = (dir / "missing.txt").string();
+  EXPECT_EQ(run_headless(options), 2);
+  options.keys_file = write_script("x{NOSUCHKEY}");
+  EXPECT_EQ(run_headless(options), 2);
+  options.keys_file = write_script("x{SHOT title}");
+  EXPECT_EQ(run_headless(options), 2);  // a shot needs a folder
+  std::ofstream(dir / "plainfile") << "x";
+  options.shots_dir = (dir / "plainfile").string();
+  EXPECT_EQ(run_headless(options), 2);
+  options.shots_dir.clear();
+  options.trace_file = (dir / "no" / "such" / "trace.txt").string();
+  EXPECT_EQ(run_headless(options), 2);
+}
+
+TEST(CommandLine, OptionsAndTheirMistakes) {
+  Options options;
+  std::string error;
+  EXPECT_TRUE(parse_options({"--headless", "--keys", "k", "--shots", "s", "--trace", "t",
+                             "--no-graphics"}, &options, &error));
+  EXPECT_EQ(options.keys_file, "k");
+  EXPECT_TRUE(options.no_graphics);
+  struct Case {
+    std::vector<std::string> args;
+    const char* named;
+  } cases[] = {
+      {{"--bogus"}, "--bogus"},
+      {{"--headless", "--keys"}, "--keys"},
+      {{"--scale", "0"}, "--scale"},
+      {{"--scale", "12"}, "--scale"},
+      {{"--keys", "k"}, "--headless"},
+  };
+  for (const Case& c : cases) {
+    Options o;
+    EXPECT_FALSE(parse_options(c.args, &o, &error));
+    EXPECT_NE(error.find(c.named), std::string::npos) << error;
+  }
+}
+
+}  // namespace
+}  // namespace marvane
