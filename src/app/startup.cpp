@@ -1,7 +1,13 @@
 // The start of a run: the title screen, then one fixed sequence that never returns to a step.
 #include "app/startup.h"
 
+#include "app/data_file.h"
+#include "app/core.h"
+#include "app/editor.h"
+#include "app/gear_diagram.h"
+#include "app/mechanism.h"
 #include "app/state.h"
+#include "entry/choose.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 
@@ -22,7 +28,16 @@ void preface() {
 
 void main_sequence() {
   preface();
-  defaults();
+  input("mardata");
+  set_graph();
+  picture();
+  mid_gear();
+  table();
+  data();
+  // The analysis draws on the whole screen again, not in the editor's strip.
+  cleardevice();
+  graphdefaults();
+  core();
 }
 
 }  // namespace marvane
