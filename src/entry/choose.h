@@ -12,7 +12,7 @@ int set_graph();
 // Console prompts: print the default, read a line; RETURN alone keeps the default.
 void assign_i(int* def);
 void assign_d(double* def);
-void assign_s(char* def);  // def has room for 28 characters and the terminator
+void assign_s(char* def);  // def has room for 28 characters, the terminator included
 void assign_f(float* def);
 
 // Asks for a file name of at most 24 characters; the text is kept until the next call.
