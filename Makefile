@@ -43,3 +43,14 @@ bench: build
 
 clean:
 	rm -rf build build-asan build-fuzz
+
+# The reader of the data file under libFuzzer for a minute, starting from tests/fuzz_seeds;
+# what it finds new goes to build-fuzz/corpus.
+FUZZ_SOURCES := tests/fuzz_data_file.cpp src/app/data_file.cpp src/app/state.cpp \
+                src/entry/choose.cpp src/platform/console.cpp src/platform/frontend.cpp \
+                src/platform/graphics.cpp src/platform/font8x8.cpp src/platform/framebuffer.cpp
+fuzz: deps
+	mkdir -p build-fuzz/corpus
+	clang++ -std=c++20 -g -O1 -Isrc -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
+	  $(FUZZ_SOURCES) $$(pkg-config --cflags --libs libpng) -o build-fuzz/fuzz_data_file
+	./build-fuzz/fuzz_data_file -max_total_time=60 build-fuzz/corpus tests/fuzz_seeds

@@ -1,0 +1,62 @@
+// Fuzz target for the reader of the gear data file: any bytes at all are read without a fault,
+// every record taken is sound, and writing the records back before the rest keeps everything.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/data_file.h"
+
+namespace {
+
+constexpr double marvane::locodata::*kDimensions[] = {
+    &marvane::locodata::ab,  &marvane::locodata::cb,  &marvane::locodata::fe,
+    &marvane::locodata::lap, &marvane::locodata::pw,  &marvane::locodata::aq,
+    &marvane::locodata::de,  &marvane::locodata::pn,  &marvane::locodata::at,
+    &marvane::locodata::dg1, &marvane::locodata::gg1, &marvane::locodata::gh,
+    &marvane::locodata::mh,  &marvane::locodata::mn,  &marvane::locodata::rs,
+    &marvane::locodata::cd,  &marvane::locodata::as,  &marvane::locodata::fs,
+    &marvane::locodata::jt,
+};
+
+void check(bool ok) {
+  if (!ok) std::abort();
+}
+
+// Six decimals are kept; beyond the integer range of a double the value is kept exactly.
+bool close_enough(double written, double read) {
+  return std::fabs(written - read) <= 5e-7 + 1e-15 * std::fabs(written);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace marvane;
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  const GearReading reading = parse_gear_records(bytes, kHeldRecords);
+  check(reading.records.size() <= kHeldRecords);
+  check(reading.stop <= bytes.size());
+  check(reading.records.empty() == (reading.stop == 0));
+  for (const locodata& r : reading.records) {
+    check(std::memchr(r.name, '\0', sizeof r.name) != nullptr);
+    check(r.name[0] != '\0');
+    for (double locodata::*field : kDimensions) check(std::isfinite(r.*field));
+  }
+
+  // The rewrite after a deletion: the records held, then the rest exactly as it stood.
+  std::string rewritten;
+  for (const locodata& r : reading.records) rewritten += format_gear_record(r);
+  const std::string rest = bytes.substr(reading.stop);
+  rewritten += rest;
+  const GearReading again = parse_gear_records(rewritten, SIZE_MAX);
+  const GearReading rest_alone = parse_gear_records(rest, SIZE_MAX);
+  check(again.records.size() == reading.records.size() + rest_alone.records.size());
+  for (std::size_t k = 0; k < reading.records.size(); ++k) {
+    const locodata& a = reading.records[k];
+    const locodata& b = again.records[k];
+    check(std::strcmp(a.name, b.name) == 0 && a.slide == b.slide);
+    for (double locodata::*field : kDimensions) check(close_enough(a.*field, b.*field));
+  }
+  return 0;
+}
