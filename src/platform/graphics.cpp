@@ -117,28 +117,48 @@ void draw_line(int x1, int y1, int x2, int y2) {
             (long long)(t0 * steps));
 }
 
-// Whether the direction of (dx, dy), with y downward on the screen, lies within the arc from
-// stangle to endangle, counted anticlockwise from 3 o'clock.
-bool angle_in_arc(int dx, int dy, int stangle, int endangle) {
-  if (endangle - stangle >= 360) return true;
-  double a = std::atan2(-double(dy), double(dx)) * 180.0 / 3.141592653589793;
-  if (a < 0) a += 360.0;
+// The span of an arc from stangle to endangle, anticlockwise from 3 o'clock, as degrees
+// st <= en with st in 0..360.
+struct ArcSpan {
+  double st, en;
+  bool whole;
+  bool holds(double a) const {  // a in 0..360
+    return whole || (a >= st && a <= en) || (a + 360.0 >= st && a + 360.0 <= en);
+  }
+};
+
+ArcSpan arc_span(int stangle, int endangle) {
+  if (endangle - stangle >= 360) return {0, 360, true};
   int st = ((stangle % 360) + 360) % 360;
   int en = ((endangle % 360) + 360) % 360;
   if (en < st || (en == st && endangle != stangle)) en += 360;
-  return (a >= st && a <= en) || (a + 360.0 >= st && a + 360.0 <= en);
+  return {double(st), double(en), false};
 }
 
-// The eight symmetric points of a midpoint circle, kept where they fall within the arc.
-void circle_points(int cx, int cy, int radius, int stangle, int endangle, bool whole) {
+// Whether the direction of (dx, dy), with y downward on the screen, lies within the span.
+bool angle_in_arc(int dx, int dy, const ArcSpan& span) {
+  if (span.whole) return true;
+  double a = std::atan2(-double(dy), double(dx)) * 180.0 / 3.141592653589793;
+  if (a < 0) a += 360.0;
+  return span.holds(a);
+}
+
+// The eight symmetric points of a midpoint circle, kept where they fall within the arc. One
+// angle is worked out per step; the other seven follow from the symmetry.
+void circle_points(int cx, int cy, int radius, const ArcSpan& span) {
   if (radius < 0) return;
   int px = radius, py = 0, err = 1 - radius;
   while (px >= py) {
-    const int pts[8][2] = {{px, py}, {py, px}, {-py, px}, {-px, py},
-                           {-px, -py}, {-py, -px}, {py, -px}, {px, -py}};
+    const double a0 = span.whole ? 0 : std::atan2(double(py), double(px)) * 180.0 / 3.141592653589793;
+    const struct {
+      int dx, dy;
+      double angle;
+    } pts[8] = {{px, py, 360 - a0},   {py, px, 270 + a0},   {-py, px, 270 - a0},
+                {-px, py, 180 + a0},  {-px, -py, 180 - a0}, {-py, -px, 90 + a0},
+                {py, -px, 90 - a0},   {px, -py, a0}};
     for (const auto& p : pts)
-      if (whole || angle_in_arc(p[0], p[1], stangle, endangle))
-        plot_vp(cx + p[0], cy + p[1], state.colour);
+      if (span.holds(p.angle >= 360 ? p.angle - 360 : p.angle))
+        plot_vp(cx + p.dx, cy + p.dy, state.colour);
     ++py;
     if (err < 0) {
       err += 2 * py + 1;
@@ -170,10 +190,11 @@ void draw_arc(int cx, int cy, int stangle, int endangle, int radius, bool whole)
     sampled_arc(cx, cy, stangle, endangle, radius, whole);
     return;
   }
-  circle_points(cx, cy, radius, stangle, endangle, whole);
+  const ArcSpan span = whole ? ArcSpan{0, 360, true} : arc_span(stangle, endangle);
+  circle_points(cx, cy, radius, span);
   if (state.thickness == THICK_WIDTH) {
-    circle_points(cx, cy, radius - 1, stangle, endangle, whole);
-    circle_points(cx, cy, radius + 1, stangle, endangle, whole);
+    circle_points(cx, cy, radius - 1, span);
+    circle_points(cx, cy, radius + 1, span);
   }
 }
 
@@ -356,13 +377,14 @@ void arc(int x, int y, int stangle, int endangle, int radius) {
 
 void pieslice(int x, int y, int stangle, int endangle, int radius) {
   const int colour = fill_colour();
+  const ArcSpan span = arc_span(stangle, endangle);
   // Only the part of the slice's square that can be on the screen is visited.
   const long long r = radius;
   const int dy0 = int(std::max(-r, -(long long)y - state.vp_top)), dy1 = int(std::min(r, (long long)kScreenHeight - y));
   const int dx0 = int(std::max(-r, -(long long)x - state.vp_left)), dx1 = int(std::min(r, (long long)kScreenWidth - x));
   for (int dy = dy0; dy <= dy1; ++dy)
     for (int dx = dx0; dx <= dx1; ++dx)
-      if ((long long)dx * dx + (long long)dy * dy <= r * r && angle_in_arc(dx, dy, stangle, endangle))
+      if ((long long)dx * dx + (long long)dy * dy <= r * r && angle_in_arc(dx, dy, span))
         plot_vp(x + dx, y + dy, colour);
   const double to_rad = 3.141592653589793 / 180.0;
   const int saved_style = state.linestyle;
