@@ -207,7 +207,7 @@ bool append_to_file(const std::string& path, std::string text, std::string* why)
   // A file whose last line has no line break would fuse its last value with the new title.
   char last = '\n';
   bool ok = old_size == 0 || pread(fd, &last, 1, old_size - 1) == 1;
-  if (ok && !is_blank(last)) text.insert(0, "\n");
+  if (ok && !is_blank(last)) text = "\n" + text;
   ok = ok && write_all(fd, text) && store_calls().fsync(fd) == 0;
   int error = errno;  // the first failure is the reason the user is told
   if (!ok) cut_back(fd, old_size);
