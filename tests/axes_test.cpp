@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fixtures.h"
+
 #include <string>
 #include <vector>
 
@@ -30,10 +32,7 @@ struct TextRecorder : HeadlessFrontEnd {
 class Axes : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_graphics();
-    set_front_end(&front);
-    int driver = DETECT, mode = 0;
-    initgraph(&driver, &mode, "");
+    fixtures::start_graphics(&front);
     drawbox(&screen, 0, 0, 1, 1, BLACK, BLACK);
     setcolor(RED);
   }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fixtures.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -55,10 +57,7 @@ Sweep ideal_sweep(double amplitude, double advance_deg, double offset = 0) {
 class BoxDiagrams : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_graphics();
-    set_front_end(&front);
-    int driver = DETECT, mode = 0;
-    initgraph(&driver, &mode, "");
+    fixtures::start_graphics(&front);
     drawbox(&screen, 0, 0, 1, 1, BLACK, BLACK);
     setcolor(MAGENTA);
   }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fixtures.h"
+
 #include <string>
 #include <vector>
 
@@ -29,10 +31,7 @@ struct TextRecorder : HeadlessFrontEnd {
 class Box : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_graphics();
-    set_front_end(&front);
-    int driver = DETECT, mode = 0;
-    initgraph(&driver, &mode, "");
+    fixtures::start_graphics(&front);
     max_x = max_y = 0;
   }
   void TearDown() override {

@@ -1,11 +1,20 @@
 // Gears and helpers that the tests and the benchmarks share.
 #include "fixtures.h"
 
+#include "platform/graphics.h"
+
 namespace marvane::fixtures {
 
 void use_demo_gear() {
   reset_state();
   defaults();
+}
+
+void start_graphics(FrontEnd* front) {
+  reset_graphics();
+  set_front_end(front);
+  int driver = DETECT, mode = 0;
+  initgraph(&driver, &mode, "");
 }
 
 void use_straight_demo_gear() {

@@ -2,11 +2,15 @@
 #pragma once
 
 #include "app/state.h"
+#include "platform/frontend.h"
 
 namespace marvane::fixtures {
 
 // Resets the program-wide state and makes the demonstration gear the current record.
 void use_demo_gear();
+
+// A fresh graphics device with the screen started, talking to the front end given.
+void start_graphics(FrontEnd* front);
 
 // The demonstration gear with a straight slide (rs 10000), as the editor leaves one.
 void use_straight_demo_gear();

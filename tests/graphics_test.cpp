@@ -2,6 +2,8 @@
 // text and the current position.
 #include <gtest/gtest.h>
 
+#include "fixtures.h"
+
 #include <string>
 #include <vector>
 
@@ -15,10 +17,7 @@ namespace {
 class GraphicsDevice : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_graphics();
-    set_front_end(&front);
-    int driver = DETECT, mode = 0;
-    initgraph(&driver, &mode, "");
+    fixtures::start_graphics(&front);
     setbkcolor(LIGHTGRAY);
     setcolor(BLUE);
   }

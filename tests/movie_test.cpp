@@ -63,10 +63,7 @@ int pixels_off_the_port_face(const Framebuffer& frame) {
 class Movie : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_graphics();
-    set_front_end(&screen);
-    int driver = DETECT, mode = 0;
-    initgraph(&driver, &mode, "");
+    fixtures::start_graphics(&screen);
     setbkcolor(LIGHTGRAY);
     setcolor(BLUE);
     cleardevice();

@@ -62,10 +62,7 @@ Sweep sweep(double w, double mean) {
 class OvalScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_graphics();
-    set_front_end(&screen);
-    int driver = DETECT, mode = 0;
-    initgraph(&driver, &mode, "");
+    fixtures::start_graphics(&screen);
     setcolor(BLUE);
     setbkcolor(LIGHTGRAY);
     cleardevice();
