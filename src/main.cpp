@@ -1,10 +1,14 @@
 // marvane: design and analysis of the radial valve gear of a steam locomotive with slide valves.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/options.h"
 #include "app/session.h"
+#ifdef MARVANE_HAVE_WINDOW
+#include "window/window_session.h"
+#endif
 
 int main(int argc, char** argv) {
   marvane::Options options;
@@ -22,5 +26,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.headless) return marvane::run_headless(options);
+#ifdef MARVANE_HAVE_WINDOW
+  // A window where a display is at hand; otherwise the terminal, as before.
+  if (const std::optional<int> status = marvane::run_in_window(options)) return *status;
+#endif
   return marvane::run_in_terminal();
 }

@@ -1,0 +1,91 @@
+// What one showing of the screen costs in the window: the frame converted to colours, uploaded and
+// drawn scaled. The moving picture shows a frame at every 20 ms pause, so this is its overhead.
+// Runs on SDL's offscreen video unless a driver is named (SDL_VIDEODRIVER=x11 under Xvfb).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/console.h"
+#include "platform/frontend.h"
+#include "platform/graphics.h"
+#include "window/window_front_end.h"
+
+namespace marvane {
+namespace {
+
+std::unique_ptr<WindowFrontEnd> open_window(benchmark::State& state, int scale) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  // Video stays up for the whole run, so that each benchmark's window opens on the same display.
+  static const bool video_up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  (void)video_up;
+  std::string why;
+  std::unique_ptr<WindowFrontEnd> window = WindowFrontEnd::open(WindowOptions{scale, true}, &why);
+  if (!window) state.SkipWithError(("no window: " + why).c_str());
+  if (!window) return window;
+  state.SetLabel(window->video_description());
+  // The events of a window being opened (shown, exposed, focused) redraw it: let them pass.
+  for (int i = 0; i < 5; ++i) window->pause(20);
+  return window;
+}
+
+// A screen with something of everything on it: lines, circles, text, a light grey background.
+void draw_a_screen() {
+  int driver = DETECT, mode = 0;
+  initgraph(&driver, &mode, "");
+  setbkcolor(LIGHTGRAY);
+  setcolor(BLUE);
+  for (int i = 0; i < 40; ++i) line(0, i * 12, 639, 479 - i * 12);
+  circle(320, 240, 200);
+  setcolor(RED);
+  outtextxy(10, 10, "valve events");
+}
+
+void BM_PresentGraphicsScreen(benchmark::State& state) {
+  std::unique_ptr<WindowFrontEnd> window = open_window(state, int(state.range(0)));
+  if (!window) return;
+  set_front_end(window.get());
+  draw_a_screen();
+  for (auto _ : state) window->present();
+  closegraph();
+  set_front_end(nullptr);
+}
+BENCHMARK(BM_PresentGraphicsScreen)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+
+void BM_PresentTextScreen(benchmark::State& state) {
+  std::unique_ptr<WindowFrontEnd> window = open_window(state, 2);
+  if (!window) return;
+  set_front_end(window.get());
+  reset_graphics();
+  textcolor(BLUE);
+  textbackground(LIGHTGRAY);
+  clrscr();
+  for (int row = 0; row < 24; ++row) con_printf("%2d  the die block runs in the slide\n", row);
+  for (auto _ : state) window->present();
+  set_front_end(nullptr);
+}
+BENCHMARK(BM_PresentTextScreen)->Unit(benchmark::kMillisecond);
+
+// One frame of a moving picture as the program paces it: a few lines drawn, the keyboard polled,
+// then the 20 ms pause during which the frame is shown. The period should be the pause itself.
+void BM_FramePacedByPause(benchmark::State& state) {
+  constexpr int kPauseMs = 20;
+  std::unique_ptr<WindowFrontEnd> window = open_window(state, 2);
+  if (!window) return;
+  set_front_end(window.get());
+  draw_a_screen();
+  int crank = 0;
+  for (auto _ : state) {
+    setcolor(crank % 2 ? BLUE : LIGHTGRAY);
+    line(320, 240, 320 + crank % 200, 40);
+    ++crank;
+    benchmark::DoNotOptimize(kbhit());
+    delay(kPauseMs);
+  }
+  closegraph();
+  set_front_end(nullptr);
+}
+BENCHMARK(BM_FramePacedByPause)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace marvane

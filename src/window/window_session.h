@@ -1,0 +1,14 @@
+// Running the program in its window.
+#pragma once
+
+#include <optional>
+
+#include "app/options.h"
+
+namespace marvane {
+
+// The program in a window of its own; returns the exit status, or nothing when no window can be
+// opened here (no display), in which case nothing has been run or shown.
+std::optional<int> run_in_window(const Options& options);
+
+}  // namespace marvane
