@@ -35,11 +35,14 @@ int perform(const ProgramEnd& end) {
   return end.status;
 }
 
-// The ending itself waits for a key; if that cannot be had, the run ends plainly.
+// The ending itself waits for a key; if that cannot be had (the script ran out, the window was
+// closed), the run ends as that says, without waiting again.
 int perform_guarded(const ProgramEnd& end) {
   try {
     return perform(end);
   } catch (const ProgramEnd& inner) {
+    if (inner.screen == ProgramEnd::Screen::Quiet || inner.screen == ProgramEnd::Screen::Stderr)
+      return perform(inner);
     return perform(ProgramEnd(ProgramEnd::Screen::Stderr, inner.what(), inner.status));
   }
 }
