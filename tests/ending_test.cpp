@@ -1,0 +1,107 @@
+// The one place where the program ends: each kind of ending, its steps in their order, and its
+// exit status.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/data_file.h"
+#include "app/ending.h"
+#include "app/state.h"
+#include "fixtures.h"
+#include "numerics/failure.h"
+#include "platform/graphics.h"
+#include "platform/headless.h"
+#include "platform/key_script.h"
+#include "platform/program_end.h"
+#include "run_binary.h"
+
+namespace marvane {
+namespace {
+
+// Writes down what the ending does, in order.
+class StepRecorder : public HeadlessFrontEnd {
+ public:
+  explicit StepRecorder(const std::string& keys)
+      : HeadlessFrontEnd(parse_key_script(keys), HeadlessOptions{}) {}
+  int wait_key() override {
+    steps.push_back("key");
+    return HeadlessFrontEnd::wait_key();
+  }
+  void text_written(const std::string& text, int, int) override { steps.push_back("text " + text); }
+  void graphics_text(int x, int y, int, const std::string& text) override {
+    steps.push_back("draw " + std::to_string(x) + "," + std::to_string(y) + " " + text);
+  }
+  void mode_changed(bool graphics) override {
+    steps.push_back(graphics ? "graphics on" : "graphics off");
+    HeadlessFrontEnd::mode_changed(graphics);
+  }
+  std::vector<std::string> steps;
+};
+
+struct Case {
+  const char* name;
+  std::function<void()> failure;
+  std::vector<std::string> steps;  // after the graphics screen has started
+  int status;
+};
+
+TEST(Ending, EachEndingKeepsItsOrderOfSteps) {
+  const Case cases[] = {
+      {"math failure", [] { throw MathFailure("set points too far apart in SEEKER\n"); },
+       {"graphics off", "text set points too far apart in SEEKER\nany key to quit", "key"}, 1},
+      {"root finder", [] { throw MathFailure("Maximum number of iterations exceeded in RTSEC\n"); },
+       {"graphics off", "text Maximum number of iterations exceeded in RTSEC\nany key to quit", "key"},
+       1},
+      {"linkage", [] {
+         moveto(30, 40);
+         throw ProgramEnd(ProgramEnd::Screen::Graphics, "anchor link too short, any key to proceed", 1);
+       },
+       {"draw 30,40 anchor link too short, any key to proceed", "key", "graphics off"}, 1},
+      {"declined", [] { throw ProgramEnd(ProgramEnd::Screen::Quiet, "declined to go on", 0); },
+       {"graphics off"}, 0},
+  };
+  for (const Case& c : cases) {
+    StepRecorder front("k");
+    fixtures::start_graphics(&front);
+    front.steps.clear();
+    EXPECT_EQ(run_guarded(c.failure), c.status) << c.name;
+    EXPECT_EQ(front.steps, c.steps) << c.name;
+    EXPECT_FALSE(graphics_active()) << c.name;
+    set_front_end(nullptr);
+  }
+}
+
+TEST(Ending, AnEndingWithoutItsLastKeyEndsWithStatusThree) {
+  StepRecorder front("");
+  fixtures::start_graphics(&front);
+  EXPECT_EQ(run_guarded([] { throw MathFailure("Root must be bracketed for bisection in RTBIS\n"); }), 3);
+  set_front_end(nullptr);
+}
+
+TEST(Ending, AGearWhoseAnchorIsOutOfReachStopsAtTheFirstCrankAngle) {
+  // Given a data file of one gear whose anchor point lies far from the drive beam
+  const TempFolder folder;
+  fixtures::use_demo_gear();
+  x->fs = 200;
+  std::ofstream(std::filesystem::path(folder.path()) / "mardata") << format_gear_record(*x);
+  // When it is analysed without changes
+  const BinaryRun run =
+      run_marvane(folder.path(), {"--headless", "--trace", "trace.txt"}, "xNOk");
+  // Then the analysis stops before its first question, with the message, a key and status 1
+  std::ifstream trace(std::filesystem::path(folder.path()) / "trace.txt");
+  std::string line, last;
+  bool asked = false;
+  while (std::getline(trace, line)) {
+    asked |= line.find("oval diagrams (O)") != std::string::npos;
+    last = line;
+  }
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_FALSE(asked);
+  EXPECT_EQ(last, "0 0 1 anchor link too short, any key to proceed");
+}
+
+}  // namespace
+}  // namespace marvane
