@@ -10,6 +10,7 @@
 #include "app/session.h"
 #include "app/startup.h"
 #include "platform/console.h"
+#include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/key_script.h"
@@ -111,6 +112,38 @@ TEST(CommandLine, OptionsAndTheirMistakes) {
     EXPECT_FALSE(parse_options(c.args, &o, &error));
     EXPECT_NE(error.find(c.named), std::string::npos) << error;
   }
+}
+
+}  // namespace
+}  // namespace marvane
+
+namespace marvane {
+namespace {
+
+TEST(Preface, AShotOfTheTitleShowsBlueTextOnLightGrey) {
+  const auto dir = std::filesystem::temp_directory_path() / "marvane_title_shot";
+  std::filesystem::remove_all(dir);
+  reset_console();
+  reset_graphics();
+  HeadlessOptions options;
+  options.shots_dir = dir.string();
+  std::filesystem::create_directories(dir);
+  HeadlessFrontEnd front(parse_key_script("{SHOT title}x"), options);
+  set_front_end(&front);
+  preface();
+  set_front_end(nullptr);
+  const RgbImage shot = read_png((dir / "title.png").string());
+  std::filesystem::remove_all(dir);
+  ASSERT_EQ(shot.width, 640);
+  ASSERT_EQ(shot.height, 400);
+  int blue = 0, grey = 0, other = 0;
+  for (std::size_t k = 0; k < shot.rgb.size(); k += 3) {
+    const Rgb c{std::uint8_t(shot.rgb[k]), std::uint8_t(shot.rgb[k + 1]), std::uint8_t(shot.rgb[k + 2])};
+    (c == palette_colour(BLUE) ? blue : c == palette_colour(LIGHTGRAY) ? grey : other)++;
+  }
+  EXPECT_GT(blue, 1000);
+  EXPECT_GT(grey, 200000);
+  EXPECT_EQ(other, 0);
 }
 
 }  // namespace
