@@ -197,9 +197,12 @@ TEST(EditorSession, StraightSlideAndAWrongSlideValue) {
   const TempFolder folder;
   // slide 2 refused, then +1; then the rest by RETURN; pn; no offset
   const std::string keys = std::string(kStart) + "Y2\n1\n" + std::string(7, '\n') + "Y" +
-                           std::string(10, '\n') + "N" + "NNO99\nq";
+                           std::string(10, '\n') + "N" + "NY\nO99\nq";
   const Session s = run_session(folder, keys);
   EXPECT_EQ(s.run.status, 0) << s.run.err;
+  // Saved under its old title, the gear holds the radius that stands for a straight slide
+  EXPECT_EQ(s.data_file.rfind("Marvane_demo\n1\n", 0), 0u) << s.data_file;
+  EXPECT_NE(s.data_file.find("\n10000.000000\n"), std::string::npos) << s.data_file;
   EXPECT_TRUE(s.drew("0 325 1 must be +- 1, try again"));
   EXPECT_TRUE(s.drew("0 340 1 slide straight (+1) or curved (-1)       2"));
   EXPECT_TRUE(s.drew("0 325 1 offset top joint y/n "));
