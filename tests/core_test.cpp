@@ -29,13 +29,6 @@ class FrameCatcher : public ScriptedSession {
   bool caught = false;
 };
 
-void start_analysis_screen() {
-  int driver = DETECT, mode = 0;
-  initgraph(&driver, &mode, "");
-  fixtures::use_demo_gear();
-  mid_gear();
-}
-
 TEST(Core, BelowMidGearTheCrankTurnsBackward) {
   struct Case {
     const char* angle;
@@ -44,7 +37,7 @@ TEST(Core, BelowMidGearTheCrankTurnsBackward) {
   for (const Case& c : cases) {
     // Given the moving picture, stopped by a key 30 ms of program time after the angle
     FrameCatcher session(std::string("M") + c.angle + "\n{WAIT 30}k99\nq");
-    start_analysis_screen();
+    fixtures::start_demo_analysis(&session);
     core();
     // Then two frames were drawn, and the last solution is 2 degrees backward or forward
     EXPECT_EQ(session.now_ms(), 40) << c.angle;
@@ -55,7 +48,7 @@ TEST(Core, BelowMidGearTheCrankTurnsBackward) {
 
 TEST(Core, AFrameHeldShowsTheGearTheSlideAndTheValveOverItsPorts) {
   FrameCatcher session("M20\n{WAIT 100}k99\nq");
-  start_analysis_screen();
+  fixtures::start_demo_analysis(&session);
   core();
   ASSERT_TRUE(session.caught);
   const Framebuffer& f = session.frame;

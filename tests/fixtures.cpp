@@ -1,6 +1,7 @@
 // Gears and helpers that the tests and the benchmarks share.
 #include "fixtures.h"
 
+#include "app/mechanism.h"
 #include "platform/graphics.h"
 
 namespace marvane::fixtures {
@@ -15,6 +16,15 @@ void start_graphics(FrontEnd* front) {
   set_front_end(front);
   int driver = DETECT, mode = 0;
   initgraph(&driver, &mode, "");
+}
+
+void start_demo_analysis(FrontEnd* front) {
+  start_graphics(front);
+  setbkcolor(LIGHTGRAY);
+  setcolor(BLUE);
+  cleardevice();
+  use_demo_gear();
+  mid_gear();
 }
 
 void use_straight_demo_gear() {

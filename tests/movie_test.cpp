@@ -63,12 +63,7 @@ int pixels_off_the_port_face(const Framebuffer& frame) {
 class Movie : public ::testing::Test {
  protected:
   void SetUp() override {
-    fixtures::start_graphics(&screen);
-    setbkcolor(LIGHTGRAY);
-    setcolor(BLUE);
-    cleardevice();
-    fixtures::use_demo_gear();
-    mid_gear();
+    fixtures::start_demo_analysis(&screen);
   }
   void TearDown() override {
     set_front_end(nullptr);

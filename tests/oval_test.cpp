@@ -62,12 +62,7 @@ Sweep sweep(double w, double mean) {
 class OvalScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    fixtures::start_graphics(&screen);
-    setcolor(BLUE);
-    setbkcolor(LIGHTGRAY);
-    cleardevice();
-    fixtures::use_demo_gear();
-    mid_gear();
+    fixtures::start_demo_analysis(&screen);
   }
   void TearDown() override {
     set_front_end(nullptr);
