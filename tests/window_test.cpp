@@ -281,8 +281,10 @@ TEST_F(WindowFrontEndTest, TheTextScreenStandsCentredInTheSameFrame) {
   EXPECT_EQ(window->presented_picture().rgb, to_image(screen_frame()).rgb);
   closegraph();
   window->pause(0);
-  // Then the text screen is back
-  EXPECT_EQ(window->presented_picture().rgb, picture.rgb);
+  // Then the text screen is back, fresh as after a change of mode
+  EXPECT_EQ(text_screen().row_text(0), "");
+  EXPECT_EQ(window->presented_picture().rgb.substr(top, text_image.rgb.size()),
+            render_text_screen(text_screen()).rgb);
 }
 
 TEST_F(WindowFrontEndTest, TheMouseIsReadInScreenPixels) {

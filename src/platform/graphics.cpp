@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/console.h"
 #include "platform/font8x8.h"
 #include "platform/frontend.h"
 
@@ -280,6 +281,8 @@ const char* grapherrormsg(int code) {
 void closegraph() {
   if (!active) return;
   active = false;
+  // Back in text mode the screen starts afresh, so a closing message stands at its top.
+  clrscr();
   front_end().mode_changed(false);
 }
 
