@@ -46,6 +46,16 @@ TEST(SeekerTest, GivesTheChosenMeetingPoint) {
   }
 }
 
+TEST(SeekerTest, CirclesAboutOneCentreFail) {
+  double x = 0, y = 0;
+  try {
+    seeker(0, 7, 0, 3, 7, 0, 3, &x, &y);
+    FAIL() << "no failure";
+  } catch (const MathFailure& failure) {
+    EXPECT_STREQ(failure.what(), "set points coincide in SEEKER\n");
+  }
+}
+
 TEST(SeekerTest, CirclesTooFarApartFail) {
   // Given radii that add up to slightly less than the distance of the centres
   double x = 0, y = 0;

@@ -218,8 +218,9 @@ TEST_F(DataFileName, FindsTheFileWhateverItsCase) {
       {{}, "MARDATA", "mardata"},  // a new file is made in lower case
       {{"MARDATA"}, "mardata", "MARDATA"},
       {{"mardata"}, "MARDATA", "mardata"},
-      {{"MARDATA", "mardata"}, "MARDATA", "MARDATA"},  // the exact name first
-      {{"MarData", "mardata"}, "MARDATA", "mardata"},  // then the lower-case one
+      {{"MARDATA", "mardata"}, "MARDATA", "mardata"},  // the lower-case one, however asked,
+      {{"MARDATA", "mardata"}, "mardata", "mardata"},  // so that reading and saving agree
+      {{"MarData", "mardata"}, "MARDATA", "mardata"},
       {{"mArData", "MarData"}, "mardata", "MarData"},  // then the first in sorted order
       {{"mardata.bak", "xmardata"}, "mardata", "mardata"},
   };

@@ -203,6 +203,12 @@ const SpoiltGear kMidGearImpossible[] = {
      "valve rod too short to reach the valve at mid gear, any key to proceed"},
     {"valve rod of no length", [] { x->pn = 0; },
      "valve rod too short to reach the valve at mid gear, any key to proceed"},
+    {"top joint folded back onto g, rod level",
+     [] {
+       x->mh = -x->gh;
+       x->aq = x->at - std::sqrt(x->gh * x->gh - x->ab * x->ab);
+     },
+     "vibrating lever folded back on itself, any key to proceed"},
 };
 
 TEST(MidGearTest, ImpossibleLinkageEndsOnTheGraphicsScreen) {

@@ -180,6 +180,17 @@ TEST(EditorSession, ZeroForTheAnchorDistanceKeepsTheLink) {
   EXPECT_TRUE(s.drew("50 405 1 fs=  38.000  lap=  0.430  port width=   0.560   slide valves"));
 }
 
+TEST(EditorSession, ALeverWorkedOutForTwentyFiveDegreesGivesNoWarning) {
+  const TempFolder folder;
+  // gh as 0: gh = ab / sin 25 degrees, a swing of exactly 25 degrees; no swing question follows
+  const std::string keys = std::string(kStart) + "Y" + std::string(6, '\n') + "0\n\n" +
+                           std::string(11, '\n') + "NNO99\nq";
+  const Session s = run_session(folder, keys);
+  EXPECT_EQ(s.run.status, 0) << s.run.err;
+  EXPECT_FALSE(s.drew_text("swing of vibrating lever"));
+  EXPECT_TRUE(s.drew_text("gh=  10.056  mh=   1.136"));
+}
+
 TEST(EditorSession, ZeroForTheLeverTopAsksTheLeadFirst) {
   const TempFolder folder;
   // mh as 0: "Required lead " is asked, then mh = gh (lap + lead) / ab

@@ -147,3 +147,36 @@ TEST(ValveEvents, HugeValuesWidenTheirColumnInsteadOfOverrunning) {
 
 }  // namespace
 }  // namespace marvane
+
+namespace marvane {
+namespace {
+
+TEST(ValveEvents, DegenerateSweepsGiveFiguresNotNumbersMadeOfNothing) {
+  struct Case {
+    const char* name;
+    double os;
+    double travel;  // a valve that stands still at this travel
+  } cases[] = {
+      {"valve standing within the lap", kStroke, 0.2},
+      {"no stroke at all", 0, 0.8},
+  };
+  for (const Case& c : cases) {
+    Revolution r = ideal_revolution(0, 0);
+    for (double& v : r.valtrav) v = c.travel;
+    if (c.os == 0)
+      for (double& p : r.pistrav) p = 0;
+    const ValveEvents e = valve_events(r.pistrav.data(), r.valtrav.data(), c.os, 0.5);
+    for (double value : {e.front_lead, e.front_port, e.back_lead, e.back_port})
+      EXPECT_TRUE(std::isfinite(value)) << c.name;
+    for (const auto& cut : {e.front_cut, e.back_cut}) {
+      if (cut) {
+        EXPECT_TRUE(std::isfinite(*cut)) << c.name;
+      }
+    }
+    EXPECT_EQ(valve_event_fields(e, 0).find("nan"), std::string::npos) << c.name;
+    EXPECT_EQ(valve_event_fields(e, 0).find("inf"), std::string::npos) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace marvane

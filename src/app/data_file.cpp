@@ -311,9 +311,11 @@ std::string data_file_name(const std::string& filename) {
         found.emplace_back(entry->d_name);
     closedir(folder);
   }
-  if (found.empty()) return lower_name;
-  for (const std::string* preferred : {&filename, &lower_name})
-    if (std::find(found.begin(), found.end(), *preferred) != found.end()) return *preferred;
+  // The choice must not depend on the spelling asked for: the start-up reads "mardata" and the
+  // editor saves to "MARDATA", and both must reach the same file.
+  if (found.empty() ||
+      std::find(found.begin(), found.end(), lower_name) != found.end())
+    return lower_name;
   return *std::min_element(found.begin(), found.end());
 }
 

@@ -4,6 +4,7 @@
 // stored.
 #include "app/design_aids.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -88,6 +89,8 @@ const char* offset_obstacle(double old_mn) {
   const double sin_alpha = x->ab / x->gh;
   if (!(x->pn * x->pn - (sin_alpha * old_mn) * (sin_alpha * old_mn) >= 0))
     return "pn is too short for the offset";
+  // A lever so long that it does not lean at dead centre shifts n by nothing.
+  if (std::cos(std::asin(sin_alpha)) == 1) return "the lever does not lean at dead centre";
   return nullptr;
 }
 
@@ -198,7 +201,9 @@ void anchor_point(double fe) {
   // e on the line g1->d produced beyond d by de.
   ye = -yg1 * x->de / x->dg1;
   // The beam line from e to g1, de + dg1 long, spans horiz; f stands that far from j.
-  const double horiz = std::sqrt((x->de + x->dg1) * (x->de + x->dg1) - (ye - yg1) * (ye - yg1));
+  // With g1 straight above d the square comes out a rounding error below zero.
+  const double horiz =
+      std::sqrt(std::max(0.0, (x->de + x->dg1) * (x->de + x->dg1) - (ye - yg1) * (ye - yg1)));
   x->fs = x->jt + horiz;
   // f stands below e by what the link leaves of its length when it leans by ab, as the lever does.
   const double link_drop = fe * fe - x->ab * x->ab;

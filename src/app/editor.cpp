@@ -51,9 +51,11 @@ void ask_slide() {
   x->slide = short(slide);
 }
 
-// The vibrating lever should not swing more than 25 degrees either side at dead centre.
+// The vibrating lever should not swing more than 25 degrees either side at dead centre. A lever
+// whose length was worked out for exactly 25 degrees can come out a rounding error over it, which
+// is no reason to warn.
 void swing_check() {
-  if (x->ab / x->gh <= kSin25) return;
+  if (x->ab / x->gh <= kSin25 * (1 + 1e-12)) return;
   char temp[64];
   std::snprintf(temp, sizeof temp, "swing of vibrating lever will be %8.3f",
                 std::asin(std::fmin(1.0, x->ab / x->gh)) * kDegreesPerRadian);

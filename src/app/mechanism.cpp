@@ -122,7 +122,11 @@ void mid_gear() {
   }
   const double alpha = std::asin(rod_slope);
 
-  w_mid = std::atan(std::tan(alpha) * x->gh / (x->gh + x->mh)) * kDegreesPerRadian;
+  const double w = std::atan(std::tan(alpha) * x->gh / (x->gh + x->mh)) * kDegreesPerRadian;
+  // Only a top joint folded back onto g (mh = -gh) with a level rod leaves no angle at all.
+  if (!std::isfinite(w))
+    impossible_linkage("vibrating lever folded back on itself, any key to proceed");
+  w_mid = w;
 }
 
 }  // namespace marvane

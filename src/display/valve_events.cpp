@@ -38,9 +38,11 @@ PortEvents port_events(const double* p, const double* v, int start, double lap) 
   while (k <= kLast && std::fabs(v[k]) > lap && !crossed_middle(v[k - 1], v[k])) k++;
   if (k > kLast) return events;  // still open at the end of the revolution
 
-  // Straight between the two entries to where the travel was the lap.
+  // Straight between the two entries to where the travel was the lap; a travel that stood still
+  // there closed the port at the first of them.
+  const double fall = std::fabs(v[k - 1] - v[k]);
   events.closing_x =
-      p[k - 1] + (std::fabs(v[k - 1]) - lap) * (p[k] - p[k - 1]) / std::fabs(v[k - 1] - v[k]);
+      fall > 0 ? p[k - 1] + (std::fabs(v[k - 1]) - lap) * (p[k] - p[k - 1]) / fall : p[k - 1];
   return events;
 }
 
@@ -48,19 +50,18 @@ PortEvents port_events(const double* p, const double* v, int start, double lap) 
 
 ValveEvents valve_events(const double* pistrav, const double* valtrav, double os, double lap) {
   ValveEvents events;
-
   const PortEvents front = port_events(pistrav, valtrav, 0, lap);
+  const PortEvents back = port_events(pistrav, valtrav, 180, lap);
   events.front_lead = front.lead;
   events.front_port = front.port;
-  // Piston travel from front dead centre (x = -os) as a percentage of the stroke.
-  if (front.closing_x) events.front_cut = ((os + *front.closing_x) / os) / 2 * 100;
-
-  const PortEvents back = port_events(pistrav, valtrav, 180, lap);
   events.back_lead = back.lead;
   events.back_port = back.port;
-  // Piston travel from back dead centre (x = +os) as a percentage of the stroke.
+  // Without a stroke there is no point of the stroke at which a port closes.
+  if (os == 0) return events;
+  // Piston travel from front dead centre (x = -os), and from back dead centre (x = +os), as a
+  // percentage of the stroke.
+  if (front.closing_x) events.front_cut = ((os + *front.closing_x) / os) / 2 * 100;
   if (back.closing_x) events.back_cut = 100 - ((os + *back.closing_x) / os) / 2 * 100;
-
   return events;
 }
 

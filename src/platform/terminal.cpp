@@ -20,7 +20,7 @@ namespace marvane {
 
 namespace {
 
-termios saved_mode;
+termios saved_mode, raw_mode;
 volatile sig_atomic_t raw = 0;
 std::deque<int> keys;  // bytes in PC form, waiting to be read
 std::string pending;   // the start of an escape sequence, not yet complete
@@ -51,6 +51,16 @@ void on_signal(int sig) {
   raise(sig);
 }
 
+// Ctrl-Z: the shell gets its terminal back as it was, and the keys go raw again on return.
+void on_suspend(int) {
+  const bool was_raw = raw;
+  restore_terminal();
+  signal(SIGTSTP, SIG_DFL);
+  raise(SIGTSTP);
+  signal(SIGTSTP, on_suspend);
+  if (was_raw && tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw_mode) == 0) raw = 1;
+}
+
 }  // namespace
 
 void restore_terminal() {
@@ -69,10 +79,14 @@ TerminalFrontEnd::TerminalFrontEnd() {
     mode.c_iflag &= tcflag_t(~(IXON | ICRNL | INLCR));
     mode.c_cc[VMIN] = 1;
     mode.c_cc[VTIME] = 0;
+    raw_mode = mode;
     if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &mode) == 0) raw = 1;
   }
   std::atexit(restore_terminal);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) signal(sig, on_signal);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT}) signal(sig, on_signal);
+  signal(SIGTSTP, on_suspend);
+  // A closed output is seen as a failed write, not as a death that leaves the terminal raw.
+  signal(SIGPIPE, SIG_IGN);
 }
 
 TerminalFrontEnd::~TerminalFrontEnd() { restore_terminal(); }
@@ -138,6 +152,8 @@ int TerminalFrontEnd::wait_key() {
 
 bool TerminalFrontEnd::key_waiting() {
   if (keys.empty()) read_available(0);
+  // A lone ESC is the ESC key once the rest of a sequence has had its moment to come.
+  if (keys.empty() && !pending.empty() && !read_available(50)) flush_pending();
   return !keys.empty();
 }
 
