@@ -56,6 +56,11 @@ void on_suspend(int) {
   const bool was_raw = raw;
   restore_terminal();
   signal(SIGTSTP, SIG_DFL);
+  // The signal is held while its handler runs: let it through, so that the stop happens here.
+  sigset_t suspend;
+  sigemptyset(&suspend);
+  sigaddset(&suspend, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &suspend, nullptr);
   raise(SIGTSTP);
   signal(SIGTSTP, on_suspend);
   if (was_raw && tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw_mode) == 0) raw = 1;
