@@ -11,6 +11,7 @@
 #include "app/gear_diagram.h"
 #include "app/mechanism.h"
 #include "app/state.h"
+#include "numerics/angles.h"
 #include "entry/choose.h"
 #include "entry/fields.h"
 #include "platform/graphics.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr const char* kComputed = "enter zero for computer calculation";
 constexpr double kSin25 = 0.42261826174069944;  // sin 25 degrees, the largest swing recommended
 constexpr double kRad25 = 0.4363323129985824;
-constexpr double kDegreesPerRadian = 57.29577951308232;
 
 // A dimension that the gear divides by and that no rule works out: 0 is refused and asked again,
 // as a slide that is neither straight nor curved is.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/state.h"
+#include "numerics/angles.h"
 #include "numerics/circles.h"
 #include "platform/program_end.h"
 
@@ -13,8 +14,6 @@ namespace marvane {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kDegreesPerRadian = 57.29577951308232;
 
 // Fixed points of the gear, taken from the record at crank 0: the slide centre j, the anchor
 // point f and the height of the valve rod's line; and the latest die displacement.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "app/state.h"
+#include "numerics/angles.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/pixel.h"
@@ -15,12 +16,8 @@ namespace marvane {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kDegreesPerRadian = 57.29577951308232;
 constexpr int kFrameHoldMs = 20;
 constexpr int kStrokeRow = 200;  // the line of stroke on the screen
-// Beyond this many pixels to_pixel holds a position, so an arc larger would be misplaced.
-constexpr double kLargestArc = 32767.0 * 4;
 
 // Everything one frame draws, in pixels still held as real numbers; they are truncated only as
 // they are handed to the device.
@@ -116,8 +113,9 @@ void centre_lines(const Frame& f) {
   line(to_pixel(f.rod_left), to_pixel(f.rod_row), to_pixel(f.rod_right), to_pixel(f.rod_row));
   // A curved slide too large to reach the device as an arc is, over its length on the screen,
   // its own tangent: the straight slide through j.
-  const bool arc_fits = std::fabs(f.radius) <= kLargestArc && std::fabs(f.x13) <= kLargestArc &&
-                        std::fabs(f.y13) <= kLargestArc;
+  // Beyond kFarOffScreen to_pixel holds a position, so a larger arc would be misplaced.
+  const bool arc_fits = std::fabs(f.radius) <= kFarOffScreen && std::fabs(f.x13) <= kFarOffScreen &&
+                        std::fabs(f.y13) <= kFarOffScreen;
   if (f.curved && arc_fits) {
     arc(to_pixel(f.x13), to_pixel(f.y13), to_pixel(f.stangle), to_pixel(f.endangle),
         to_pixel(f.radius));

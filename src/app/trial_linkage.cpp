@@ -6,6 +6,7 @@
 
 #include "app/design_aids.h"
 #include "app/state.h"
+#include "numerics/angles.h"
 #include "numerics/circles.h"
 #include "platform/program_end.h"
 
@@ -13,7 +14,6 @@ namespace marvane {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kStraightSlide = 10000.0;  // radius of the arc that stands for a straight slide
 
 [[noreturn]] void impossible_linkage(const char* message) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "numerics/angles.h"
 #include "platform/console.h"
 #include "platform/font8x8.h"
 #include "platform/frontend.h"
@@ -139,7 +140,7 @@ ArcSpan arc_span(int stangle, int endangle) {
 // Whether the direction of (dx, dy), with y downward on the screen, lies within the span.
 bool angle_in_arc(int dx, int dy, const ArcSpan& span) {
   if (span.whole) return true;
-  double a = std::atan2(-double(dy), double(dx)) * 180.0 / 3.141592653589793;
+  double a = std::atan2(-double(dy), double(dx)) * kDegreesPerRadian;
   if (a < 0) a += 360.0;
   return span.holds(a);
 }
@@ -150,7 +151,7 @@ void circle_points(int cx, int cy, int radius, const ArcSpan& span) {
   if (radius < 0) return;
   int px = radius, py = 0, err = 1 - radius;
   while (px >= py) {
-    const double a0 = span.whole ? 0 : std::atan2(double(py), double(px)) * 180.0 / 3.141592653589793;
+    const double a0 = span.whole ? 0 : std::atan2(double(py), double(px)) * kDegreesPerRadian;
     const struct {
       int dx, dy;
       double angle;
@@ -172,7 +173,7 @@ void circle_points(int cx, int cy, int radius, const ArcSpan& span) {
 
 // A very large arc is drawn point by point along its angle, at most a bounded number of points.
 void sampled_arc(int cx, int cy, int stangle, int endangle, int radius, bool whole) {
-  constexpr double kToRad = 3.141592653589793 / 180.0;
+  constexpr double kToRad = kPi / 180.0;
   double st = whole ? 0 : stangle, en = whole ? 360 : endangle;
   if (en < st) en += 360 * std::ceil((st - en) / 360.0);
   if (en - st > 360) en = st + 360;
@@ -389,7 +390,7 @@ void pieslice(int x, int y, int stangle, int endangle, int radius) {
     for (int dx = dx0; dx <= dx1; ++dx)
       if ((long long)dx * dx + (long long)dy * dy <= r * r && angle_in_arc(dx, dy, span))
         plot_vp(x + dx, y + dy, colour);
-  const double to_rad = 3.141592653589793 / 180.0;
+  const double to_rad = kPi / 180.0;
   const int saved_style = state.linestyle;
   state.linestyle = SOLID_LINE;
   if (endangle - stangle < 360) {
