@@ -2,29 +2,20 @@
 // link and the bisection for the slide radius.
 #include <benchmark/benchmark.h>
 
-#include "app/design_aids.h"
-#include "app/state.h"
-#include "fixtures.h"
+#include "gear/design.h"
 
 namespace marvane {
 namespace {
 
-// Each search starts from values worked out of gh or pn, so a run does not depend on the last.
 void BM_AnchorLink(benchmark::State& state) {
-  fixtures::use_demo_gear();
-  for (auto _ : state) {
-    anchor_link();
-    benchmark::DoNotOptimize(x->fe);
-  }
+  const locodata gear = demonstration_gear();
+  for (auto _ : state) benchmark::DoNotOptimize(design::anchor_link(gear));
 }
 BENCHMARK(BM_AnchorLink)->Unit(benchmark::kMicrosecond);
 
 void BM_SlideRadius(benchmark::State& state) {
-  fixtures::use_demo_gear();
-  for (auto _ : state) {
-    slide_radius();
-    benchmark::DoNotOptimize(x->rs);
-  }
+  const locodata gear = demonstration_gear();
+  for (auto _ : state) benchmark::DoNotOptimize(design::slide_radius(gear));
 }
 BENCHMARK(BM_SlideRadius)->Unit(benchmark::kMicrosecond);
 

@@ -4,9 +4,10 @@
 
 #include <cstdlib>
 
-#include "app/mechanism.h"
-#include "app/movie.h"
-#include "app/state.h"
+#include "gear/solver.h"
+#include "gear/sweep.h"
+#include "screens/movie.h"
+#include "screens/program_state.h"
 #include "display/oval.h"
 #include "display/summary.h"
 #include "fixtures.h"
@@ -33,32 +34,14 @@ struct Screen {
   HeadlessFrontEnd front{{}, HeadlessOptions{}};
 };
 
-// The mean valve position of the demonstration gear, from slide angle 0 at its dead centres.
-double mean_valve() {
-  double maxdie = 0;
-  return (calculate(0, 0, &maxdie) + calculate(0, 180, &maxdie)) / 2;
-}
-
-// The demonstration gear swept at slide angle w as the analysis loop sweeps it.
-double sweep(double w, double* valtrav) {
-  const double mean = mean_valve();
-  double maxdie = 0;
-  const int step = w < w_mid ? -1 : 1;
-  for (int crank = 0; std::abs(crank) < kRevolution; crank += step)
-    valtrav[std::abs(crank)] = calculate(w, crank, &maxdie) - mean;
-  return maxdie;
-}
-
 void BM_OvalAndEventRow(benchmark::State& state) {
-  fixtures::use_demo_gear();
-  mid_gear();
+  const locodata gear = demonstration_gear();
   Screen screen;
-  double valtrav[kRevolution];
-  const double maxdie = sweep(20, valtrav);
-  grid(x->lap, x->pw);
+  const Sweep s = sweep(gear, 20);
+  grid(gear.lap, gear.pw);
   for (auto _ : state) {
-    plot(posn_c, valtrav, x->ab, x->lap, x->pw);
-    summary(posn_c, valtrav, maxdie, x->ab, x->lap, 1);
+    plot(s.posn_c.data(), s.valtrav.data(), gear.ab, gear.lap, gear.pw);
+    summary(s.posn_c.data(), s.valtrav.data(), s.maxdie, gear.ab, gear.lap, 1);
     benchmark::ClobberMemory();
   }
 }
@@ -66,16 +49,13 @@ BENCHMARK(BM_OvalAndEventRow)->Unit(benchmark::kMicrosecond);
 
 void BM_MovieFrame(benchmark::State& state) {
   fixtures::use_demo_gear();
-  mid_gear();
   Screen screen;
+  const FixedPoints fixed = fixed_points(*program.x);
   double valtrav[kRevolution] = {};
-  double maxdie = 0;
-  const double mean = mean_valve();
-  calculate(20, 0, &maxdie);
-  const double xp = calculate(20, 90, &maxdie);
-  valtrav[90] = xp - mean;
+  const Joints joints = calculate(*program.x, fixed, 20, 90).joints;
+  valtrav[90] = joints.p.x - mean_valve(*program.x, fixed);
   for (auto _ : state) {
-    movie(20, valtrav, xp, 90);
+    movie(20, valtrav, joints, 90);
     benchmark::ClobberMemory();
   }
 }

@@ -1,35 +1,58 @@
-// Speed of the mechanism solver: one oval sweep of the demonstration gear, and the mid-gear angle.
+// Speed of the gear model: one row of the analysis (the sweep of 361 solves with its valve
+// events), the mid-gear angle, and sweeps of many slide angles spread over the cores.
 #include <benchmark/benchmark.h>
 
-#include "app/mechanism.h"
-#include "app/state.h"
-#include "fixtures.h"
+#include <algorithm>
+#include <thread>
+#include <vector>
+
+#include "gear/solver.h"
+#include "gear/sweep.h"
+#include "gear/valve_events.h"
 
 namespace marvane {
 namespace {
 
-// One slide angle of the oval diagrams: 361 solutions, crank 0 to 360.
-void BM_CalculateSweep(benchmark::State& state) {
-  fixtures::use_demo_gear();
-  const double w = 20;
+// One slide angle of the oval diagrams and its row of valve events.
+void BM_SweepAndValveEvents(benchmark::State& state) {
+  const locodata gear = demonstration_gear();
   for (auto _ : state) {
-    double maxdie = 0;
-    double valve = 0;
-    for (int crank = 0; crank < kRevolution; crank++) valve += calculate(w, crank, &maxdie);
-    benchmark::DoNotOptimize(valve);
-    benchmark::DoNotOptimize(maxdie);
+    const Sweep s = sweep(gear, 20);
+    const ValveEvents events = valve_events(s, gear);
+    benchmark::DoNotOptimize(events);
   }
 }
-BENCHMARK(BM_CalculateSweep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SweepAndValveEvents)->Unit(benchmark::kMicrosecond);
 
 void BM_MidGear(benchmark::State& state) {
-  fixtures::use_demo_gear();
-  for (auto _ : state) {
-    mid_gear();
-    benchmark::DoNotOptimize(w_mid);
-  }
+  const locodata gear = demonstration_gear();
+  for (auto _ : state) benchmark::DoNotOptimize(mid_gear(gear));
 }
 BENCHMARK(BM_MidGear);
+
+// 64 slide angles from -25 to 25, shared out over the threads given; the time is the wall time
+// of all 64, so that it falls as the threads are added.
+void BM_SweepsOverCores(benchmark::State& state) {
+  const locodata gear = demonstration_gear();
+  const int threads = int(state.range(0));
+  constexpr int kAngles = 64;
+  std::vector<double> maxdie(kAngles);
+  for (auto _ : state) {
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; t++) {
+      workers.emplace_back([&, t] {
+        for (int k = t; k < kAngles; k += threads)
+          maxdie[k] = sweep(gear, -25 + 50.0 * k / (kAngles - 1)).maxdie;
+      });
+    }
+    for (std::thread& worker : workers) worker.join();
+    benchmark::DoNotOptimize(maxdie.data());
+  }
+}
+BENCHMARK(BM_SweepsOverCores)
+    ->DenseRange(1, int(std::max(1u, std::thread::hardware_concurrency())))
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace marvane

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
+#include "screens/program_state.h"
 #include "display/oval.h"
 #include "display/summary.h"
 #include "platform/graphics.h"

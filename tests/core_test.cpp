@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "app/core.h"
-#include "app/mechanism.h"
-#include "app/state.h"
+#include "screens/analysis.h"
+#include "gear/solver.h"
+#include "screens/program_state.h"
 #include "fixtures.h"
 #include "platform/graphics.h"
 #include "scripted_session.h"
@@ -41,6 +41,7 @@ TEST(Core, BelowMidGearTheCrankTurnsBackward) {
     core();
     // Then two frames were drawn, and the last solution is 2 degrees backward or forward
     EXPECT_EQ(session.now_ms(), 40) << c.angle;
+    const double yb = program.joints.b.y;
     EXPECT_EQ(yb > 0, c.crank_pin_above) << c.angle << " yb " << yb;
     EXPECT_NEAR(std::abs(yb), 4.25 * std::sin(2 * 3.141592653589793 / 180), 1e-9);
   }

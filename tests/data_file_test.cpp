@@ -1,6 +1,8 @@
 // The gear data file: reading its records, the start-up menu with its deletions and rewrite, and
 // the editor's save, each run in a folder of its own.
-#include "app/data_file.h"
+#include "screens/file_menu.h"
+#include "gear/record_format.h"
+#include "store/data_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -18,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
+#include "screens/program_state.h"
 #include "fixtures.h"
 #include "platform/graphics.h"
 #include "scripted_session.h"
@@ -163,7 +165,7 @@ TEST(ParseGearRecords, StopsAtTheLimitAfterTheLastRecordsLineEnd) {
 
 TEST(FormatGearRecord, WritesOneLinePerFieldWithSixDecimals) {
   fixtures::use_demo_gear();
-  EXPECT_EQ(format_gear_record(*x),
+  EXPECT_EQ(format_gear_record(*program.x),
             "Marvane_demo\n-1\n4.250000\n40.000000\n10.056000\n0.430000\n0.560000\n8.500000\n"
             "8.014000\n20.000000\n7.585000\n8.014000\n2.000000\n10.056000\n1.136000\n0.000000\n"
             "20.000000\n10.000000\n9.585000\n38.000000\n22.000000\n");
@@ -245,9 +247,9 @@ TEST_F(Input, WithoutAFileTellsTheUserAndTakesTheDemonstrationGear) {
   EXPECT_EQ(session.transcript(),
             "cannot open file mardata\ndefault values will be used\nany key to continue");
   EXPECT_EQ(session.unread_keys(), "");  // both bytes of the key were taken
-  const locodata loaded = *x;
+  const locodata loaded = *program.x;
   defaults();
-  expect_same_gear(loaded, *x);
+  expect_same_gear(loaded, *program.x);
   EXPECT_TRUE(files().empty());  // input never makes the file
 }
 
@@ -262,8 +264,8 @@ TEST_F(Input, WithoutACompleteRecordLeavesTheFileAndTakesTheDemonstrationGear) {
   EXPECT_EQ(session.transcript(),
             "no complete gear record in file mardata\ndefault values will be used\n"
             "any key to continue");
-  EXPECT_STREQ(x->name, "Marvane_demo");
-  EXPECT_EQ(x->jt, 22.0);
+  EXPECT_STREQ(program.x->name, "Marvane_demo");
+  EXPECT_EQ(program.x->jt, 22.0);
   EXPECT_EQ(get("mardata"), damaged);
 }
 
@@ -272,7 +274,7 @@ TEST_F(Input, LoadsASingleRecordWithoutAQuestion) {
   put("mardata", text);
   ScriptedSession session("", false);  // a question would find no key and end the run
   input("mardata");
-  expect_same_gear(*x, B);
+  expect_same_gear(*program.x, B);
   EXPECT_EQ(session.transcript(), "");
   EXPECT_EQ(get("mardata"), text);
 }
@@ -325,7 +327,7 @@ TEST_F(Input, MenuLoadsAndDeletesAndRewritesWhatIsLeft) {
     // When the user picks and deletes through the menu
     input("mardata");
     // Then the gear chosen is loaded, and the file holds what the last list held, in order
-    expect_same_gear(*x, c.loaded);
+    expect_same_gear(*program.x, c.loaded);
     std::string after;
     for (const locodata& g : c.file_after) after += format_gear_record(g);
     EXPECT_EQ(get("mardata"), after);
@@ -342,7 +344,7 @@ TEST_F(Input, ReadsAFileFromAPcAndRewritesItWithPlainLineBreaks) {
   put("mardata", replace_all(text_of({A, B}), "\n", "\r\n"));
   ScriptedSession session("1\nD", false);
   input("mardata");
-  expect_same_gear(*x, B);
+  expect_same_gear(*program.x, B);
   EXPECT_EQ(get("mardata"), format_gear_record(B));
 }
 
@@ -361,7 +363,7 @@ TEST_F(Input, OffersNineAndKeepsTheRecordsAfterThemInOrder) {
   const std::string transcript = session.transcript();
   EXPECT_NE(transcript.find("9 I\n\nselect"), std::string::npos);
   EXPECT_EQ(transcript.find("J"), std::string::npos);
-  expect_same_gear(*x, gears[0]);
+  expect_same_gear(*program.x, gears[0]);
   std::string expected;
   for (int k : {0, 1, 3, 4, 5, 6, 7, 8}) expected += format_gear_record(gears[k]);
   EXPECT_EQ(get("mardata"), expected + last_two);
@@ -372,7 +374,7 @@ TEST_F(Input, KeepsAnUnreadableRestAsItWas) {
   put("mardata", text_of({A, B}) + rest);
   ScriptedSession session("1\nD", false);
   input("mardata");
-  expect_same_gear(*x, B);
+  expect_same_gear(*program.x, B);
   EXPECT_EQ(get("mardata"), format_gear_record(B) + rest);
 }
 
@@ -395,7 +397,7 @@ TEST_F(Input, LeavesAReadOnlyFileWholeAndSaysSo) {
   fs::permissions("mardata", fs::perms::owner_read);
   ScriptedSession session("1\nD ", false);
   input("mardata");
-  expect_same_gear(*x, B);
+  expect_same_gear(*program.x, B);
   EXPECT_EQ(get("mardata"), before);
   EXPECT_NE(session.transcript().find("cannot rewrite file mardata: Permission denied\n"
                                       "the file is kept as it was\nany key to continue"),
@@ -455,7 +457,7 @@ TEST_F(Input, KeepsTheOldFileWhenTheRewriteFails) {
               std::string::npos)
         << session.transcript();
     EXPECT_EQ(session.unread_keys(), "");
-    expect_same_gear(*x, B);
+    expect_same_gear(*program.x, B);
     EXPECT_EQ(get("mardata"), before);
     EXPECT_EQ(files(), std::set<std::string>{"mardata"});
   }
@@ -470,7 +472,7 @@ TEST_F(Append, GivesBackEveryFieldToSixDecimals) {
   saved.cb = -0.0000004;
   saved.fe = 1e9 + 0.1234567;
   saved.jt = 22.00000049;
-  *x = saved;
+  *program.x = saved;
   // When it is saved into a folder without a data file and read at the next start
   ScriptedSession session("", false);
   append("MARDATA");
@@ -478,14 +480,14 @@ TEST_F(Append, GivesBackEveryFieldToSixDecimals) {
   input("mardata");
   // Then the file was made in lower case and every field came back to six decimals
   EXPECT_EQ(files(), std::set<std::string>{"mardata"});
-  expect_same_gear(*x, saved);
+  expect_same_gear(*program.x, saved);
 }
 
 TEST_F(Append, AddsAtTheEndOfTheFileWhateverItsCase) {
   put("MarData", text_of({A}));
-  *x = B;
+  *program.x = B;
   append("MARDATA");
-  *x = C;
+  *program.x = C;
   append("mardata");
   EXPECT_EQ(files(), std::set<std::string>{"MarData"});
   EXPECT_EQ(get("MarData"), text_of({A, B, C}));
@@ -495,7 +497,7 @@ TEST_F(Append, StartsOnANewLineAfterALastLineWithoutBreak) {
   std::string a = format_gear_record(A);
   a.pop_back();
   put("mardata", a);
-  *x = B;
+  *program.x = B;
   append("MARDATA");
   const GearReading reading = parse_gear_records(get("mardata"), kHeldRecords);
   ASSERT_EQ(reading.records.size(), 2u);
@@ -531,7 +533,7 @@ TEST_F(Append, ThatCannotWriteLeavesTheFileAndSaysSoInTheStrip) {
     initgraph(&driver, &mode, "");
     setviewport(0, 325, getmaxx(), getmaxy(), 1);
     store_calls() = c.calls;
-    *x = B;
+    *program.x = B;
     // When the gear is saved
     append("MARDATA");
     store_calls() = system_calls_;

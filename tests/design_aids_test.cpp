@@ -1,6 +1,6 @@
 // Tests of the design aids: the values they work out for the demonstration gear, the questions they
 // ask in the prompt strip under a key script, and how they refuse values that give no dimension.
-#include "app/design_aids.h"
+#include "screens/design_aids.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
-#include "app/trial_linkage.h"
+#include "screens/program_state.h"
+#include "gear/design.h"
+#include "gear/trial_linkage.h"
 #include "fixtures.h"
 #include "numerics/roots.h"
 #include "platform/console.h"
@@ -84,11 +85,11 @@ class PromptStrip : public HeadlessFrontEnd {
 int evaluations = 0;
 double counted_sub1(double fe) {
   evaluations++;
-  return sub1(fe);
+  return sub1(*program.x, fe);
 }
 double counted_sub2(double rs) {
   evaluations++;
-  return sub2(rs);
+  return sub2(*program.x, rs);
 }
 
 // --- lap -----------------------------------------------------------------------------------
@@ -105,8 +106,8 @@ TEST(Lap, AsksOnTheTopLineAndSharesTheLead) {
                                         {0, "Percentage cut-off in full gear     75.000"}};
   EXPECT_EQ(strip.lines, asked);
   // and the lap is stored, the lead typed is the shared lead, and the strip is left clear
-  EXPECT_NEAR(x->lap, 0.449561, kSixDecimals);
-  EXPECT_EQ(lead, 0.05);
+  EXPECT_NEAR(program.x->lap, 0.449561, kSixDecimals);
+  EXPECT_EQ(program.lead, 0.05);
   EXPECT_TRUE(PromptStrip::clear());
   EXPECT_FALSE(strip.keys_left());
 }
@@ -131,7 +132,7 @@ TEST(Lap, LapsForFullGear) {
     // When the lap is worked out
     lap();
     // Then it is as given
-    EXPECT_NEAR(x->lap, c.lap, c.tolerance);
+    EXPECT_NEAR(program.x->lap, c.lap, c.tolerance);
   }
 }
 
@@ -163,7 +164,7 @@ TEST(Lap, ValuesThatGiveNoLapAreAskedAgain) {
     EXPECT_EQ(strip.lines[4].text.rfind("Maximum port opening in full gear", 0), 0u);
     EXPECT_EQ(strip.lines[6].text.rfind("Required lead ", 0), 0u);
     EXPECT_EQ(strip.lines[8].text.rfind("Percentage cut-off in full gear", 0), 0u);
-    EXPECT_NEAR(x->lap, 0.449561, kSixDecimals);
+    EXPECT_NEAR(program.x->lap, 0.449561, kSixDecimals);
     EXPECT_TRUE(PromptStrip::clear());
   }
 }
@@ -175,7 +176,7 @@ TEST(Lap, TheLapIsKeptUntilValuesGiveOne) {
   // When the run stops while the questions are asked again
   EXPECT_THROW(lap(), ProgramEnd);
   // Then the record's lap is as it was
-  EXPECT_EQ(x->lap, 0.43);
+  EXPECT_EQ(program.x->lap, 0.43);
 }
 
 // --- slide_height ---------------------------------------------------------------------------
@@ -196,7 +197,7 @@ TEST(SlideHeight, TheTwoRules) {
     SCOPED_TRACE(c.keys);
     // Given the demonstration gear and a shared lead
     fixtures::use_demo_gear();
-    lead = c.lead_before;
+    program.lead = c.lead_before;
     PromptStrip strip(c.keys);
     // When the slide height is worked out by the rule typed
     slide_height();
@@ -205,8 +206,8 @@ TEST(SlideHeight, TheTwoRules) {
     EXPECT_EQ(strip.lines,
               (std::vector<StripLine>{{0, "Drive beam edg (a) or valve rod pn (b) horizontal?"}}));
     EXPECT_FALSE(strip.keys_left());
-    EXPECT_NEAR(x->at, c.at, kSixDecimals);
-    EXPECT_NEAR(lead, c.lead, kSixDecimals);
+    EXPECT_NEAR(program.x->at, c.at, kSixDecimals);
+    EXPECT_NEAR(program.lead, c.lead, kSixDecimals);
     EXPECT_TRUE(PromptStrip::clear());
   }
 }
@@ -214,8 +215,8 @@ TEST(SlideHeight, TheTwoRules) {
 TEST(SlideHeight, ValveRodRuleRefusedWhenTheLeverIsTooShort) {
   // Given a top joint mh shorter than lap + lead
   fixtures::use_demo_gear();
-  lead = 0.1;
-  x->mh = 0.3;
+  program.lead = 0.1;
+  program.x->mh = 0.3;
   PromptStrip strip("bA");
   // When rule B is asked for, then rule A
   slide_height();
@@ -224,16 +225,16 @@ TEST(SlideHeight, ValveRodRuleRefusedWhenTheLeverIsTooShort) {
                                         {0, "mh must be at least lap + lead for (b), try again"},
                                         {15, "Drive beam edg (a) or valve rod pn (b) horizontal?"}};
   EXPECT_EQ(strip.lines, shown);
-  EXPECT_NEAR(x->at, 9.584916, kSixDecimals);
+  EXPECT_NEAR(program.x->at, 9.584916, kSixDecimals);
   EXPECT_TRUE(PromptStrip::clear());
 
   // and a run that stops after the refusal keeps the height as it was
   fixtures::use_demo_gear();
-  lead = 0.1;
-  x->mh = 0.3;
+  program.lead = 0.1;
+  program.x->mh = 0.3;
   PromptStrip stopped("b");
   EXPECT_THROW(slide_height(), ProgramEnd);
-  EXPECT_EQ(x->at, 7.585);
+  EXPECT_EQ(program.x->at, 7.585);
 }
 
 // --- cd -------------------------------------------------------------------------------------
@@ -248,17 +249,17 @@ TEST(Cd, OffersTheMinimumRecommendedValue) {
     SCOPED_TRACE(c.keys);
     // Given the demonstration gear and a lead typed earlier
     fixtures::use_demo_gear();
-    lead = 0.1;
+    program.lead = 0.1;
     PromptStrip strip(c.keys);
     // When the drive point is worked out
     cd();
     // Then the recommendation is offered on the top line and the answer stored as it stands
     EXPECT_EQ(strip.lines,
               (std::vector<StripLine>{{0, "minimum recommended value is      8.988"}}));
-    EXPECT_NEAR(x->cd, c.cd, kSixDecimals);
+    EXPECT_NEAR(program.x->cd, c.cd, kSixDecimals);
     // and the lead is the gear's own
-    EXPECT_NEAR(lead, 0.050111, kSixDecimals);
-    EXPECT_NEAR(out_phase(x->lap, lead), 0.773714, kSixDecimals);
+    EXPECT_NEAR(program.lead, 0.050111, kSixDecimals);
+    EXPECT_NEAR(design::out_phase(program.x->lap, program.lead), 0.773714, kSixDecimals);
     EXPECT_TRUE(PromptStrip::clear());
   }
 }
@@ -266,8 +267,8 @@ TEST(Cd, OffersTheMinimumRecommendedValue) {
 TEST(Cd, AskedForWhenTheGearGivesNoRecommendation) {
   // Given a gear with no crank, the drive point entered as 0
   fixtures::use_demo_gear();
-  x->ab = 0;
-  x->cd = 0;
+  program.x->ab = 0;
+  program.x->cd = 0;
   PromptStrip strip("0\n7\n");
   // When the drive point is worked out, 0 is typed and then a value
   cd();
@@ -275,8 +276,8 @@ TEST(Cd, AskedForWhenTheGearGivesNoRecommendation) {
   const StripLine why = {0, "ab, gh or gh + mh is 0: cd cannot be worked out, enter it"};
   const StripLine prompt = {15, "cd      0.000"};
   EXPECT_EQ(strip.lines, (std::vector<StripLine>{why, prompt, why, prompt}));
-  EXPECT_EQ(x->cd, 7);
-  EXPECT_EQ(lead, 0);
+  EXPECT_EQ(program.x->cd, 7);
+  EXPECT_EQ(program.lead, 0);
 }
 
 // --- cor_lever and anchor_point -----------------------------------------------------------
@@ -287,26 +288,26 @@ TEST(CorLever, DriveBeamOfTheDemonstrationGear) {
   // When the drive beam is sized
   cor_lever();
   // Then it is shorter than the demonstration value
-  EXPECT_NEAR(x->dg1, 7.895385, kSixDecimals);
+  EXPECT_NEAR(program.x->dg1, 7.895385, kSixDecimals);
 }
 
 TEST(CorLever, WithoutAnArmTheBeamReachesFromDToG) {
   // Given the beam sized for the demonstration gear's arm gg1 of 2
   fixtures::use_demo_gear();
   cor_lever();
-  const double with_arm = x->dg1;
+  const double with_arm = program.x->dg1;
   // When it is sized with no arm, g on the beam line
-  x->gg1 = 0;
+  program.x->gg1 = 0;
   cor_lever();
   // Then it spans the whole distance from d to g, the hypotenuse of beam and arm
-  EXPECT_NEAR(x->dg1 * x->dg1, with_arm * with_arm + 2.0 * 2.0, 1e-12);
+  EXPECT_NEAR(program.x->dg1 * program.x->dg1, with_arm * with_arm + 2.0 * 2.0, 1e-12);
 }
 
 TEST(CorLever, AskedForWhenTheLeverIsShorterThanTheCrank) {
   // Given a lever shorter than the crank radius, dg1 entered as 0
   fixtures::use_demo_gear();
-  x->gh = 4;
-  x->dg1 = 0;
+  program.x->gh = 4;
+  program.x->dg1 = 0;
   PromptStrip strip("8\n");
   // When the drive beam is sized
   cor_lever();
@@ -314,28 +315,29 @@ TEST(CorLever, AskedForWhenTheLeverIsShorterThanTheCrank) {
   EXPECT_EQ(strip.lines, (std::vector<StripLine>{
                              {0, "gh is shorter than ab: dg1 cannot be worked out, enter it"},
                              {15, "dg1      0.000"}}));
-  EXPECT_EQ(x->dg1, 8);
+  EXPECT_EQ(program.x->dg1, 8);
 }
 
 TEST(AnchorPoint, PlacesTheAnchorOfTheDemonstrationGear) {
   // Given the demonstration gear
   fixtures::use_demo_gear();
   // When the anchor point is placed for its link
+  const design::AnchorPlace place = design::anchor_point(*program.x, kDemoFe);
   anchor_point(kDemoFe);
   // Then it is where the record has it, from the design position at front dead centre
-  EXPECT_NEAR(x->as, 9.585000, kSixDecimals);
-  EXPECT_NEAR(x->fs, 38.000266, kSixDecimals);
-  EXPECT_NEAR(xg1, 13.750133, kSixDecimals);
-  EXPECT_NEAR(yg1, 0.471239, kSixDecimals);
-  EXPECT_NEAR(ye, -0.471239, kSixDecimals);
-  EXPECT_NEAR(xd, 5.75, kSixDecimals);
-  EXPECT_NEAR(xg, 13.75, kSixDecimals);
+  EXPECT_NEAR(program.x->as, 9.585000, kSixDecimals);
+  EXPECT_NEAR(program.x->fs, 38.000266, kSixDecimals);
+  EXPECT_NEAR(place.g1.x, 13.750133, kSixDecimals);
+  EXPECT_NEAR(place.g1.y, 0.471239, kSixDecimals);
+  EXPECT_NEAR(place.ye, -0.471239, kSixDecimals);
+  EXPECT_NEAR(place.d.x, 5.75, kSixDecimals);
+  EXPECT_NEAR(place.g.x, 13.75, kSixDecimals);
 
   // and a longer link lowers the anchor but does not move it along
-  const double as_before = x->as;
+  const double as_before = program.x->as;
   anchor_point(12.0);
-  EXPECT_GT(x->as, as_before);
-  EXPECT_NEAR(x->fs, 38.000266, kSixDecimals);
+  EXPECT_GT(program.x->as, as_before);
+  EXPECT_NEAR(program.x->fs, 38.000266, kSixDecimals);
 }
 
 TEST(AnchorPoint, AskedForTheDepthWhenTheLinkIsShorterThanTheCrank) {
@@ -345,11 +347,11 @@ TEST(AnchorPoint, AskedForTheDepthWhenTheLinkIsShorterThanTheCrank) {
   // When the anchor point is placed
   anchor_point(3.0);
   // Then fs is still worked out and the depth is asked for with the reason
-  EXPECT_NEAR(x->fs, 38.000266, kSixDecimals);
+  EXPECT_NEAR(program.x->fs, 38.000266, kSixDecimals);
   EXPECT_EQ(strip.lines,
             (std::vector<StripLine>{{0, "fe is shorter than ab: as cannot be worked out, enter it"},
                                     {15, "as      9.585"}}));
-  EXPECT_EQ(x->as, 9.5);
+  EXPECT_EQ(program.x->as, 9.5);
 }
 
 // --- anchor_link and slide_radius -----------------------------------------------------------
@@ -360,23 +362,23 @@ TEST(AnchorLink, SecantSearchOnTheDemonstrationGear) {
   // When the anchor link is worked out
   anchor_link();
   // Then it is the length given, with the anchor placed for it
-  EXPECT_NEAR(x->fe, 9.931157, kSixDecimals);
-  EXPECT_NEAR(x->as, 9.447061, kSixDecimals);
-  EXPECT_NEAR(x->fs, 38.000266, kSixDecimals);
+  EXPECT_NEAR(program.x->fe, 9.931157, kSixDecimals);
+  EXPECT_NEAR(program.x->as, 9.447061, kSixDecimals);
+  EXPECT_NEAR(program.x->fs, 38.000266, kSixDecimals);
 
   // and the same search, counted, takes 5 secant steps after its two starting values
-  const double found = x->fe;
+  const double found = program.x->fe;
   fixtures::use_demo_gear();
   evaluations = 0;
-  EXPECT_EQ(rtsec(counted_sub1, 1.2 * x->gh, 0.8 * x->gh, 0.0001), found);
+  EXPECT_EQ(rtsec(counted_sub1, 1.2 * program.x->gh, 0.8 * program.x->gh, 0.0001), found);
   EXPECT_EQ(evaluations, 2 + 5);
 }
 
 TEST(AnchorLink, AskedForWhenTheLeverIsShorterThanTheCrank) {
   // Given a lever shorter than the crank radius, the anchor link entered as 0
   fixtures::use_demo_gear();
-  x->gh = 4;
-  x->fe = 0;
+  program.x->gh = 4;
+  program.x->fe = 0;
   PromptStrip strip("10\n38\n9.5\n");
   // When the anchor link is worked out
   anchor_link();
@@ -386,9 +388,9 @@ TEST(AnchorLink, AskedForWhenTheLeverIsShorterThanTheCrank) {
       {0, "gh is shorter than ab: fs cannot be worked out, enter it"}, {15, "fs     38.000"},
       {0, "gh is shorter than ab: as cannot be worked out, enter it"}, {15, "as      9.585"}};
   EXPECT_EQ(strip.lines, shown);
-  EXPECT_EQ(x->fe, 10);
-  EXPECT_EQ(x->fs, 38);
-  EXPECT_EQ(x->as, 9.5);
+  EXPECT_EQ(program.x->fe, 10);
+  EXPECT_EQ(program.x->fs, 38);
+  EXPECT_EQ(program.x->as, 9.5);
 }
 
 TEST(SlideRadius, BisectionOnTheDemonstrationGear) {
@@ -397,13 +399,13 @@ TEST(SlideRadius, BisectionOnTheDemonstrationGear) {
   // When the slide radius is worked out
   slide_radius();
   // Then it is the radius given
-  EXPECT_NEAR(x->rs, 16.178093, kSixDecimals);
+  EXPECT_NEAR(program.x->rs, 16.178093, kSixDecimals);
 
   // and the same search, counted, evaluates sub2 21 times: both ends and 19 halvings
-  const double found = x->rs;
+  const double found = program.x->rs;
   fixtures::use_demo_gear();
   evaluations = 0;
-  EXPECT_EQ(rtbis(counted_sub2, 0.5 * x->pn, 2.0 * x->pn, 0.0001), found);
+  EXPECT_EQ(rtbis(counted_sub2, 0.5 * program.x->pn, 2.0 * program.x->pn, 0.0001), found);
   EXPECT_EQ(evaluations, 2 + 19);
 }
 
@@ -504,9 +506,9 @@ TEST(Offset, EnteredOrWorkedOut) {
     SCOPED_TRACE(c.what);
     // Given the straight demonstration gear with the editor's question in the strip
     fixtures::use_straight_demo_gear();
-    x->mn = c.mn;
-    x->de = c.de;
-    x->gh = c.gh;
+    program.x->mn = c.mn;
+    program.x->de = c.de;
+    program.x->gh = c.gh;
     PromptStrip strip(c.keys);
     outtext("offset top joint y/n ");
     strip.lines.clear();
@@ -515,8 +517,8 @@ TEST(Offset, EnteredOrWorkedOut) {
     // Then the question was wiped, the lines shown are as given, and so are mn and pn
     EXPECT_EQ(strip.lines, c.shown);
     EXPECT_FALSE(strip.keys_left());
-    EXPECT_NEAR(x->mn, c.mn_after, kSixDecimals);
-    EXPECT_NEAR(x->pn, c.pn_after, kSixDecimals);
+    EXPECT_NEAR(program.x->mn, c.mn_after, kSixDecimals);
+    EXPECT_NEAR(program.x->pn, c.pn_after, kSixDecimals);
     EXPECT_TRUE(PromptStrip::clear());
   }
 }
@@ -528,14 +530,14 @@ TEST(Offset, RunningItAgainOnItsResultGivesTheSame) {
     PromptStrip strip("0\n\n");
     offset();
   }
-  const double mn = x->mn, pn = x->pn;
+  const double mn = program.x->mn, pn = program.x->pn;
   PromptStrip strip("0\n\n");
   // When it is worked out again
   offset();
   // Then the same pm is offered and the same mn and pn come out
   EXPECT_EQ(strip.lines.back(), (StripLine{15, "pm     20.000"}));
-  EXPECT_NEAR(x->mn, mn, 1e-12);
-  EXPECT_NEAR(x->pn, pn, 1e-12);
+  EXPECT_NEAR(program.x->mn, mn, 1e-12);
+  EXPECT_NEAR(program.x->pn, pn, 1e-12);
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/data_file.h"
+#include "gear/record_format.h"
+#include "screens/file_menu.h"
 #include "app/ending.h"
-#include "app/state.h"
+#include "screens/program_state.h"
 #include "fixtures.h"
-#include "numerics/failure.h"
+#include "gear/gear_error.h"
+#include "gear/solver.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/key_script.h"
@@ -50,14 +52,25 @@ struct Case {
 
 TEST(Ending, EachEndingKeepsItsOrderOfSteps) {
   const Case cases[] = {
-      {"math failure", [] { throw MathFailure("set points too far apart in SEEKER\n"); },
+      {"math failure",
+       [] {
+         locodata gear = demonstration_gear();
+         gear.gh = 1;  // a lever that cannot reach the slide
+         gear.rs = 5;
+         calculate(gear, fixed_points(gear), 0, 0);
+       },
        {"graphics off", "text set points too far apart in SEEKER\nany key to quit", "key"}, 1},
-      {"root finder", [] { throw MathFailure("Maximum number of iterations exceeded in RTSEC\n"); },
+      {"root finder",
+       [] {
+         throw GearError(GearError::Kind::Math, "Maximum number of iterations exceeded in RTSEC\n");
+       },
        {"graphics off", "text Maximum number of iterations exceeded in RTSEC\nany key to quit", "key"},
        1},
       {"linkage", [] {
          moveto(30, 40);
-         throw ProgramEnd(ProgramEnd::Screen::Graphics, "anchor link too short, any key to proceed", 1);
+         locodata gear = demonstration_gear();
+         gear.fs = 100;  // the anchor point out of reach
+         calculate(gear, fixed_points(gear), 0, 0);
        },
        {"draw 30,40 anchor link too short, any key to proceed", "key", "graphics off"}, 1},
       {"declined", [] { throw ProgramEnd(ProgramEnd::Screen::Quiet, "declined to go on", 0); },
@@ -77,7 +90,10 @@ TEST(Ending, EachEndingKeepsItsOrderOfSteps) {
 TEST(Ending, AnEndingWithoutItsLastKeyEndsWithStatusThree) {
   StepRecorder front("");
   fixtures::start_graphics(&front);
-  EXPECT_EQ(run_guarded([] { throw MathFailure("Root must be bracketed for bisection in RTBIS\n"); }), 3);
+  EXPECT_EQ(run_guarded([] {
+              throw GearError(GearError::Kind::Math, "Root must be bracketed for bisection in RTBIS\n");
+            }),
+            3);
   set_front_end(nullptr);
 }
 
@@ -85,8 +101,8 @@ TEST(Ending, AGearWhoseAnchorIsOutOfReachStopsAtTheFirstCrankAngle) {
   // Given a data file of one gear whose anchor point lies far from the drive beam
   const TempFolder folder;
   fixtures::use_demo_gear();
-  x->fs = 200;
-  std::ofstream(std::filesystem::path(folder.path()) / "mardata") << format_gear_record(*x);
+  program.x->fs = 200;
+  std::ofstream(std::filesystem::path(folder.path()) / "mardata") << format_gear_record(*program.x);
   // When it is analysed without changes
   const BinaryRun run =
       run_marvane(folder.path(), {"--headless", "--trace", "trace.txt"}, "xNOk");

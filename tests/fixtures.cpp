@@ -1,7 +1,7 @@
 // Gears and helpers that the tests and the benchmarks share.
 #include "fixtures.h"
 
-#include "app/mechanism.h"
+#include "gear/solver.h"
 #include "platform/graphics.h"
 
 namespace marvane::fixtures {
@@ -24,13 +24,19 @@ void start_demo_analysis(FrontEnd* front) {
   setcolor(BLUE);
   cleardevice();
   use_demo_gear();
-  mid_gear();
+  program.w_mid = mid_gear(*program.x);
+}
+
+locodata straight_demo_gear() {
+  locodata gear = demonstration_gear();
+  gear.slide = 1;
+  gear.rs = kStraightSlideRadius;
+  return gear;
 }
 
 void use_straight_demo_gear() {
-  use_demo_gear();
-  x->slide = 1;
-  x->rs = 10000;
+  reset_state();
+  program.record = straight_demo_gear();
 }
 
 }  // namespace marvane::fixtures

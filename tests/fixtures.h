@@ -1,12 +1,16 @@
 // Gears and helpers that the tests and the benchmarks share.
 #pragma once
 
-#include "app/state.h"
+#include "gear/locodata.h"
+#include "screens/program_state.h"
 #include "platform/frontend.h"
 
 namespace marvane::fixtures {
 
-// Resets the program-wide state and makes the demonstration gear the current record.
+// The demonstration gear with a straight slide (rs 10000), as the editor leaves one.
+locodata straight_demo_gear();
+
+// Resets the program's state and makes the demonstration gear the current record.
 void use_demo_gear();
 
 // A fresh graphics device with the screen started, talking to the front end given.

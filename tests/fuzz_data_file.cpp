@@ -6,19 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/data_file.h"
+#include "gear/record_format.h"
 
 namespace {
-
-constexpr double marvane::locodata::*kDimensions[] = {
-    &marvane::locodata::ab,  &marvane::locodata::cb,  &marvane::locodata::fe,
-    &marvane::locodata::lap, &marvane::locodata::pw,  &marvane::locodata::aq,
-    &marvane::locodata::de,  &marvane::locodata::pn,  &marvane::locodata::at,
-    &marvane::locodata::dg1, &marvane::locodata::gg1, &marvane::locodata::gh,
-    &marvane::locodata::mh,  &marvane::locodata::mn,  &marvane::locodata::rs,
-    &marvane::locodata::cd,  &marvane::locodata::as,  &marvane::locodata::fs,
-    &marvane::locodata::jt,
-};
 
 void check(bool ok) {
   if (!ok) std::abort();
@@ -41,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const locodata& r : reading.records) {
     check(std::memchr(r.name, '\0', sizeof r.name) != nullptr);
     check(r.name[0] != '\0');
-    for (double locodata::*field : kDimensions) check(std::isfinite(r.*field));
+    for (const Dimension& d : kDimensions) check(std::isfinite(r.*d.field));
   }
 
   // The rewrite after a deletion: the records held, then the rest exactly as it stood.
@@ -56,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const locodata& a = reading.records[k];
     const locodata& b = again.records[k];
     check(std::strcmp(a.name, b.name) == 0 && a.slide == b.slide);
-    for (double locodata::*field : kDimensions) check(close_enough(a.*field, b.*field));
+    for (const Dimension& d : kDimensions) check(close_enough(a.*d.field, b.*d.field));
   }
   return 0;
 }

@@ -1,5 +1,5 @@
 // The labelled gear diagram and the dimension table in the prompt strip below it.
-#include "app/gear_diagram.h"
+#include "screens/gear_diagram.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/mechanism.h"
-#include "app/state.h"
+#include "gear/solver.h"
+#include "screens/program_state.h"
 #include "fixtures.h"
 #include "platform/graphics.h"
 #include "png_compare.h"
@@ -25,7 +25,7 @@ void start_graphics() {
 TEST(TableLines, ShowTheDemonstrationGear) {
   // Given the demonstration gear with its mid-gear slide angle
   fixtures::use_demo_gear();
-  w_mid = 0.295;
+  program.w_mid = 0.295;
   // When the table's texts are formatted
   const std::array<std::string, 6> lines = table_lines();
   // Then each value stands right-aligned in its field with three decimals
@@ -42,19 +42,19 @@ TEST(TableLines, ShowTheDemonstrationGear) {
 
 TEST(TableLines, StraightSlideGivesNoRadius) {
   fixtures::use_straight_demo_gear();
-  w_mid = -1.25;
+  program.w_mid = -1.25;
   EXPECT_EQ(table_lines()[5], "straight slide,  approx mid gear slide angle=-1.2");
   // Any slide kind but -1 is straight
-  x->slide = 7;
+  program.x->slide = 7;
   EXPECT_EQ(table_lines()[5], "straight slide,  approx mid gear slide angle=-1.2");
 }
 
 TEST(TableLines, WideValuesPushTheLineRightAndLongLinesAreCutAtEighty) {
   // Given a crank radius too wide for its field, and a port width of sixty digits
   fixtures::use_demo_gear();
-  x->ab = 12345.0;
-  x->lap = -100.0;
-  x->pw = 1e60;
+  program.x->ab = 12345.0;
+  program.x->lap = -100.0;
+  program.x->pw = 1e60;
   const std::array<std::string, 6> lines = table_lines();
   // Then the wide value pushes the rest of its line to the right
   EXPECT_EQ(lines[1], "ab=12345.000  cb=  40.000  cd=  10.000  fe=  10.056  de=   8.014");
@@ -67,7 +67,7 @@ TEST(Table, DrawsItsLinesFifteenPixelsApartInTheStrip) {
   // Given the diagram on the screen and the demonstration gear
   ScriptedSession session("");
   fixtures::use_demo_gear();
-  w_mid = 0.295;
+  program.w_mid = 0.295;
   start_graphics();
   picture();
   session.drawn.clear();
@@ -90,9 +90,9 @@ TEST(Table, GivesTheSamePictureWhenCalledAgain) {
   table();
   const Framebuffer once = screen_frame();
   // When it is written again after the values changed back and forth
-  x->ab = 99999.0;
+  program.x->ab = 99999.0;
   table();
-  x->ab = 4.25;
+  program.x->ab = 4.25;
   table();
   // Then the strip shows the same as before
   EXPECT_EQ(screen_frame().pixels, once.pixels);
@@ -147,7 +147,7 @@ TEST(Picture, AndTableOfTheDemonstrationGearMatchTheReference) {
   start_graphics();
   // When the diagram and the table are drawn, as at start-up
   picture();
-  mid_gear();
+  program.w_mid = mid_gear(*program.x);
   table();
   // Then the screen is the reference picture, pixel for pixel
   EXPECT_TRUE(matches_golden(screen_frame(), "gear_diagram_demo"));

@@ -1,24 +1,17 @@
 // Tests of the mechanism position solver and the mid-gear slide angle on the demonstration gear.
-#include "app/mechanism.h"
+#include "gear/solver.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "app/state.h"
-#include "fixtures.h"
-#include "numerics/failure.h"
-#include "platform/program_end.h"
+#include "gear/gear_error.h"
 
 namespace marvane {
 namespace {
 
 constexpr double kThreeDecimals = 0.0005;  // the figures shown are rounded to three decimals
 constexpr double kNotGiven = NAN;
-
-struct Point {
-  double x, y;
-};
 
 // A joint position checked only when its x is given.
 void expect_at(const char* joint, double x, double y, Point expected) {
@@ -66,167 +59,132 @@ const PositionCase kPositions[] = {
     {-20, 90, kSkip, kSkip, kSkip, kSkip, kSkip, kSkip, kSkip, kSkip, -2.877, kNotGiven},
 };
 
+// The demonstration gear solved at one slide angle and crank angle.
+Position solve_demo(double w, int crank) {
+  const locodata gear = demonstration_gear();
+  return calculate(gear, fixed_points(gear), w, crank);
+}
+
 TEST(CalculateTest, PlacesTheJointsOfTheDemonstrationGear) {
   for (const PositionCase& k : kPositions) {
     SCOPED_TRACE(testing::Message() << "w " << k.w << ", crank " << k.crank);
-    // Given the demonstration gear with its fixed points taken at crank 0
-    fixtures::use_demo_gear();
-    double maxdie = 0;
-    calculate(k.w, 0, &maxdie);
-    if (k.crank != 0) maxdie = 0;
-    // When the gear is solved at the crank angle
-    const double valve = calculate(k.w, k.crank, &maxdie);
+    // Given the demonstration gear, when it is solved at the crank angle
+    const Position position = solve_demo(k.w, k.crank);
+    const Joints& j = position.joints;
     // Then the joints, the piston, the valve and the die block stand where they should
-    expect_at("b", xb, yb, k.b);
-    expect_at("c", posn_c[k.crank], 0, k.c);
-    expect_at("d", xd, yd, k.d);
-    expect_at("e", xe, ye, k.e);
-    expect_at("g1", xg1, yg1, k.g1);
-    expect_at("g", xg, yg, k.g);
-    expect_at("h", xh, yh, k.h);
-    expect_at("n", xn, yn, k.n);
-    EXPECT_NEAR(valve, k.valve, kThreeDecimals);
+    expect_at("b", j.b.x, j.b.y, k.b);
+    expect_at("c", j.c.x, j.c.y, k.c);
+    expect_at("d", j.d.x, j.d.y, k.d);
+    expect_at("e", j.e.x, j.e.y, k.e);
+    expect_at("g1", j.g1.x, j.g1.y, k.g1);
+    expect_at("g", j.g.x, j.g.y, k.g);
+    expect_at("h", j.h.x, j.h.y, k.h);
+    expect_at("n", j.n.x, j.n.y, k.n);
+    EXPECT_NEAR(j.p.x, k.valve, kThreeDecimals);
     if (!std::isnan(k.die)) {
-      EXPECT_NEAR(maxdie, k.die, kThreeDecimals);
+      EXPECT_NEAR(position.die, k.die, kThreeDecimals);
     }
   }
 }
 
 TEST(CalculateTest, PistonPositionIsTheSameForwardAndBackward) {
-  // Given a forward and a backward sweep of the demonstration gear to 90 degrees
-  fixtures::use_demo_gear();
-  double maxdie = 0;
-  calculate(20, 0, &maxdie);
-  calculate(20, 90, &maxdie);
-  const double forward = posn_c[90];
-  posn_c[90] = 0;
-  calculate(-20, 0, &maxdie);
-  // When the crank turns to -90
-  calculate(-20, -90, &maxdie);
-  // Then the piston stands at the same place, recorded under 90
-  EXPECT_DOUBLE_EQ(posn_c[90], forward);
+  // Given the demonstration gear turned to 90 forward and to -90 backward
+  const double forward = solve_demo(20, 90).joints.c.x;
+  const double backward = solve_demo(-20, -90).joints.c.x;
+  // Then the piston stands at the same place
+  EXPECT_DOUBLE_EQ(backward, forward);
   EXPECT_NEAR(forward, 0.226, kThreeDecimals);
-}
-
-TEST(CalculateTest, DieDisplacementOnlyRaisesTheMaximum) {
-  // Given a running maximum larger than any die displacement of the gear
-  fixtures::use_demo_gear();
-  double maxdie = 100;
-  // When the gear is solved, then the maximum stays as it was
-  calculate(20, 0, &maxdie);
-  calculate(20, 90, &maxdie);
-  EXPECT_EQ(maxdie, 100);
-}
-
-TEST(CalculateTest, FixedPointsAreTakenFromTheRecordAtCrankZeroOnly) {
-  // Given a sweep begun on the demonstration gear
-  fixtures::use_demo_gear();
-  double maxdie = 0;
-  calculate(0, 0, &maxdie);
-  // When the anchor point is moved out of reach in the record
-  x->fs = 100;
-  // Then the sweep goes on with the old anchor point, and the next sweep takes the new one
-  EXPECT_NO_THROW(calculate(0, 1, &maxdie));
-  EXPECT_THROW(calculate(0, 0, &maxdie), ProgramEnd);
 }
 
 struct ImpossibleCase {
   const char* what;
-  void (*spoil)();  // turns the demonstration gear into one that cannot be placed
-  int crank;        // the first crank angle solved after crank 0 of the demonstration gear
+  void (*spoil)(locodata*);  // turns the demonstration gear into one that cannot be placed
+  int crank;
   const char* message;
 };
 
 const ImpossibleCase kImpossible[] = {
-    {"anchor point out of reach", [] { x->fs = 100; }, 0,
+    {"anchor point out of reach", [](locodata* r) { r->fs = 100; }, 0,
      "anchor link too short, any key to proceed"},
-    {"valve rod shorter than the rise of n above the valve line", [] { x->pn = 0.1; }, 0,
-     "valve rod too short to reach the valve, any key to proceed"},
-    {"connecting rod shorter than the crank", [] { x->cb = 4; }, 90,
+    {"valve rod shorter than the rise of n above the valve line", [](locodata* r) { r->pn = 0.1; },
+     0, "valve rod too short to reach the valve, any key to proceed"},
+    {"connecting rod shorter than the crank", [](locodata* r) { r->cb = 4; }, 90,
      "connecting rod shorter than the crank, any key to proceed"},
 };
 
-TEST(CalculateTest, ImpossibleLinkageEndsOnTheGraphicsScreen) {
+TEST(CalculateTest, ImpossibleLinkageIsTheMechanismsOwnFailure) {
   for (const ImpossibleCase& k : kImpossible) {
     SCOPED_TRACE(k.what);
     // Given a gear that cannot be placed at the crank angle
-    fixtures::use_demo_gear();
-    double maxdie = 0;
-    if (k.crank != 0) calculate(0, 0, &maxdie);
-    k.spoil();
-    // When it is solved there, then the program must end with the message on the graphics screen
+    locodata gear = demonstration_gear();
+    k.spoil(&gear);
+    // When it is solved there, then the linkage is reported impossible with the message
     try {
-      calculate(0, k.crank, &maxdie);
-      FAIL() << "no ending";
-    } catch (const ProgramEnd& end) {
-      EXPECT_EQ(end.screen, ProgramEnd::Screen::Graphics);
-      EXPECT_EQ(end.status, 1);
-      EXPECT_STREQ(end.what(), k.message);
+      calculate(gear, fixed_points(gear), 0, k.crank);
+      FAIL() << "no failure";
+    } catch (const GearError& failure) {
+      EXPECT_EQ(failure.kind, GearError::Kind::Linkage);
+      EXPECT_STREQ(failure.what(), k.message);
     }
   }
 }
 
 TEST(CalculateTest, LeverThatCannotReachTheSlideFailsInTheCircleSolver) {
   // Given a lever g-h and a slide too small to meet
-  fixtures::use_demo_gear();
-  x->gh = 1;
-  x->rs = 5;
-  double maxdie = 0;
+  locodata gear = demonstration_gear();
+  gear.gh = 1;
+  gear.rs = 5;
   // When the gear is solved, then the circle solver fails with its message
   try {
-    calculate(0, 0, &maxdie);
+    calculate(gear, fixed_points(gear), 0, 0);
     FAIL() << "no failure";
-  } catch (const MathFailure& failure) {
+  } catch (const GearError& failure) {
+    EXPECT_EQ(failure.kind, GearError::Kind::Math);
     EXPECT_STREQ(failure.what(), "set points too far apart in SEEKER\n");
   }
 }
 
 TEST(MidGearTest, DemonstrationGearIsInMidGearJustForward) {
-  // Given the demonstration gear
-  fixtures::use_demo_gear();
-  // When the mid-gear slide angle is worked out
-  mid_gear();
-  // Then it is a little above the vertical
-  EXPECT_NEAR(w_mid, 0.295, kThreeDecimals);
+  // Given the demonstration gear, when the mid-gear slide angle is worked out, then it is a
+  // little above the vertical
+  EXPECT_NEAR(mid_gear(demonstration_gear()), 0.295, kThreeDecimals);
 }
 
 struct SpoiltGear {
   const char* what;
-  void (*spoil)();  // turns the demonstration gear into one that cannot be placed
+  void (*spoil)(locodata*);  // turns the demonstration gear into one that cannot be placed
   const char* message;
 };
 
 const SpoiltGear kMidGearImpossible[] = {
-    {"lever shorter than the crank", [] { x->gh = 4; },
+    {"lever shorter than the crank", [](locodata* r) { r->gh = 4; },
      "vibrating lever shorter than the crank, any key to proceed"},
-    {"valve rod shorter than the rise of m above the valve line", [] { x->pn = 0.05; },
+    {"valve rod shorter than the rise of m above the valve line", [](locodata* r) { r->pn = 0.05; },
      "valve rod too short to reach the valve at mid gear, any key to proceed"},
-    {"valve rod of no length", [] { x->pn = 0; },
+    {"valve rod of no length", [](locodata* r) { r->pn = 0; },
      "valve rod too short to reach the valve at mid gear, any key to proceed"},
     {"top joint folded back onto g, rod level",
-     [] {
-       x->mh = -x->gh;
-       x->aq = x->at - std::sqrt(x->gh * x->gh - x->ab * x->ab);
+     [](locodata* r) {
+       r->mh = -r->gh;
+       r->aq = r->at - std::sqrt(r->gh * r->gh - r->ab * r->ab);
      },
      "vibrating lever folded back on itself, any key to proceed"},
 };
 
-TEST(MidGearTest, ImpossibleLinkageEndsOnTheGraphicsScreen) {
+TEST(MidGearTest, ImpossibleLinkageIsTheMechanismsOwnFailure) {
   for (const SpoiltGear& k : kMidGearImpossible) {
     SCOPED_TRACE(k.what);
     // Given a gear whose mid-gear position cannot be placed
-    fixtures::use_demo_gear();
-    k.spoil();
-    // When its mid-gear angle is worked out, then the program must end with the message
+    locodata gear = demonstration_gear();
+    k.spoil(&gear);
+    // When its mid-gear angle is worked out, then the linkage is reported impossible
     try {
-      mid_gear();
-      FAIL() << "no ending";
-    } catch (const ProgramEnd& end) {
-      EXPECT_EQ(end.screen, ProgramEnd::Screen::Graphics);
-      EXPECT_EQ(end.status, 1);
-      EXPECT_STREQ(end.what(), k.message);
+      mid_gear(gear);
+      FAIL() << "no failure";
+    } catch (const GearError& failure) {
+      EXPECT_EQ(failure.kind, GearError::Kind::Linkage);
+      EXPECT_STREQ(failure.what(), k.message);
     }
-    EXPECT_EQ(w_mid, 0) << "left as it was";
   }
 }
 

@@ -1,6 +1,6 @@
 // The moving picture: what one frame shows while it is held, and that wiping it leaves only the
 // port face.
-#include "app/movie.h"
+#include "screens/movie.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/mechanism.h"
-#include "app/state.h"
+#include "gear/solver.h"
+#include "screens/program_state.h"
 #include "fixtures.h"
 #include "platform/frontend.h"
 #include "platform/graphics.h"
@@ -72,18 +72,21 @@ class Movie : public ::testing::Test {
 
   // One step of the animation as the analysis loop takes it: solve, then draw the frame.
   void frame(double w, int crank, double mean = 0) {
-    const double xp = calculate(w, crank, &maxdie);
-    valtrav[std::abs(crank)] = xp - mean;
-    movie(w, valtrav, xp, crank);
+    const Joints joints = place(w, crank);
+    valtrav[std::abs(crank)] = joints.p.x - mean;
+    movie(w, valtrav, joints, crank);
+  }
+  // The joints of the current gear at the slide angle and crank angle.
+  static Joints place(double w, int crank) {
+    return calculate(*program.x, fixed_points(*program.x), w, crank).joints;
   }
   // Pixel column and row of a point of the gear's plane.
-  static int column(double xx) { return int((2 * x->ab + xx) * scale()); }
+  static int column(double xx) { return int((2 * program.x->ab + xx) * scale()); }
   static int row(double yy) { return int(200 - yy * scale()); }
-  static double scale() { return 640 / (4 * x->ab + x->cb); }
+  static double scale() { return 640 / (4 * program.x->ab + program.x->cb); }
 
   FrameCatcher screen;
   double valtrav[kRevolution] = {};
-  double maxdie = 0;
 };
 
 TEST_F(Movie, EveryFrameIsHeldTwentyMillisecondsAndWipedDownToThePortFace) {
@@ -117,8 +120,8 @@ TEST_F(Movie, EveryFrameIsHeldTwentyMillisecondsAndWipedDownToThePortFace) {
 
 TEST_F(Movie, HeldFrameShowsTheCentreLinesAndTheJoints) {
   // Given the demonstration gear at crank 90
-  calculate(20, 0, &maxdie);
   frame(20, 90);
+  const Joints joints = place(20, 90);
   const Framebuffer& held = screen.held;
   // Then the line of stroke runs dashed and red on row 200 from column 20 to 620
   EXPECT_EQ(held.at(20, 200), RED);
@@ -126,8 +129,8 @@ TEST_F(Movie, HeldFrameShowsTheCentreLinesAndTheJoints) {
   EXPECT_EQ(held.at(29, 200), RED);
   EXPECT_EQ(held.at(30, 200), 0);  // the first gap of the dashes
   // And the crank pin, the die-block pin and the valve spindle carry joint circles of 2 pixels
-  EXPECT_EQ(held.at(column(xh) + 2, row(yh)), BLUE);
-  EXPECT_EQ(held.at(column(x->cb), 200), BLUE);  // the crank reaches the axle
+  EXPECT_EQ(held.at(column(joints.h.x) + 2, row(joints.h.y)), BLUE);
+  EXPECT_EQ(held.at(column(program.x->cb), 200), BLUE);  // the crank reaches the axle
   // And the valve's back runs on row 350, its lower face on row 400, and nothing of it lower
   const auto blue_on_row = [&](int y) {
     int n = 0;
@@ -153,13 +156,13 @@ TEST_F(Movie, ValveCavityStandsOverTheInnerPortEdgesAtZeroTravel) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "lap " << c.lap << " port width " << c.pw);
-    x->lap = c.lap;
-    x->pw = c.pw;
+    program.x->lap = c.lap;
+    program.x->pw = c.pw;
     // Given the valve at its mean position
-    const double xp = calculate(20, 0, &maxdie);
+    const Joints joints = place(20, 0);
     valtrav[0] = 0;
     // When the frame is drawn
-    movie(20, valtrav, xp, 0);
+    movie(20, valtrav, joints, 0);
     // Then the cavity's walls, 20 pixels high above the lower face, stand on the edges
     for (int edge : {c.left_edge, c.right_edge}) {
       for (int y = 381; y < 400; y++) EXPECT_EQ(screen.held.at(edge, y), BLUE) << edge << "," << y;
@@ -173,21 +176,21 @@ TEST_F(Movie, StraightSlideIsALineAndCurvedSlideAnArc) {
   // The slide's top, from 28 to 34 pixels above j, at slide angle 0
   const auto red_on_j_column = [&](const Framebuffer& held) {
     int on = 0;
-    const int j_column = column(x->cb - x->jt), j_row = row(x->at);
+    const int j_column = column(program.x->cb - program.x->jt), j_row = row(program.x->at);
     for (int y = j_row - 34; y <= j_row - 28; y++) on += held.at(j_column, y) == RED;
     return on;
   };
   // Given a straight slide, it runs up the column of j
   fixtures::use_straight_demo_gear();
-  const double xp = calculate(0, 0, &maxdie);
-  movie(0, valtrav, xp, 0);
+  const Joints joints = place(0, 0);
+  movie(0, valtrav, joints, 0);
   const Framebuffer straight = screen.held;
   EXPECT_EQ(red_on_j_column(straight), 7);
   // Given a curved slide too large in pixels for the device, at the same joints, it is drawn
   // as its tangent
-  x->slide = -1;
-  x->rs = 1e9;
-  movie(0, valtrav, xp, 0);
+  program.x->slide = -1;
+  program.x->rs = 1e9;
+  movie(0, valtrav, joints, 0);
   int differing = 0;
   for (int y = 0; y < kScreenHeight; y++)
     for (int xx = 0; xx < kScreenWidth; xx++)
@@ -202,15 +205,15 @@ TEST_F(Movie, StraightSlideIsALineAndCurvedSlideAnArc) {
 TEST_F(Movie, SlideOfRadiusBelowItsHalfLengthIsDrawnAsThreeQuartersOfItsCircle) {
   // Given joints of the demonstration gear, and then a curved slide of radius 1, shorter than
   // the slide's drawn half-length of 2.125
-  const double xp = calculate(0, 0, &maxdie);
-  x->rs = 1;
+  const Joints joints = place(0, 0);
+  program.x->rs = 1;
   // When the frame is drawn
-  movie(0, valtrav, xp, 0);
+  movie(0, valtrav, joints, 0);
   // Then the arc spans 135 degrees either side of the slide angle: round through the top and
   // the bottom of its circle but open on the far side from j; and the frame is wiped as before
-  const int radius = int(x->rs * scale());
-  const int centre_column = int((2 * x->ab + x->cb - x->jt - x->rs) * scale());
-  const int centre_row = row(x->at);
+  const int radius = int(program.x->rs * scale());
+  const int centre_column = int((2 * program.x->ab + program.x->cb - program.x->jt - program.x->rs) * scale());
+  const int centre_row = row(program.x->at);
   EXPECT_EQ(screen.held.at(centre_column, centre_row - radius), RED);
   EXPECT_EQ(screen.held.at(centre_column, centre_row + radius), RED);
   EXPECT_EQ(screen.held.at(centre_column - radius, centre_row), 0);

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/mechanism.h"
-#include "app/state.h"
+#include "gear/sweep.h"
+#include "screens/program_state.h"
 #include "display/summary.h"
 #include "fixtures.h"
 #include "platform/frontend.h"
@@ -36,28 +36,6 @@ class TextRecorder : public FrontEnd {
   }
   std::vector<Text> texts;
 };
-
-// The mean valve position, from slide angle 0 at crank 0 and 180.
-double mean_valve() {
-  double maxdie = 0;
-  const double front = calculate(0, 0, &maxdie);
-  const double back = calculate(0, 180, &maxdie);
-  return (front + back) / 2;
-}
-
-// One sweep of the analysis loop: crank 0..360, or 0..-360 below mid gear; the piston travel
-// is left in posn_c.
-struct Sweep {
-  double valtrav[kRevolution];
-  double maxdie = 0;
-};
-Sweep sweep(double w, double mean) {
-  Sweep s;
-  const int step = w < w_mid ? -1 : 1;
-  for (int crank = 0; std::abs(crank) < kRevolution; crank += step)
-    s.valtrav[std::abs(crank)] = calculate(w, crank, &s.maxdie) - mean;
-  return s;
-}
 
 class OvalScreen : public ::testing::Test {
  protected:
@@ -87,7 +65,7 @@ constexpr int kGridColumns[] = {63, 114, 165, 216, 267, 318, 369, 420, 471, 522,
 
 TEST_F(OvalScreen, GridHasElevenColumnsAndFiveRowsForTheDemoGear) {
   // When the grid is drawn for the lap and port width of the demonstration gear
-  grid(x->lap, x->pw);
+  grid(program.x->lap, program.x->pw);
 
   // Then the eleven dashed columns run from row 47 to row 239 and nowhere else
   std::vector<int> columns;
@@ -120,7 +98,7 @@ TEST_F(OvalScreen, GridHasElevenColumnsAndFiveRowsForTheDemoGear) {
 }
 
 TEST_F(OvalScreen, WithoutLapTheLapLinesFallOnTheMiddle) {
-  for (double pw : {x->pw, 0.0}) {
+  for (double pw : {program.x->pw, 0.0}) {
     cleardevice();
     grid(0, pw);
     EXPECT_EQ(rows_with_red_between_columns(), (std::vector<int>{47, 143, 239})) << pw;
@@ -154,7 +132,7 @@ TEST(OvalScale, MapsTheStrokeAndTheFullOpeningToTheGrid) {
 
 TEST_F(OvalScreen, TravelBeyondTheFullOpeningIsDrawnOutsideTheGrid) {
   // Given an oval whose travel reaches 1.2 times lap + port width
-  const double ab = x->ab, lap = x->lap, pw = x->pw;
+  const double ab = program.x->ab, lap = program.x->lap, pw = program.x->pw;
   double pistrav[kRevolution], valtrav[kRevolution];
   for (int k = 0; k < kRevolution; k++) {
     pistrav[k] = -ab * std::cos(k * 3.141592653589793 / 180);
@@ -183,14 +161,13 @@ constexpr DemoRow kDemoRows[] = {
 };
 
 TEST_F(OvalScreen, SummaryRowsOfTheDemoGearReadAsTheTableGives) {
-  const double mean = mean_valve();
   int run = 1;
   for (const DemoRow& expected : kDemoRows) {
     // Given a sweep at the slide angle
-    const Sweep s = sweep(expected.w, mean);
+    const Sweep s = sweep(*program.x, expected.w);
     screen.texts.clear();
     // When the row is written for this run
-    summary(posn_c, s.valtrav, s.maxdie, x->ab, x->lap, run);
+    summary(s.posn_c.data(), s.valtrav.data(), s.maxdie, program.x->ab, program.x->lap, run);
     // Then it reads character for character as the table gives, on the run's row
     ASSERT_EQ(screen.texts.size(), 1u);
     EXPECT_EQ(screen.texts[0].text, expected.row) << "slide angle " << expected.w;
@@ -203,9 +180,9 @@ TEST_F(OvalScreen, SummaryRowsOfTheDemoGearReadAsTheTableGives) {
 
 TEST_F(OvalScreen, WithoutLapTheCutOffIsWhereTheValvePassesItsMiddle) {
   // Given the demonstration gear's sweep at slide angle 20, read as if the valve had no lap
-  const Sweep s = sweep(20, mean_valve());
+  const Sweep s = sweep(*program.x, 20);
   // When the events are read off
-  const ValveEvents events = valve_events(posn_c, s.valtrav, x->ab, 0);
+  const ValveEvents events = valve_events(s.posn_c.data(), s.valtrav.data(), program.x->ab, 0);
   // Then both ports cut off late in the stroke, where the travel changes sign, not in garbage
   ASSERT_TRUE(events.front_cut && events.back_cut);
   for (double cut : {*events.front_cut, *events.back_cut}) {
@@ -216,13 +193,12 @@ TEST_F(OvalScreen, WithoutLapTheCutOffIsWhereTheValvePassesItsMiddle) {
 
 TEST_F(OvalScreen, ScreenOfThreeSlideAnglesMatchesItsReference) {
   // Given the grid and, for slide angles 0.3, 20 and -20, the oval and the row of each
-  const double mean = mean_valve();
-  grid(x->lap, x->pw);
+  grid(program.x->lap, program.x->pw);
   int run = 1;
   for (const DemoRow& r : kDemoRows) {
-    const Sweep s = sweep(r.w, mean);
-    plot(posn_c, s.valtrav, x->ab, x->lap, x->pw);
-    summary(posn_c, s.valtrav, s.maxdie, x->ab, x->lap, run++);
+    const Sweep s = sweep(*program.x, r.w);
+    plot(s.posn_c.data(), s.valtrav.data(), program.x->ab, program.x->lap, program.x->pw);
+    summary(s.posn_c.data(), s.valtrav.data(), s.maxdie, program.x->ab, program.x->lap, run++);
   }
   // Then the screen is, pixel for pixel, the reference picture
   EXPECT_TRUE(matches_golden(screen_frame(), "oval_screen"));

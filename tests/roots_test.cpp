@@ -62,6 +62,14 @@ struct SearchCase {
   int steps;         // halvings or secant steps; the two starting values are evaluated besides
 };
 
+// The two finders as values that the tables below can be run through.
+const auto kBisection = [](double (*func)(double), double x1, double x2, double xacc) {
+  return rtbis(func, x1, x2, xacc);
+};
+const auto kSecant = [](double (*func)(double), double x1, double x2, double xacc) {
+  return rtsec(func, x1, x2, xacc);
+};
+
 template <typename Finder>
 void expect_search(Finder finder, const SearchCase& k) {
   SCOPED_TRACE(k.what);
@@ -85,7 +93,7 @@ const SearchCase kBisections[] = {
 
 TEST(RtbisTest, HalvesUntilTheStepIsBelowTheTolerance) {
   for (const SearchCase& k : kBisections) {
-    expect_search(rtbis, k);
+    expect_search(kBisection, k);
     // The answer is never a trial point at which the function was positive
     EXPECT_LE(k.func(rtbis(k.func, k.x1, k.x2, k.xacc)), 0) << k.what;
   }
@@ -120,7 +128,7 @@ const FailureCase kBisectionFailures[] = {
 };
 
 TEST(RtbisTest, FailsWithItsMessages) {
-  for (const FailureCase& k : kBisectionFailures) expect_failure(rtbis, k);
+  for (const FailureCase& k : kBisectionFailures) expect_failure(kBisection, k);
 }
 
 TEST(RtbisTest, GivesUpAfterAHundredHalvings) {
@@ -128,7 +136,7 @@ TEST(RtbisTest, GivesUpAfterAHundredHalvings) {
   const FailureCase k = {
       "step function", step, 0, 4, 0, "Maximum number of iterations exceeded in RTBIS\n"};
   // When bisection runs, then it fails after both ends and 100 trial points
-  expect_failure(rtbis, k);
+  expect_failure(kBisection, k);
   EXPECT_EQ(trials.size(), 102u);
 }
 
@@ -138,7 +146,7 @@ const SearchCase kSecants[] = {
 };
 
 TEST(RtsecTest, StepsUntilTheStepIsBelowTheTolerance) {
-  for (const SearchCase& k : kSecants) expect_search(rtsec, k);
+  for (const SearchCase& k : kSecants) expect_search(kSecant, k);
 }
 
 TEST(RtsecTest, EqualEndValuesStartFromTheSecond) {
@@ -158,7 +166,7 @@ TEST(RtsecTest, GivesUpAfterAHundredStepsThoughCloseToTheRoot) {
   const FailureCase k = {
       "triple root", cube, 1, 2, 1e-30, "Maximum number of iterations exceeded in RTSEC\n"};
   // When the search runs, then it fails after both starting values and 100 steps
-  expect_failure(rtsec, k);
+  expect_failure(kSecant, k);
   ASSERT_EQ(trials.size(), 102u);
   // even though the last estimate lies close to the root
   EXPECT_LT(std::fabs(trials.back()), 1e-6);
@@ -169,7 +177,7 @@ TEST(RtsecTest, LevelFunctionValuesFailInsteadOfDividingByZero) {
   const FailureCase k = {
       "level about a minimum", parabola, 0, 2, kAcc, "Zero divide in secant step in RTSEC\n"};
   // When the search runs, then it fails before any step
-  expect_failure(rtsec, k);
+  expect_failure(kSecant, k);
   EXPECT_EQ(trials.size(), 2u);
 }
 

@@ -9,6 +9,7 @@
 #include "app/options.h"
 #include "app/session.h"
 #include "app/startup.h"
+#include "screens/title.h"
 #include "platform/console.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
@@ -85,7 +86,9 @@ TEST_F(HeadlessRefusal, FaultyScriptsAndFoldersEndWithStatusTwo) {
   std::ofstream(dir / "plainfile") << "x";
   options.shots_dir = (dir / "plainfile").string();
   EXPECT_EQ(run_headless(options), 2);
+  // A script that would run, so that only the trace file can be what is refused
   options.shots_dir.clear();
+  options.keys_file = write_script("x");
   options.trace_file = (dir / "no" / "such" / "trace.txt").string();
   EXPECT_EQ(run_headless(options), 2);
 }

@@ -1,5 +1,5 @@
 // The valve events read off one revolution, and the columns of the table they are written in.
-#include "display/valve_events.h"
+#include "gear/valve_events.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
+#include "screens/program_state.h"
 #include "display/summary.h"
 
 namespace marvane {

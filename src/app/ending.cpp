@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "numerics/failure.h"
+#include "gear/gear_error.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/program_end.h"
@@ -53,9 +53,13 @@ int run_guarded(const std::function<void()>& body) {
   try {
     body();
     return 0;
-  } catch (const MathFailure& failure) {
-    return perform_guarded(
-        ProgramEnd(ProgramEnd::Screen::Text, std::string(failure.what()) + "any key to quit", 1));
+  } catch (const GearError& failure) {
+    // The math module's failures are told on the text screen, the mechanism's own on the
+    // graphics screen where the gear was being placed.
+    if (failure.kind == GearError::Kind::Math)
+      return perform_guarded(
+          ProgramEnd(ProgramEnd::Screen::Text, std::string(failure.what()) + "any key to quit", 1));
+    return perform_guarded(ProgramEnd(ProgramEnd::Screen::Graphics, failure.what(), 1));
   } catch (const ProgramEnd& end) {
     return perform_guarded(end);
   }

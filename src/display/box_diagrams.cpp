@@ -4,9 +4,9 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/state.h"
+#include "gear/locodata.h"
 #include "display/summary.h"
-#include "display/valve_events.h"
+#include "gear/valve_events.h"
 #include "platform/graphics.h"
 
 namespace marvane {

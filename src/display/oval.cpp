@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/state.h"
+#include "gear/locodata.h"
 #include "platform/graphics.h"
 
 namespace marvane {

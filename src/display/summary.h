@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "display/valve_events.h"
+#include "gear/valve_events.h"
 
 namespace marvane {
 

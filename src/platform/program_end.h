@@ -13,8 +13,8 @@ struct ProgramEnd : std::runtime_error {
     Quiet,     // close graphics and exit with the status, nothing shown
     Stderr,    // a run that cannot go on (a key script ran out): one line on standard error
   };
-  ProgramEnd(Screen screen, const std::string& message, int status)
-      : std::runtime_error(message), screen(screen), status(status) {}
+  ProgramEnd(Screen where, const std::string& message, int exit_status)
+      : std::runtime_error(message), screen(where), status(exit_status) {}
   Screen screen;
   int status;
 };

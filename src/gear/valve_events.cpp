@@ -1,10 +1,10 @@
 // The valve events of one revolution, read off the piston and valve travels of a sweep: how far
 // each port is open at its dead centre, how far at its widest, and where in the stroke it closes.
-#include "display/valve_events.h"
+#include "gear/valve_events.h"
 
 #include <cmath>
 
-#include "app/state.h"
+#include "gear/locodata.h"
 
 namespace marvane {
 

@@ -1,5 +1,5 @@
 // Running the program in its window.
-#include "window/window_session.h"
+#include "app/window_session.h"
 
 #include "app/ending.h"
 #include "app/startup.h"

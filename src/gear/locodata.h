@@ -1,9 +1,12 @@
-// The gear record and the program-wide state that the calculating and displaying routines share.
+// The gear record: one locomotive's radial valve gear, its title, kind of slide and nineteen
+// dimensions, each named after the two lettered points it joins.
 #pragma once
+
+#include <array>
+#include <string_view>
 
 namespace marvane {
 
-// One locomotive's radial valve gear. Each length is named after the two lettered points it joins.
 struct locodata {
   char name[20];  // title, one word of at most 19 characters
   short slide;    // -1 curved slide; any other value is treated as straight (+1)
@@ -31,20 +34,28 @@ struct locodata {
 // Number of whole crank degrees in one revolution's arrays (0..360 inclusive).
 inline constexpr int kRevolution = 361;
 
-extern locodata* x;  // the current gear record, one for the whole run
-extern double lead;  // required lead; not part of the record
-extern double w_mid;  // slide angle at mid gear, degrees
+// The radius that stands for a straight slide.
+inline constexpr double kStraightSlideRadius = 10000.0;
 
-// Joints of the latest solution (the design aids use them as scratch while they search).
-extern double xb, yb, xd, yd, xe, ye, xg1, yg1, xg, yg, xh, yh, xn, yn;
+// A dimension of the record by its name, in the order the data file holds them.
+struct Dimension {
+  std::string_view name;
+  double locodata::*field;
+};
+inline constexpr std::array<Dimension, 19> kDimensions = {{
+    {"ab", &locodata::ab},   {"cb", &locodata::cb},   {"fe", &locodata::fe},
+    {"lap", &locodata::lap}, {"pw", &locodata::pw},   {"aq", &locodata::aq},
+    {"de", &locodata::de},   {"pn", &locodata::pn},   {"at", &locodata::at},
+    {"dg1", &locodata::dg1}, {"gg1", &locodata::gg1}, {"gh", &locodata::gh},
+    {"mh", &locodata::mh},   {"mn", &locodata::mn},   {"rs", &locodata::rs},
+    {"cd", &locodata::cd},   {"as", &locodata::as},   {"fs", &locodata::fs},
+    {"jt", &locodata::jt},
+}};
 
-// Piston position (x of the crosshead pin c) per whole crank degree of the last sweep, by |crank|.
-extern double posn_c[kRevolution];
+// The demonstration gear, "Marvane_demo", with its curved slide.
+locodata demonstration_gear();
 
-// Fills the current record with the demonstration gear; `lead` is left alone.
-void defaults();
-
-// Puts every program-wide value back as it is when the program starts (for tests and new runs).
-void reset_state();
+// The record with its title set to `title`, cut to the 19 characters a record holds.
+void set_title(locodata* record, std::string_view title);
 
 }  // namespace marvane

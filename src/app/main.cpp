@@ -7,7 +7,7 @@
 #include "app/options.h"
 #include "app/session.h"
 #ifdef MARVANE_HAVE_WINDOW
-#include "window/window_session.h"
+#include "app/window_session.h"
 #endif
 
 int main(int argc, char** argv) {

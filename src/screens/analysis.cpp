@@ -1,20 +1,21 @@
 // The analysis loop: the user picks oval diagrams or the moving picture and types slide angles;
-// each angle turns the crank through a revolution with the mechanism solver.
-#include "app/core.h"
+// each angle turns the crank through a revolution of the gear.
+#include "screens/analysis.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/mechanism.h"
-#include "app/movie.h"
-#include "app/state.h"
 #include "display/oval.h"
 #include "display/summary.h"
 #include "entry/choose.h"
 #include "entry/fields.h"
+#include "gear/solver.h"
+#include "gear/sweep.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "screens/movie.h"
+#include "screens/program_state.h"
 
 namespace marvane {
 
@@ -23,30 +24,27 @@ namespace {
 constexpr const char* kPrompt = "input slide angle +ve forwards, 99 to quit ";
 constexpr int kRuns = 5;
 
-// Below mid gear the engine runs backward, and so does the crank.
-int crank_step(double w) { return w < w_mid ? -1 : 1; }
-
-void oval_diagrams(double* valtrav, double mean_valve, const char* temp1) {
+void oval_diagrams(const char* temp1) {
+  const locodata& r = *program.x;
   double w = 0;
-  grid(x->lap, x->pw);
+  grid(r.lap, r.pw);
   outtextxy(50, 450, kPrompt);
   outtextxy(50, 465, temp1);
   int run = 1;
   for (; run <= kRuns; ++run) {
-    double maxdie = 0;
     gdouble(50, 320 + 15 * run, &w);
     if (w >= 90) break;
-    const int step = crank_step(w);
-    for (int crank = 0; std::abs(crank) < kRevolution; crank += step)
-      valtrav[std::abs(crank)] = calculate(w, crank, &maxdie) - mean_valve;
-    plot(posn_c, valtrav, x->ab, x->lap, x->pw);
-    summary(posn_c, valtrav, maxdie, x->ab, x->lap, run);
+    const Sweep s = sweep(r, w);
+    plot(s.posn_c.data(), s.valtrav.data(), r.ab, r.lap, r.pw);
+    summary(s.posn_c.data(), s.valtrav.data(), s.maxdie, r.ab, r.lap, run);
   }
   setcolor(LIGHTGRAY);
   if (w == 99) outtextxy(50, 320 + 15 * run, "99");
 }
 
-void moving_picture(double* valtrav, double mean_valve, const char* temp1) {
+void moving_picture(const FixedPoints& fixed, double mean, const char* temp1) {
+  const locodata& r = *program.x;
+  double valtrav[kRevolution] = {};
   double w = 0;
   for (int run = 1; run <= kRuns; ++run) {
     setcolor(BLUE);
@@ -63,13 +61,13 @@ void moving_picture(double* valtrav, double mean_valve, const char* temp1) {
     setcolor(BLUE);
     if (w >= 99) break;
     while (kbhit()) getch();
-    const int step = 2 * crank_step(w);
-    double maxdie = 0;
+    const int step = 2 * crank_step(w, program.w_mid);
+    const SlideSetting slide = slide_setting(w);
     for (int crank = 0;;) {
       outtextxy(50, 465, "any key to stop");
-      const double xp = calculate(w, crank, &maxdie);
-      valtrav[std::abs(crank)] = xp - mean_valve;
-      movie(w, valtrav, xp, crank);
+      program.joints = calculate(r, fixed, slide, crank).joints;
+      valtrav[std::abs(crank)] = program.joints.p.x - mean;
+      movie(w, valtrav, program.joints, crank);
       crank += step;
       // The key that stops the picture stays waiting; the next slide-angle field throws it away.
       if (kbhit()) {
@@ -88,21 +86,18 @@ void moving_picture(double* valtrav, double mean_valve, const char* temp1) {
 void core() {
   setcolor(BLUE);
   setbkcolor(LIGHTGRAY);
-  // Every valve travel is measured from the mean of the valve positions at the dead centres.
-  double valtrav[kRevolution] = {};
-  double maxdie = 0;
-  valtrav[0] = calculate(0, 0, &maxdie);
-  valtrav[180] = calculate(0, 180, &maxdie);
-  const double mean_valve = (valtrav[0] + valtrav[180]) / 2;
+  const FixedPoints fixed = fixed_points(*program.x);
+  const double mean = mean_valve(*program.x, fixed);
   outtextxy(0, 200, "oval diagrams (O) or moving picture (M)");
   const char display = choose("OM");
   cleardevice();
   char temp1[80];
-  std::snprintf(temp1, sizeof temp1, "slide angle measured from vertical, mid gear = %4.1f", w_mid);
+  std::snprintf(temp1, sizeof temp1, "slide angle measured from vertical, mid gear = %4.1f",
+                program.w_mid);
   if (display == 'O')
-    oval_diagrams(valtrav, mean_valve, temp1);
+    oval_diagrams(temp1);
   else
-    moving_picture(valtrav, mean_valve, temp1);
+    moving_picture(fixed, mean, temp1);
   setcolor(LIGHTGRAY);
   outtextxy(50, 450, kPrompt);
   outtextxy(50, 465, temp1);

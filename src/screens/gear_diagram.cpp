@@ -1,11 +1,11 @@
 // The labelled diagram of the radial valve gear and the table of the current gear's dimensions.
 // The diagram is a fixed schematic: the letters name the joints whose distances the record holds.
-#include "app/gear_diagram.h"
+#include "screens/gear_diagram.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "app/state.h"
+#include "screens/program_state.h"
 #include "platform/graphics.h"
 
 namespace marvane {
@@ -68,7 +68,7 @@ std::string table_line(const char* format, Values... values) {
 }  // namespace
 
 std::array<std::string, 6> table_lines() {
-  const locodata& r = *x;
+  const locodata& r = *program.x;
   return {
       std::string(r.name, strnlen(r.name, sizeof r.name)),
       table_line("ab=%8.3f  cb=%8.3f  cd=%8.3f  fe=%8.3f  de=%8.3f", r.ab, r.cb, r.cd, r.fe, r.de),
@@ -77,8 +77,8 @@ std::array<std::string, 6> table_lines() {
       table_line("pn=%8.3f  at=%8.3f  jt=%8.3f  aq=%8.3f  as=%8.3f", r.pn, r.at, r.jt, r.aq, r.as),
       table_line("fs=%8.3f  lap=%7.3f  port width=%8.3f   slide valves", r.fs, r.lap, r.pw),
       r.slide == -1
-          ? table_line("slide radius=%8.3f  approx mid gear slide angle=%4.1f", r.rs, w_mid)
-          : table_line("straight slide,  approx mid gear slide angle=%4.1f", w_mid),
+          ? table_line("slide radius=%8.3f  approx mid gear slide angle=%4.1f", r.rs, program.w_mid)
+          : table_line("straight slide,  approx mid gear slide angle=%4.1f", program.w_mid),
   };
 }
 

@@ -1,16 +1,16 @@
 // The moving picture: the mechanism to one scale, the valve and its ports to another, drawn and
 // wiped by overdrawing in the background colour.
-#include "app/movie.h"
+#include "screens/movie.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "app/state.h"
 #include "numerics/angles.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/pixel.h"
+#include "screens/program_state.h"
 
 namespace marvane {
 
@@ -41,8 +41,8 @@ struct Frame {
   double row(double y) const { return kStrokeRow - y * scale; }
 };
 
-Frame derive(double w, double valve_travel, double xp, int crank) {
-  const locodata& r = *x;
+Frame derive(double w, double valve_travel, const Joints& k) {
+  const locodata& r = *program.x;
   Frame f;
   f.curved = r.slide == -1;
   f.scale = 640 / (4 * r.ab + r.cb);
@@ -74,16 +74,16 @@ Frame derive(double w, double valve_travel, double xp, int crank) {
   f.j_mark_left = (f.ab2 + r.cb - r.jt) * f.scale - 15;
   f.j_row = f.row(r.at);
 
-  f.c = f.col(posn_c[std::abs(crank)]);
-  f.b_col = f.col(xb), f.b_row = f.row(yb);
+  f.c = f.col(k.c.x);
+  f.b_col = f.col(k.b.x), f.b_row = f.row(k.b.y);
   f.a_col = f.col(r.cb);
   f.f_col = f.col(xf), f.f_row = f.row(yf);
-  f.e_col = f.col(xe), f.e_row = f.row(ye);
-  f.d_col = f.col(xd), f.d_row = f.row(yd);
-  f.g_col = f.col(xg), f.g_row = f.row(yg);
-  f.h_col = f.col(xh), f.h_row = f.row(yh);
-  f.n_col = f.col(xn), f.n_row = f.row(yn);
-  f.p_col = f.col(xp), f.p_row = f.row(yp);
+  f.e_col = f.col(k.e.x), f.e_row = f.row(k.e.y);
+  f.d_col = f.col(k.d.x), f.d_row = f.row(k.d.y);
+  f.g_col = f.col(k.g.x), f.g_row = f.row(k.g.y);
+  f.h_col = f.col(k.h.x), f.h_row = f.row(k.h.y);
+  f.n_col = f.col(k.n.x), f.n_row = f.row(k.n.y);
+  f.p_col = f.col(k.p.x), f.p_row = f.row(yp);
 
   // At zero travel the cavity's edges stand over the inner port edges, 260 and 380, short by
   // the column that truncating each step of the outline may lose.
@@ -159,8 +159,8 @@ void mechanism(const Frame& f) {
 
 }  // namespace
 
-void movie(double w, const double* valtrav, double xp, int crank) {
-  const Frame f = derive(w, valtrav[std::abs(crank)], xp, crank);
+void movie(double w, const double* valtrav, const Joints& joints, int crank) {
+  const Frame f = derive(w, valtrav[std::abs(crank)], joints);
 
   port_face();  // in the colour and style the previous frame left: blue, solid
 

@@ -3,6 +3,9 @@
 
 #include <optional>
 
+#include "gear/locodata.h"
+#include "gear/sweep.h"
+
 namespace marvane {
 
 struct ValveEvents {
@@ -15,5 +18,10 @@ struct ValveEvents {
 // Reads the events off the 361 piston positions and valve travels of a sweep; os is half the
 // stroke. Never reads beyond entry 360.
 ValveEvents valve_events(const double* pistrav, const double* valtrav, double os, double lap);
+
+// The events of a sweep of the gear.
+inline ValveEvents valve_events(const Sweep& s, const locodata& gear) {
+  return valve_events(s.posn_c.data(), s.valtrav.data(), gear.ab, gear.lap);
+}
 
 }  // namespace marvane

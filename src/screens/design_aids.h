@@ -23,25 +23,19 @@ void slide_height();
 // replaces the shared lead with the lead that the gear gives.
 void cd();
 
-// The part of the valve's motion a quarter turn out of phase with the crank that, with the part
-// valve_lap + valve_lead in phase with it, brings the valve back to the lap at 120 degrees from
-// dead centre.
-double out_phase(double valve_lap, double valve_lead);
-
 // The drive beam's length from d to g1, square to the arm g1-g at front dead centre.
 void cor_lever();
 
-// Places the anchor point f (the record's as and fs) for the anchor link length fe, and leaves the
-// front-dead-centre design position in the shared joints g, d, g1 and the height of e.
-// Throws MathFailure when d and g stand too far apart for the beam.
+// Places the anchor point f (the record's as and fs) for the anchor link length fe.
+// Throws GearError when d and g stand too far apart for the beam.
 void anchor_point(double fe);
 
 // The anchor link length by a secant search, with the anchor point placed for it. Throws
-// ProgramEnd or MathFailure when a trial linkage cannot be built or the search does not settle.
+// GearError when a trial linkage cannot be built or the search does not settle.
 void anchor_link();
 
 // The radius of a curved slide by bisection between half and twice the valve rod length. Throws
-// ProgramEnd or MathFailure when a trial linkage cannot be built or the interval holds no root.
+// GearError when a trial linkage cannot be built or the interval holds no root.
 void slide_radius();
 
 // The offset mn of the valve rod's joint from the lever's top joint, asked in the prompt strip;

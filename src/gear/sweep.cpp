@@ -1,0 +1,33 @@
+// One revolution of the crank at one slide angle.
+#include "gear/sweep.h"
+
+#include <cstdlib>
+
+#include "gear/solver.h"
+
+namespace marvane {
+
+double mean_valve(const locodata& gear, const FixedPoints& fixed) {
+  const SlideSetting upright = slide_setting(0);
+  return (calculate(gear, fixed, upright, 0).joints.p.x +
+          calculate(gear, fixed, upright, 180).joints.p.x) /
+         2;
+}
+
+Sweep sweep(const locodata& gear, double w) {
+  const FixedPoints fixed = fixed_points(gear);
+  const double mean = mean_valve(gear, fixed);
+  const SlideSetting slide = slide_setting(w);
+  Sweep s;
+  s.w = w;
+  s.step = crank_step(w, mid_gear(gear));
+  for (int k = 0; k < kRevolution; k++) {
+    const Position position = calculate(gear, fixed, slide, k * s.step);
+    s.posn_c[k] = position.joints.c.x;
+    s.valtrav[k] = position.joints.p.x - mean;
+    if (s.maxdie < position.die) s.maxdie = position.die;
+  }
+  return s;
+}
+
+}  // namespace marvane
