@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "gear/gear_error.h"
+#include "gear/solve.h"
 #include "gear/solver.h"
 
 namespace marvane {
@@ -21,12 +23,19 @@ Sweep sweep(const locodata& gear, double w) {
   Sweep s;
   s.w = w;
   s.step = crank_step(w, mid_gear(gear));
-  for (int k = 0; k < kRevolution; k++) {
-    const Position position = calculate(gear, fixed, slide, k * s.step);
-    s.posn_c[k] = position.joints.c.x;
-    s.valtrav[k] = position.joints.p.x - mean;
-    if (s.maxdie < position.die) s.maxdie = position.die;
-  }
+  with_math([&] {
+    for (int k = 0; k < kRevolution; k++) {
+      const Position position = detail::solve(gear, fixed, slide, k * s.step);
+      s.posn_c[k] = position.joints.c.x;
+      s.valtrav[k] = position.joints.p.x - mean;
+      if (s.maxdie < position.die) s.maxdie = position.die;
+      // The slide's tangent at j is square to the line from its centre of curvature to j.
+      const Point h = position.joints.h;
+      const double along = (h.y - fixed.j.y) * slide.cos_w - (h.x - fixed.j.x) * slide.sin_w;
+      if (k == 0 || along < s.die_low) s.die_low = along;
+      if (k == 0 || along > s.die_high) s.die_high = along;
+    }
+  });
   return s;
 }
 

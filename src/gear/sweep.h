@@ -22,6 +22,9 @@ struct Sweep {
   std::array<double, kRevolution> posn_c{};   // piston position (x of c)
   std::array<double, kRevolution> valtrav{};  // valve travel from the mean valve position
   double maxdie = 0;  // largest distance of the die block from the slide centre
+  // The die block's least and greatest place along the slide: its distance from j along the
+  // slide's tangent at j, upward positive. Their difference is the die slip.
+  double die_low = 0, die_high = 0;
 };
 
 // The revolution at slide angle w, the crank turned from 0 to +-360 whole degrees.

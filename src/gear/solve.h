@@ -1,0 +1,84 @@
+// The solve of one position of the gear, shared by the solver and the sweep so that a sweep runs
+// it inline, 361 times, without a call for each.
+#pragma once
+
+#include <array>
+#include <cmath>
+
+#include "gear/gear_error.h"
+#include "gear/solver.h"
+#include "numerics/angles.h"
+#include "numerics/circles.h"
+
+namespace marvane::detail {
+
+// The solver runs for every crank degree of every sweep, so the cosine and sine of the whole crank
+// angles -360..360 are worked out once.
+struct CrankTrig {
+  double cos, sin;
+};
+inline const std::array<CrankTrig, 721> crank_trig = [] {
+  std::array<CrankTrig, 721> table;
+  for (int crank = -360; crank <= 360; crank++) {
+    table[crank + 360] = {std::cos(crank * kPi / 180), std::sin(crank * kPi / 180)};
+  }
+  return table;
+}();
+
+[[noreturn]] inline void impossible_linkage(const char* message) {
+  throw GearError(GearError::Kind::Linkage, message);
+}
+
+inline Position solve(const locodata& r, const FixedPoints& fixed, const SlideSetting& slide, int crank) {
+  const CrankTrig& t = crank_trig[crank + 360];
+  Joints k;
+  k.b = {r.cb - r.ab * t.cos, -r.ab * t.sin};
+
+  // The crosshead runs on the line of stroke, cb from the crank pin on the cylinder side.
+  const double rod_run = r.cb * r.cb - k.b.y * k.b.y;
+  if (!(rod_run >= 0))
+    impossible_linkage("connecting rod shorter than the crank, any key to proceed");
+  k.c = {k.b.x - std::sqrt(rod_run), 0};
+
+  const double d_along_rod = r.cd / r.cb;
+  k.d = {k.c.x + (k.b.x - k.c.x) * d_along_rod, k.b.y * d_along_rod};
+
+  const Point f = fixed.f;
+  if ((k.d.x - f.x) * (k.d.x - f.x) + (k.d.y - f.y) * (k.d.y - f.y) >
+      (r.de + r.fe) * (r.de + r.fe)) {
+    impossible_linkage("anchor link too short, any key to proceed");
+  }
+  seeker(0, f.x, f.y, r.fe, k.d.x, k.d.y, r.de, &k.e.x, &k.e.y);
+
+  // The drive beam: g1 on the line e->d produced, g square to it on the clockwise side.
+  const double g1_beyond_d = r.dg1 / r.de;
+  const double g_off_beam = r.gg1 / r.dg1;
+  k.g1 = {k.d.x + (k.d.x - k.e.x) * g1_beyond_d, k.d.y - (k.e.y - k.d.y) * g1_beyond_d};
+  k.g = {k.g1.x - g_off_beam * (k.d.y - k.g1.y), k.g1.y - g_off_beam * (k.g1.x - k.d.x)};
+
+  // The die block runs on the slide's arc, whose centre of curvature turns about j with the slide.
+  const Point j = fixed.j;
+  const double x13 = j.x - r.rs * slide.cos_w;
+  const double y13 = j.y - r.rs * slide.sin_w;
+  seeker(1, k.g.x, k.g.y, r.gh, x13, y13, r.rs, &k.h.x, &k.h.y);
+
+  // The vibrating lever: m on g->h produced, n square to it on the anticlockwise side.
+  const double m_beyond_h = r.mh / r.gh;
+  const double n_off_lever = r.mn / r.gh;
+  k.m = {k.h.x - m_beyond_h * (k.g.x - k.h.x), k.h.y + m_beyond_h * (k.h.y - k.g.y)};
+  k.n = {k.m.x - n_off_lever * (k.h.y - k.g.y), k.m.y - n_off_lever * (k.g.x - k.h.x)};
+
+  // The valve spindle runs on the line y = yp, pn from n on the cylinder side.
+  const double rod_rise = k.n.y - fixed.yp;
+  const double valve_run = r.pn * r.pn - rod_rise * rod_rise;
+  if (!(valve_run >= 0))
+    impossible_linkage("valve rod too short to reach the valve, any key to proceed");
+  k.p = {k.n.x - std::sqrt(valve_run), fixed.yp};
+
+  Position position;
+  position.joints = k;
+  position.die = std::sqrt((k.h.x - j.x) * (k.h.x - j.x) + (k.h.y - j.y) * (k.h.y - j.y));
+  return position;
+}
+
+}  // namespace marvane::detail
