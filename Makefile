@@ -7,6 +7,8 @@ PACKAGES := g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
             libpng-dev libsdl2-dev xvfb xauth clang libclang-rt-14-dev
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
+# Extra options for CMake, such as -DMARVANE_WERROR=ON (CI builds with it).
+CMAKE_ARGS ?=
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -24,7 +26,7 @@ deps:
 	fi
 
 build: deps
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
 	cmake --build build -j $(JOBS)
 
 run: build
@@ -34,7 +36,7 @@ test: build
 	cd build && ctest --output-on-failure -j $(JOBS)
 
 asan: deps
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DMARVANE_SANITIZE=ON -DMARVANE_BENCH=OFF
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DMARVANE_SANITIZE=ON -DMARVANE_BENCH=OFF $(CMAKE_ARGS)
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
@@ -46,11 +48,9 @@ clean:
 
 # The reader of the data file under libFuzzer for a minute, starting from tests/fuzz_seeds;
 # what it finds new goes to build-fuzz/corpus.
-FUZZ_SOURCES := tests/fuzz_data_file.cpp src/app/data_file.cpp src/app/state.cpp \
-                src/entry/choose.cpp src/platform/console.cpp src/platform/frontend.cpp \
-                src/platform/graphics.cpp src/platform/font8x8.cpp src/platform/framebuffer.cpp
 fuzz: deps
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+	  -DMARVANE_FUZZ=ON -DMARVANE_SANITIZE=ON -DMARVANE_BENCH=OFF -DMARVANE_WINDOW=OFF
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_data_file
 	mkdir -p build-fuzz/corpus
-	clang++ -std=c++20 -g -O1 -Isrc -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-	  $(FUZZ_SOURCES) $$(pkg-config --cflags --libs libpng) -o build-fuzz/fuzz_data_file
-	./build-fuzz/fuzz_data_file -max_total_time=60 build-fuzz/corpus tests/fuzz_seeds
+	./build-fuzz/tests/fuzz_data_file -max_total_time=60 build-fuzz/corpus tests/fuzz_seeds
