@@ -10,24 +10,10 @@
 
 #include "platform/graphics.h"
 #include "platform/headless.h"
+#include "text_recorder.h"
 
 namespace marvane {
 namespace {
-
-struct DrawnText {
-  int x, y, direction;
-  std::string text;
-};
-
-// Keeps every text drawn on the graphics screen, with the direction it was drawn in.
-struct TextRecorder : HeadlessFrontEnd {
-  TextRecorder() : HeadlessFrontEnd({}, HeadlessOptions{}) {}
-  void graphics_text(int x, int y, int colour, const std::string& text) override {
-    (void)colour;
-    texts.push_back({x, y, device_state().textdirection, text});
-  }
-  std::vector<DrawnText> texts;
-};
 
 class Axes : public ::testing::Test {
  protected:

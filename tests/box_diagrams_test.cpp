@@ -14,6 +14,7 @@
 #include "display/summary.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
+#include "text_recorder.h"
 
 namespace marvane {
 namespace {
@@ -23,21 +24,6 @@ constexpr double kAb = 4.25, kLap = 0.43, kPw = 0.56;  // the demonstration gear
 // The box variant and the screen variant work out a row by algebraically equal formulas whose
 // truncations may part by one pixel.
 constexpr int kRowTolerance = 1;
-
-struct DrawnText {
-  int x, y;
-  std::string text;
-};
-
-// Keeps every text drawn on the graphics screen.
-struct TextRecorder : HeadlessFrontEnd {
-  TextRecorder() : HeadlessFrontEnd({}, HeadlessOptions{}) {}
-  void graphics_text(int x, int y, int colour, const std::string& text) override {
-    (void)colour;
-    texts.push_back({x, y, text});
-  }
-  std::vector<DrawnText> texts;
-};
 
 // One revolution of an ideal gear, in arrays of exactly 361 entries: the piston follows the
 // crank, the valve runs ahead of it by the angle of advance about a mean position `offset`.

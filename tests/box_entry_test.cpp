@@ -14,24 +14,10 @@
 #include "platform/headless.h"
 #include "platform/key_script.h"
 #include "platform/program_end.h"
+#include "text_recorder.h"
 
 namespace marvane {
 namespace {
-
-struct DrawnText {
-  int x, y, colour;
-  std::string text;
-};
-
-// Types a key script and keeps every text drawn on the graphics screen.
-struct Typist : HeadlessFrontEnd {
-  explicit Typist(const std::string& keys)
-      : HeadlessFrontEnd(parse_key_script(keys), HeadlessOptions{}) {}
-  void graphics_text(int x, int y, int colour, const std::string& text) override {
-    texts.push_back({x, y, colour, text});
-  }
-  std::vector<DrawnText> texts;
-};
 
 constexpr double kExact = 1e-12;
 
@@ -44,8 +30,8 @@ class BoxEntry : public ::testing::Test {
 
   // Starts the graphics screen with the keys to type and a box in blue on light grey; the
   // drawing colour is left green, as another routine might leave it.
-  Typist& start(const std::string& keys) {
-    typist = std::make_unique<Typist>(keys);
+  TextRecorder& start(const std::string& keys) {
+    typist = std::make_unique<TextRecorder>(keys);
     set_front_end(typist.get());
     reset_graphics();
     int driver = DETECT, mode = 0;
@@ -55,7 +41,7 @@ class BoxEntry : public ::testing::Test {
     return *typist;
   }
 
-  std::unique_ptr<Typist> typist;
+  std::unique_ptr<TextRecorder> typist;
   BOX box;
 };
 
@@ -146,7 +132,7 @@ TEST_F(BoxEntry, BtextinWithRoomForNothingReadsNothing) {
 
 TEST_F(BoxEntry, EchoIsDrawnAtTheBoxPointAndErasedInTheBoxBackground) {
   // Given two digits typed and the second deleted
-  Typist& keys = start("12{BKSP}\n");
+  TextRecorder& keys = start("12{BKSP}\n");
   double number = 0;
   bdoublin(&box, 0.5, 0.5, &number);
   // Then the echo stands at the box's middle (319, 239): in the current colour until the

@@ -10,23 +10,10 @@
 
 #include "platform/graphics.h"
 #include "platform/headless.h"
+#include "text_recorder.h"
 
 namespace marvane {
 namespace {
-
-struct DrawnText {
-  int x, y, colour;
-  std::string text;
-};
-
-// Keeps every text drawn on the graphics screen.
-struct TextRecorder : HeadlessFrontEnd {
-  TextRecorder() : HeadlessFrontEnd({}, HeadlessOptions{}) {}
-  void graphics_text(int x, int y, int colour, const std::string& text) override {
-    texts.push_back({x, y, colour, text});
-  }
-  std::vector<DrawnText> texts;
-};
 
 class Box : public ::testing::Test {
  protected:

@@ -97,7 +97,23 @@ TEST_F(GraphicsDevice, DrawingOutsideTheScreenIsSafe) {
   line(-1000000, -5, 1000000, 5000);
   circle(-50, -50, 100);
   outtextxy(630, 475, "clipped text");
-  SUCCEED();
+  // Then only what falls on the screen is drawn: the arc of the circle in the top left corner and
+  // the top of the text's first letters in the bottom right; the line passes below the screen
+  int corner = 0, text = 0, elsewhere = 0;
+  for (int y = 0; y < kScreenHeight; y++) {
+    for (int x = 0; x < kScreenWidth; x++) {
+      if (px(x, y) != BLUE) continue;
+      if (x < 40 && y < 40)
+        corner++;
+      else if (x >= 630 && y >= 475)
+        text++;
+      else
+        elsewhere++;
+    }
+  }
+  EXPECT_GT(corner, 40) << "the circle of radius 100 about (-50, -50) crosses the corner";
+  EXPECT_GT(text, 0);
+  EXPECT_EQ(elsewhere, 0);
 }
 
 TEST_F(GraphicsDevice, CurrentPositionRules) {

@@ -16,26 +16,10 @@
 #include "platform/frontend.h"
 #include "platform/graphics.h"
 #include "png_compare.h"
+#include "text_recorder.h"
 
 namespace marvane {
 namespace {
-
-// A screen that keeps the texts drawn on it.
-class TextRecorder : public FrontEnd {
- public:
-  struct Text {
-    int x, y, colour;
-    std::string text;
-  };
-  bool graphics_available() const override { return true; }
-  int wait_key() override { return '\r'; }
-  bool key_waiting() override { return false; }
-  void pause(int) override {}
-  void graphics_text(int x, int y, int colour, const std::string& text) override {
-    texts.push_back({x, y, colour, text});
-  }
-  std::vector<Text> texts;
-};
 
 class OvalScreen : public ::testing::Test {
  protected:

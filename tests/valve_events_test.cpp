@@ -112,12 +112,10 @@ TEST(ValveEvents, FieldsFollowTheTableFormatCharacterForCharacter) {
   e.back_cut = 82.25;
   // When the columns are formatted
   const std::string fields = valve_event_fields(e, 2.3019);
-  // Then they are the seven values in the table's format
-  char expected[128];
-  std::snprintf(expected, sizeof expected, "%9.3f%9.3f%9.1f%9.3f%9.3f%9.1f%9.3f", 0.0234, 0.6531,
-                76.94, -0.0321, 0.5049, 82.25, 2.3019);
-  EXPECT_EQ(fields, expected);
-  EXPECT_EQ(fields.size(), 63u);
+  // Then they are the seven values, each right-aligned in 9 characters, leads, openings and die
+  // displacement to three decimals and cut-offs to one, rounded as the C library rounds (82.25
+  // is exact in binary, and its tie goes to the even 82.2)
+  EXPECT_EQ(fields, "    0.023    0.653     76.9   -0.032    0.505     82.2    2.302");
 }
 
 TEST(ValveEvents, PortThatNeverClosesReadsNeverInItsCutColumn) {
