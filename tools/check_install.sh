@@ -53,7 +53,7 @@ mkdir "$empty"
 cd "$empty"
 "$program" --help >"$work/help" 2>&1 || fail "--help ended with status $?"
 grep -q -- --headless "$work/help" || fail "--help does not list --headless"
-"$program" --version 2>&1 | grep -qF "$version" || fail "--version does not say $version"
+[[ "$("$program" --version 2>&1)" == *"$version"* ]] || fail "--version does not say $version"
 status=0
 printf x | "$program" --headless >"$work/title" 2>&1 || status=$?
 [ "$status" = 3 ] || fail "the headless run of the title ended with status $status, not 3"

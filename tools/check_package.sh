@@ -38,18 +38,21 @@ package_version=$(field Version)
   fail "the package is named $(basename "$deb"), not marvane_${package_version}_$arch.deb"
 [ "$(field Package)" = marvane ] || fail "the package is called $(field Package)"
 [ "$(field Architecture)" = "$arch" ] || fail "the package is for $(field Architecture), not $arch"
+# The names of the packages depended on, without their versions.
+depends=" $(field Depends | sed -E 's/ *\([^)]*\)//g; s/,/ /g') "
 for library in libc6 libstdc++6 libpng16-16; do
-  field Depends | grep -q "$library" || fail "the package does not depend on $library"
+  [[ "$depends" == *" $library "* ]] || fail "the package does not depend on $library"
 done
 for name in Maintainer Section Priority Description; do
   [ -n "$(field "$name")" ] || fail "the package has no $name"
 done
-dpkg-deb --contents "$deb" | grep -q '/usr/share/doc/marvane/changelog.Debian.gz$' ||
+dpkg-deb --contents "$deb" >"$work/contents"
+grep -q '/usr/share/doc/marvane/changelog.Debian.gz$' "$work/contents" ||
   fail "the package carries no changelog.Debian.gz"
 
 # The program in the package says the version the package has.
 dpkg-deb --extract "$deb" "$work/extracted"
-"$work/extracted/usr/bin/marvane" --version | grep -qF "$version" ||
+[[ "$("$work/extracted/usr/bin/marvane" --version)" == *"$version"* ]] ||
   fail "the packaged program's --version does not say $version"
 
 echo "lintian:"
