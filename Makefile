@@ -1,14 +1,20 @@
 # The two commands of the README, and a few for developers.
-#   make run   installs what is missing, builds, starts build/marvane here
-#   make test  installs what is missing, builds, runs every test through ctest
-.PHONY: run test asan bench fuzz deps build clean
+#   make run      installs what is missing, builds, starts build/marvane here
+#   make test     installs what is missing, builds, runs every test through ctest
+#   make install  the program, desktop entry, icons, manual page and licence under PREFIX
+#   make package  the Debian package, in build-package/
+.PHONY: run test asan bench fuzz deps build clean install uninstall package
 
 PACKAGES := g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-            libpng-dev libsdl2-dev xvfb xauth clang libclang-rt-14-dev
+            libpng-dev libsdl2-dev xvfb xauth clang libclang-rt-14-dev \
+            help2man man-db groff-base desktop-file-utils dpkg-dev lintian
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 # Extra options for CMake, such as -DMARVANE_WERROR=ON (CI builds with it).
 CMAKE_ARGS ?=
+# Where `make install` puts the program, under DESTDIR when one is given (for staging).
+PREFIX ?= /usr/local
+DESTDIR ?=
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -44,7 +50,31 @@ bench: build
 	./build/bench/marvane_bench
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-package
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+
+# Removes the files that `make install` with the same PREFIX and DESTDIR put there: those of an
+# install made afresh into a scratch folder.
+uninstall:
+	@test -f build/cmake_install.cmake || { echo "nothing built here to uninstall"; exit 1; }
+	@scratch=$$(mktemp -d) && trap 'rm -rf "$$scratch"' EXIT && \
+	  DESTDIR="$$scratch" cmake --install build --prefix "$(PREFIX)" >/dev/null && \
+	  (cd "$$scratch" && find . ! -type d) | sed 's|^\.||' | while read -r file; do \
+	    rm -fv "$(DESTDIR)$$file"; \
+	  done
+	@rmdir "$(DESTDIR)$(PREFIX)/share/doc/marvane" 2>/dev/null || true
+
+# The Debian package, compiled with Debian's build flags (hardened) in a build folder of its own:
+# build-package/marvane_<version>-1_<architecture>.deb.
+package: deps
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all && \
+	cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DMARVANE_BENCH=OFF \
+	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" $(CMAKE_ARGS)
+	cmake --build build-package -j $(JOBS) --target package
+	@ls build-package/*.deb
 
 # The reader of the data file under libFuzzer for a minute, starting from tests/fuzz_seeds;
 # what it finds new goes to build-fuzz/corpus.
