@@ -55,10 +55,11 @@ std::string field_name(std::size_t field) {
   return std::string(kDimensions[field - 2].name);
 }
 
-std::string what_it_is_not(std::size_t field) {
-  if (field == 0) return "a title (it holds a zero byte)";
-  if (field == 1) return "a whole number";
-  return "a number";
+// Why a field does not read: a title reads unless it holds a zero byte.
+std::string fault_of(std::size_t field) {
+  if (field == 0) return "holds a zero byte";
+  if (field == 1) return "is not a whole number";
+  return "is not a number";
 }
 
 std::size_t line_of(const std::string& bytes, std::size_t pos) {
@@ -93,8 +94,7 @@ UploadVerdict check_upload(const std::string& bytes) {
                       std::to_string(kFields) + " lines";
   } else {
     verdict.refusal = record + ", line " + std::to_string(line_of(bytes, rest[bad].pos)) +
-                      ": the " + field_name(bad) + " \"" + shown(rest[bad].text) + "\" is not " +
-                      what_it_is_not(bad);
+                      ": the " + field_name(bad) + " \"" + shown(rest[bad].text) + "\" " + fault_of(bad);
   }
   return verdict;
 }

@@ -23,9 +23,7 @@ class WebFrontEnd : public FrontEnd {
   explicit WebFrontEnd(bool graphics);
 
   bool graphics_available() const override { return graphics_; }
-  std::string why_no_graphics() const override {
-    return "graphics turned off by no-graphics in the page's address";
-  }
+  std::string why_no_graphics() const override { return "graphics turned off by ?no-graphics"; }
   int wait_key() override;
   bool key_waiting() override;
   void pause(int ms) override;
