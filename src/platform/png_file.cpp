@@ -1,12 +1,12 @@
 // Screens saved as and read from PNG files: the headless shots and the tests' reference
 // pictures. Kept apart from the frame itself, as only the native build has libpng.
-#include "platform/framebuffer.h"
-
 #include <png.h>
 
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+
+#include "platform/framebuffer.h"
 
 namespace marvane {
 

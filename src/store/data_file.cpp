@@ -77,7 +77,9 @@ StoreCalls& store_calls() {
   return system_calls;
 }
 
-void set_after_write(void (*written_hook)(const std::string& path)) { after_write = written_hook; }
+void set_after_write(void (*written_hook)(const std::string& path)) {
+  after_write = written_hook;
+}
 
 std::string data_file_name(const std::string& filename) {
   const std::string lower_name = lower_case(filename);

@@ -94,7 +94,8 @@ UploadVerdict check_upload(const std::string& bytes) {
                       std::to_string(kFields) + " lines";
   } else {
     verdict.refusal = record + ", line " + std::to_string(line_of(bytes, rest[bad].pos)) +
-                      ": the " + field_name(bad) + " \"" + shown(rest[bad].text) + "\" " + fault_of(bad);
+                      ": the " + field_name(bad) + " \"" + shown(rest[bad].text) + "\" " +
+                      fault_of(bad);
   }
   return verdict;
 }

@@ -85,7 +85,8 @@ void WebFrontEnd::present() {
     std::fill(picture_.begin(), picture_.end(), std::uint8_t(0));
     const auto* rgb = reinterpret_cast<const unsigned char*>(text.rgb.data());
     out += std::size_t(kTextTop) * kScreenWidth * 4;
-    for (std::size_t k = 0, n = std::size_t(text.width) * text.height; k < n; ++k, rgb += 3, out += 4)
+    for (std::size_t k = 0, n = std::size_t(text.width) * text.height; k < n;
+         ++k, rgb += 3, out += 4)
       put(out, Rgb{rgb[0], rgb[1], rgb[2]});
     for (std::size_t k = 3; k < picture_.size(); k += 4) picture_[k] = 255;
   }
@@ -146,7 +147,9 @@ MouseState WebFrontEnd::mouse() {
   return state;
 }
 
-void WebFrontEnd::show_pointer(bool shown) { page_show_pointer(shown ? 1 : 0); }
+void WebFrontEnd::show_pointer(bool shown) {
+  page_show_pointer(shown ? 1 : 0);
+}
 
 void WebFrontEnd::move_pointer(int x, int y) {
   page_move_pointer(std::clamp(x, 0, kScreenWidth - 1), std::clamp(y, 0, kScreenHeight - 1));

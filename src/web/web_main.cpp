@@ -62,7 +62,9 @@ EM_JS(void, page_no_download, (), {
 });
 // clang-format on
 
-void keep_in_browser(const std::string& path) { page_keep_file(path.c_str()); }
+void keep_in_browser(const std::string& path) {
+  page_keep_file(path.c_str());
+}
 
 }  // namespace
 

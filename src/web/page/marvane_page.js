@@ -323,4 +323,13 @@
     },
   };
   if (typeof WebAssembly !== "object") say("This browser has no WebAssembly: the program cannot run here.");
+  // A script that does not load says nothing by itself; its error reaches the window only on
+  // the way down.
+  window.addEventListener(
+    "error",
+    (event) => {
+      if (event.target instanceof HTMLScriptElement) say("The program could not be loaded: " + event.target.src);
+    },
+    true,
+  );
 })();
