@@ -136,8 +136,13 @@ void WebFrontEnd::pause(int ms) {
   const double until = emscripten_get_now() + std::max(ms, 0);
   take_keys();
   present();
+  // The browser's timers count whole milliseconds and wake a little early or late: the whole
+  // ones are slept, giving way so that the picture is painted, and the last fraction is waited
+  // out here.
   const double left = until - emscripten_get_now();
   emscripten_sleep(left >= 1 ? unsigned(left) : 0);
+  while (emscripten_get_now() < until) {
+  }
 }
 
 MouseState WebFrontEnd::mouse() {
