@@ -1,0 +1,178 @@
+// The notch table as aligned text, CSV and JSON. One list of columns serves all three.
+#include "app/commands/events_output.h"
+
+#include <array>
+#include <cstring>
+#include <nlohmann/json.hpp>
+
+#include "app/commands/number_text.h"
+#include "app/commands/parallel.h"
+#include "display/summary.h"
+
+namespace marvane {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+struct Column {
+  const char* name;  // CSV heading and JSON key
+  const char* top;   // the table's two heading lines
+  const char* bottom;
+  int decimals;  // in the table
+  std::optional<double> (*value)(const NotchRow&);
+};
+
+// The slide angle, the screen's seven columns, then the rest of the event set.
+constexpr std::size_t kScreenColumns = 8;
+const std::array<Column, 21> kColumns = {{
+    {"slide_angle", "slide", "angle", 3, [](const NotchRow& r) { return std::optional(r.w); }},
+    {"front_lead", "front", "lead", 3,
+     [](const NotchRow& r) { return std::optional(r.events.row.front_lead); }},
+    {"front_port", "front", "port", 3,
+     [](const NotchRow& r) { return std::optional(r.events.row.front_port); }},
+    {"front_cut", "front", "cut", 1, [](const NotchRow& r) { return r.events.row.front_cut; }},
+    {"back_lead", "back", "lead", 3,
+     [](const NotchRow& r) { return std::optional(r.events.row.back_lead); }},
+    {"back_port", "back", "port", 3,
+     [](const NotchRow& r) { return std::optional(r.events.row.back_port); }},
+    {"back_cut", "back", "cut", 1, [](const NotchRow& r) { return r.events.row.back_cut; }},
+    {"max_diedisp", "max", "diedisp", 3, [](const NotchRow& r) { return std::optional(r.maxdie); }},
+    {"valve_travel", "valve", "travel", 3,
+     [](const NotchRow& r) { return std::optional(r.events.valve_travel); }},
+    {"cut_imbalance", "cut", "imbal.", 1, [](const NotchRow& r) { return r.cut_imbalance; }},
+    {"front_release", "front", "release", 1,
+     [](const NotchRow& r) { return r.events.front.release; }},
+    {"front_compression", "front", "compr.", 1,
+     [](const NotchRow& r) { return r.events.front.compression; }},
+    {"back_release", "back", "release", 1, [](const NotchRow& r) { return r.events.back.release; }},
+    {"back_compression", "back", "compr.", 1,
+     [](const NotchRow& r) { return r.events.back.compression; }},
+    {"front_admission_deg", "front", "adm.deg", 1,
+     [](const NotchRow& r) { return r.events.front.admission; }},
+    {"back_admission_deg", "back", "adm.deg", 1,
+     [](const NotchRow& r) { return r.events.back.admission; }},
+    {"front_opening", "front", "opening", 3,
+     [](const NotchRow& r) { return std::optional(r.events.front.opening); }},
+    {"front_overtravel", "front", "overtrav", 3,
+     [](const NotchRow& r) { return std::optional(r.events.front.over_travel); }},
+    {"back_opening", "back", "opening", 3,
+     [](const NotchRow& r) { return std::optional(r.events.back.opening); }},
+    {"back_overtravel", "back", "overtrav", 3,
+     [](const NotchRow& r) { return std::optional(r.events.back.over_travel); }},
+    {"die_slip", "die", "slip", 3, [](const NotchRow& r) { return std::optional(r.die_slip); }},
+}};
+constexpr const char* kFailure = "failure";
+constexpr std::size_t kWidth = 9;  // the screen's columns
+
+std::string table_cell(const std::optional<double>& value, int decimals) {
+  return right_aligned(value ? fixed_text(*value, decimals) : kNever, kWidth);
+}
+
+std::string table_line(const NotchRow& row) {
+  std::string line = table_cell(row.w, 3);
+  if (row.failure) return line + "  cannot be placed: " + plain_reason(*row.failure) + "\n";
+  line += valve_event_fields(row.events.row, row.maxdie);
+  for (std::size_t c = kScreenColumns; c < kColumns.size(); c++)
+    line += table_cell(kColumns[c].value(row), kColumns[c].decimals);
+  return line + "\n";
+}
+
+std::string csv_line(const NotchRow& row) {
+  std::string line = six_decimals(row.w);
+  for (std::size_t c = 1; c < kColumns.size(); c++) {
+    line += ',';
+    if (!row.failure) line += six_decimals(kColumns[c].value(row));
+  }
+  line += ',';
+  if (row.failure) line += csv_field(plain_reason(*row.failure));
+  return line + "\n";
+}
+
+Json json_value(const std::optional<double>& value) {
+  if (!value) return kNever;
+  return at_six_decimals(*value);
+}
+
+std::string json_row(const NotchRow& row) {
+  Json object;
+  object[kColumns[0].name] = json_value(row.w);
+  if (row.failure) {
+    object[kFailure] = plain_reason(*row.failure);
+  } else {
+    for (std::size_t c = 1; c < kColumns.size(); c++)
+      object[kColumns[c].name] = json_value(kColumns[c].value(row));
+  }
+  return object.dump();
+}
+
+// Lines worked out in parallel for a long table, joined in order.
+template <class Line>
+std::string joined(const std::vector<NotchRow>& rows, const Line& line, const char* between) {
+  const std::vector<std::string> lines =
+      parallel_map<std::string>(rows.size(), [&](std::size_t i) { return line(rows[i]); });
+  std::size_t size = 0;
+  for (const std::string& text : lines) size += text.size() + std::strlen(between);
+  std::string text;
+  text.reserve(size);
+  for (std::size_t i = 0; i < lines.size(); i++) text += (i ? between : "") + lines[i];
+  return text;
+}
+
+std::string title_of(const locodata& gear) {
+  return std::string(gear.name, strnlen(gear.name, sizeof gear.name));
+}
+
+}  // namespace
+
+const char* admission_name(Admission admission) {
+  return admission == Admission::Outside ? "outside" : "inside";
+}
+
+std::string json_number(double value) {
+  return json_value(value).dump();
+}
+
+std::string gear_json(const locodata& gear) {
+  Json record;
+  record["name"] = title_of(gear);
+  record["slide"] = gear.slide;
+  for (const Dimension& dimension : kDimensions)
+    record[std::string(dimension.name)] = gear.*dimension.field;
+  return record.dump();
+}
+
+std::string face_json(const PortFace& face) {
+  Json options;
+  options["exhaust_lap"] = face.exhaust_lap;
+  options["admission"] = admission_name(face.admission);
+  return options.dump();
+}
+
+std::string events_table(const ChosenGear& gear, const PortFace& face,
+                         const std::vector<NotchRow>& rows) {
+  std::string text = title_of(gear.gear) + ": mid gear " + fixed_text(gear.w_mid, 1) +
+                     " degrees, exhaust lap " + fixed_text(face.exhaust_lap, 3) + ", " +
+                     admission_name(face.admission) + " admission\n";
+  std::string top, bottom;
+  for (const Column& column : kColumns) {
+    top += right_aligned(column.top, kWidth);
+    bottom += right_aligned(column.bottom, kWidth);
+  }
+  return text + top + "\n" + bottom + "\n" + joined(rows, table_line, "");
+}
+
+std::string events_csv(const std::vector<NotchRow>& rows) {
+  std::string header;
+  for (const Column& column : kColumns) header += std::string(column.name) + ",";
+  return header + kFailure + "\n" + joined(rows, csv_line, "");
+}
+
+std::string events_json(const ChosenGear& gear, const PortFace& face,
+                        const std::vector<NotchRow>& rows) {
+  return "{\n  \"gear\": " + gear_json(gear.gear) +
+         ",\n  \"mid_gear\": " + json_number(gear.w_mid) + ",\n  \"options\": " + face_json(face) +
+         ",\n  \"rows\": [\n    " + joined(rows, json_row, ",\n    ") + "\n  ]\n}\n";
+}
+
+}  // namespace marvane
