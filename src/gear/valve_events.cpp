@@ -120,29 +120,28 @@ bool is_open(const double* v, const Edge& edge, int degree) {
   return edge.sign * v[entry(degree)] > edge.lap;
 }
 
-// The opening or closing of the edge between the degrees d - 1 and d, if there is one.
-std::optional<Crossing> crossing_at(const double* p, const double* v, const Edge& edge, int d,
-                                    bool opening) {
-  if (is_open(v, edge, d - 1) == is_open(v, edge, d) || is_open(v, edge, d) != opening)
-    return std::nullopt;
-  const int a = entry(d - 1), b = entry(d);
-  const double ta = edge.sign * v[a], tb = edge.sign * v[b];
-  const double part = (edge.lap - ta) / (tb - ta);
-  return Crossing{d - 1 + part, p[a] + part * (p[b] - p[a]), d};
-}
-
-// The first opening (or closing) of the edge after the degree `from`, within one turn.
-std::optional<Crossing> next_crossing(const double* p, const double* v, const Edge& edge, int from,
-                                      bool opening) {
-  for (int d = from + 1; d <= from + kTurn; d++)
-    if (const auto found = crossing_at(p, v, edge, d, opening)) return found;
-  return std::nullopt;
-}
-
-// The last opening of the edge up to the degree `to`, within one turn back.
-std::optional<Crossing> last_opening(const double* p, const double* v, const Edge& edge, int to) {
-  for (int d = to; d > to - kTurn; d--)
-    if (const auto found = crossing_at(p, v, edge, d, true)) return found;
+// The first place, walking from the degree `from` one degree at a time (step +1 forward, -1
+// back) for at most a turn, where the edge opens (or closes) in the direction the crank turns.
+std::optional<Crossing> find_crossing(const double* p, const double* v, const Edge& edge, int from,
+                                      int step, bool opening) {
+  int k = entry(from);
+  double travel = edge.sign * v[k];
+  for (int n = 1; n <= kTurn; n++) {
+    const int next = k + step == kTurn ? 0 : k + step < 0 ? kTurn - 1 : k + step;
+    const double next_travel = edge.sign * v[next];
+    if ((travel > edge.lap) != (next_travel > edge.lap)) {
+      // The earlier and the later of the two degrees, a and b = a + 1.
+      const int a = step > 0 ? k : next, b = step > 0 ? next : k;
+      const double ta = step > 0 ? travel : next_travel, tb = step > 0 ? next_travel : travel;
+      if ((tb > edge.lap) == opening) {
+        const double part = (edge.lap - ta) / (tb - ta);
+        const int after = step > 0 ? from + n : from - n + 1;
+        return Crossing{after - 1 + part, p[a] + part * (p[b] - p[a]), after};
+      }
+    }
+    k = next;
+    travel = next_travel;
+  }
   return std::nullopt;
 }
 
@@ -151,22 +150,31 @@ double crank_of(const Crossing& c) {
   return crank < 0 ? crank + kTurn : crank;
 }
 
-// The events of the end whose dead centre is at `dead_centre` (0 front, 180 back) beyond the
-// screen's three; `steam` is its steam edge, and the exhaust edge opens the other way.
+// One end of the cylinder as the revolution meets it.
+struct End {
+  Edge steam;       // its port's steam edge; the exhaust edge opens the other way
+  int dead_centre;  // entry 0 for the front, 180 for the back
+  int peak;         // entry of its widest opening after dead centre
+  double widest;    // the travel furthest towards its steam edge
+};
+
+// The events of an end beyond the screen's three.
 EndEvents end_events(const double* p, const double* v, double os, const PortFace& face,
-                     const Edge& steam, int dead_centre, int peak, bool front) {
+                     const End& end) {
+  const Edge& steam = end.steam;
+  const int dead_centre = end.dead_centre;
+  const bool front = dead_centre == 0;
   EndEvents events;
   // Steam is admitted before dead centre when the port is open there (lead), else after it.
-  const auto admitted = is_open(v, steam, dead_centre)
-                            ? last_opening(p, v, steam, dead_centre)
-                            : next_crossing(p, v, steam, dead_centre, true);
+  const bool lead = is_open(v, steam, dead_centre);
+  const auto admitted = find_crossing(p, v, steam, dead_centre, lead ? -1 : 1, true);
   if (admitted) events.admission = dead_centre - admitted->degree;
 
   // Released on the way back from the widest opening; compressed when the exhaust closes again.
   const Edge exhaust{-steam.sign, face.exhaust_lap};
-  const auto released = next_crossing(p, v, exhaust, peak, true);
+  const auto released = find_crossing(p, v, exhaust, end.peak, 1, true);
   const auto compressed =
-      released ? next_crossing(p, v, exhaust, released->after, false) : std::nullopt;
+      released ? find_crossing(p, v, exhaust, released->after, 1, false) : std::nullopt;
   if (os != 0) {
     if (released) events.release = front ? from_front(released->x, os) : from_back(released->x, os);
     if (compressed)
@@ -175,9 +183,7 @@ EndEvents end_events(const double* p, const double* v, double os, const PortFace
   if (released) events.release_crank = crank_of(*released);
   if (compressed) events.compression_crank = crank_of(*compressed);
 
-  double widest = steam.sign * v[0];
-  for (int k = 1; k < kTurn; k++) widest = std::max(widest, steam.sign * v[k]);
-  const double opening = widest - face.lap;
+  const double opening = end.widest - face.lap;
   events.opening = std::min(opening, face.pw);
   events.over_travel = std::max(opening - face.pw, 0.0);
   return events;
@@ -210,10 +216,14 @@ FullValveEvents full_valve_events(const double* pistrav, const double* valtrav, 
   const PortEvents back = port_events(pistrav, TravelTowards{valtrav, -sign}, 180, face.lap);
   FullValveEvents events;
   events.row = row_of(front, back, os);
-  events.front = end_events(pistrav, valtrav, os, face, {sign, face.lap}, 0, front.peak, true);
-  events.back = end_events(pistrav, valtrav, os, face, {-sign, face.lap}, 180, back.peak, false);
   const auto [low, high] = std::minmax_element(valtrav, valtrav + kRevolution);
   events.valve_travel = *high - *low;
+  // The travel furthest towards each port's steam edge.
+  const double front_widest = sign > 0 ? *high : -*low, back_widest = sign > 0 ? -*low : *high;
+  events.front =
+      end_events(pistrav, valtrav, os, face, {{sign, face.lap}, 0, front.peak, front_widest});
+  events.back =
+      end_events(pistrav, valtrav, os, face, {{-sign, face.lap}, 180, back.peak, back_widest});
   return events;
 }
 

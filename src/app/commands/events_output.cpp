@@ -7,7 +7,6 @@
 
 #include "app/commands/number_text.h"
 #include "app/commands/parallel.h"
-#include "display/summary.h"
 
 namespace marvane {
 
@@ -24,7 +23,6 @@ struct Column {
 };
 
 // The slide angle, the screen's seven columns, then the rest of the event set.
-constexpr std::size_t kScreenColumns = 8;
 const std::array<Column, 21> kColumns = {{
     {"slide_angle", "slide", "angle", 3, [](const NotchRow& r) { return std::optional(r.w); }},
     {"front_lead", "front", "lead", 3,
@@ -65,45 +63,42 @@ const std::array<Column, 21> kColumns = {{
 constexpr const char* kFailure = "failure";
 constexpr std::size_t kWidth = 9;  // the screen's columns
 
-std::string table_cell(const std::optional<double>& value, int decimals) {
-  return right_aligned(value ? fixed_text(*value, decimals) : kNever, kWidth);
-}
-
 std::string table_line(const NotchRow& row) {
-  std::string line = table_cell(row.w, 3);
+  std::string line;
+  append_number(&line, row.w, 3, kWidth);
   if (row.failure) return line + "  cannot be placed: " + plain_reason(*row.failure) + "\n";
-  line += valve_event_fields(row.events.row, row.maxdie);
-  for (std::size_t c = kScreenColumns; c < kColumns.size(); c++)
-    line += table_cell(kColumns[c].value(row), kColumns[c].decimals);
+  for (std::size_t c = 1; c < kColumns.size(); c++)
+    append_number(&line, kColumns[c].value(row), kColumns[c].decimals, kWidth);
   return line + "\n";
 }
 
 std::string csv_line(const NotchRow& row) {
-  std::string line = six_decimals(row.w);
+  std::string line;
+  append_number(&line, row.w, 6);
   for (std::size_t c = 1; c < kColumns.size(); c++) {
     line += ',';
-    if (!row.failure) line += six_decimals(kColumns[c].value(row));
+    if (!row.failure) append_number(&line, kColumns[c].value(row), 6);
   }
   line += ',';
   if (row.failure) line += csv_field(plain_reason(*row.failure));
   return line + "\n";
 }
 
-Json json_value(const std::optional<double>& value) {
-  if (!value) return kNever;
-  return at_six_decimals(*value);
-}
-
 std::string json_row(const NotchRow& row) {
-  Json object;
-  object[kColumns[0].name] = json_value(row.w);
+  std::string object = "{";
+  append_json_member(&object, kColumns[0].name, row.w);
   if (row.failure) {
-    object[kFailure] = plain_reason(*row.failure);
+    object += ",\"";
+    object += kFailure;
+    object += "\":";
+    object += Json(plain_reason(*row.failure)).dump();
   } else {
-    for (std::size_t c = 1; c < kColumns.size(); c++)
-      object[kColumns[c].name] = json_value(kColumns[c].value(row));
+    for (std::size_t c = 1; c < kColumns.size(); c++) {
+      object += ',';
+      append_json_member(&object, kColumns[c].name, kColumns[c].value(row));
+    }
   }
-  return object.dump();
+  return object + "}";
 }
 
 // Lines worked out in parallel for a long table, joined in order.
@@ -115,7 +110,10 @@ std::string joined(const std::vector<NotchRow>& rows, const Line& line, const ch
   for (const std::string& text : lines) size += text.size() + std::strlen(between);
   std::string text;
   text.reserve(size);
-  for (std::size_t i = 0; i < lines.size(); i++) text += (i ? between : "") + lines[i];
+  for (std::size_t i = 0; i < lines.size(); i++) {
+    if (i) text += between;
+    text += lines[i];
+  }
   return text;
 }
 
@@ -130,7 +128,7 @@ const char* admission_name(Admission admission) {
 }
 
 std::string json_number(double value) {
-  return json_value(value).dump();
+  return fixed_text(value, 6);
 }
 
 std::string gear_json(const locodata& gear) {
@@ -156,8 +154,8 @@ std::string events_table(const ChosenGear& gear, const PortFace& face,
                      admission_name(face.admission) + " admission\n";
   std::string top, bottom;
   for (const Column& column : kColumns) {
-    top += right_aligned(column.top, kWidth);
-    bottom += right_aligned(column.bottom, kWidth);
+    top.append(kWidth - std::strlen(column.top), ' ').append(column.top);
+    bottom.append(kWidth - std::strlen(column.bottom), ' ').append(column.bottom);
   }
   return text + top + "\n" + bottom + "\n" + joined(rows, table_line, "");
 }

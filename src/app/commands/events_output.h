@@ -10,8 +10,9 @@
 
 namespace marvane {
 
-// Heading lines, then one line per row: the slide angle, the screen's row of valve events as the
-// screen writes it, then the rest with the screen's decimals.
+// A line naming the gear and options, two heading lines, then one line per row: the slide angle,
+// the screen's row of valve events as the screen writes it, then the rest with the screen's
+// decimals, every column 9 characters wide.
 std::string events_table(const ChosenGear& gear, const PortFace& face,
                          const std::vector<NotchRow>& rows);
 

@@ -1,38 +1,53 @@
-// Numbers as the commands print them.
+// Numbers as the commands print them, written straight into the line that holds them: a table
+// of ten thousand rows has a quarter of a million of them.
 #include "app/commands/number_text.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace marvane {
 
-std::string fixed_text(double value, int decimals) {
+void append_number(std::string* text, const std::optional<double>& value, int decimals,
+                   std::size_t width) {
   char buffer[400];  // the largest double in fixed notation, with its decimals
-  const auto end =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals).ptr;
-  std::string text(buffer, end);
-  if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+  const char* start = kNever;
+  const char* end = kNever + std::strlen(kNever);
+  if (value) {
+    start = buffer;
+    end = std::to_chars(buffer, buffer + sizeof buffer, *value, std::chars_format::fixed, decimals)
+              .ptr;
+    const auto nothing = [](char c) { return c == '0' || c == '.'; };
+    if (*start == '-' && std::all_of(start + 1, end, nothing)) start++;
+  }
+  const std::size_t length = std::size_t(end - start);
+  if (length < width) text->append(width - length, ' ');
+  text->append(start, end);
+}
+
+std::string fixed_text(double value, int decimals) {
+  std::string text;
+  append_number(&text, value, decimals);
   return text;
 }
 
-std::string six_decimals(const std::optional<double>& value) {
-  return value ? fixed_text(*value, 6) : kNever;
-}
-
-double at_six_decimals(double value) {
-  const std::string text = fixed_text(value, 6);
-  double number = 0;
-  std::from_chars(text.data(), text.data() + text.size(), number);
-  return number;
-}
-
-std::string right_aligned(const std::string& text, std::size_t width) {
-  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+void append_json_member(std::string* text, std::string_view key,
+                        const std::optional<double>& value) {
+  *text += '"';
+  *text += key;
+  *text += "\":";
+  if (!value) *text += '"';
+  append_number(text, value, 6);
+  if (!value) *text += '"';
 }
 
 std::string csv_field(const std::string& text) {
   if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
   std::string quoted = "\"";
-  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
   return quoted + "\"";
 }
 

@@ -3,7 +3,6 @@
 
 #include <CLI/CLI.hpp>
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 #include "app/commands/command_error.h"
 #include "app/commands/events_output.h"
@@ -61,7 +60,7 @@ std::string trace_csv(const std::vector<TraceRow>& rows) {
     text += std::to_string(row.crank);
     each_value(row, [&](const std::string&, double value) {
       text += ',';
-      text += six_decimals(value);
+      append_number(&text, value, 6);
     });
     text += "\n";
   }
@@ -75,12 +74,13 @@ std::string trace_json(const ChosenGear& gear, const PortFace& face, double w,
                      ",\n  \"slide_angle\": " + json_number(w) +
                      ",\n  \"options\": " + face_json(face) + ",\n  \"rows\": [";
   for (std::size_t i = 0; i < rows.size(); i++) {
-    nlohmann::ordered_json object;
-    object["crank"] = rows[i].crank;
+    text += i ? ",\n    {\"crank\":" : "\n    {\"crank\":";
+    text += std::to_string(rows[i].crank);
     each_value(rows[i], [&](const std::string& name, double value) {
-      object[name] = at_six_decimals(value);
+      text += ',';
+      append_json_member(&text, name, value);
     });
-    text += (i ? ",\n    " : "\n    ") + object.dump();
+    text += '}';
   }
   return text + "\n  ]\n}\n";
 }
