@@ -104,10 +104,10 @@ struct Edge {
 };
 
 // Where an edge opened or closed between two whole degrees: `degree` counted from front dead
-// centre without wrapping (before it negative, after a turn beyond 360), the piston there, and
-// the degree after it as a whole number.
+// centre without wrapping (before it negative, after a turn beyond 360), the same as the crank
+// angle 0 to 360, the piston there, and the degree after it as a whole number.
 struct Crossing {
-  double degree, x;
+  double degree, crank, x;
   int after;
 };
 
@@ -136,18 +136,15 @@ std::optional<Crossing> find_crossing(const double* p, const double* v, const Ed
       if ((tb > edge.lap) == opening) {
         const double part = (edge.lap - ta) / (tb - ta);
         const int after = step > 0 ? from + n : from - n + 1;
-        return Crossing{after - 1 + part, p[a] + part * (p[b] - p[a]), after};
+        // Read from the entry, so that one crossing found from two starts is the same number.
+        const double crank = a + part < kTurn ? a + part : 0;
+        return Crossing{after - 1 + part, crank, p[a] + part * (p[b] - p[a]), after};
       }
     }
     k = next;
     travel = next_travel;
   }
   return std::nullopt;
-}
-
-double crank_of(const Crossing& c) {
-  const double crank = std::fmod(c.degree, kTurn);
-  return crank < 0 ? crank + kTurn : crank;
 }
 
 // One end of the cylinder as the revolution meets it.
@@ -180,8 +177,8 @@ EndEvents end_events(const double* p, const double* v, double os, const PortFace
     if (compressed)
       events.compression = front ? from_back(compressed->x, os) : from_front(compressed->x, os);
   }
-  if (released) events.release_crank = crank_of(*released);
-  if (compressed) events.compression_crank = crank_of(*compressed);
+  if (released) events.release_crank = released->crank;
+  if (compressed) events.compression_crank = compressed->crank;
 
   const double opening = end.widest - face.lap;
   events.opening = std::min(opening, face.pw);
