@@ -5,7 +5,7 @@
 
 PACKAGES := g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
             libpng-dev libsdl2-dev xvfb xauth clang libclang-rt-14-dev \
-            libcli11-dev nlohmann-json3-dev hyperfine
+            libcli11-dev nlohmann-json3-dev hyperfine python3
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 # Extra options for CMake, such as -DMARVANE_WERROR=ON (CI builds with it).

@@ -99,7 +99,9 @@ TEST(FullValveEvents, IdealValveGivesTheClosedFormAtBothEnds) {
     }
     // and the percentages of the stroke are the piston's at those crank angles, counted from
     // the dead centre that began the stroke each falls in
-    const auto from_front = [](double crank) { return (1 - std::cos(crank * kPi / 180)) / 2 * 100; };
+    const auto from_front = [](double crank) {
+      return (1 - std::cos(crank * kPi / 180)) / 2 * 100;
+    };
     constexpr double kPercentTolerance = 0.01;
     EXPECT_NEAR(*e.front.release, from_front(release), kPercentTolerance);
     EXPECT_NEAR(*e.front.compression, 100 - from_front(compression), kPercentTolerance);
@@ -148,8 +150,8 @@ TEST(FullValveEvents, EventsThatDoNotHappenAreNeverNotNumbers) {
 TEST(FullValveEvents, WithoutAStrokeThereIsNoPartOfItButTheCranksStillTell) {
   Revolution r = ideal_revolution(1, 30);
   for (double& p : r.pistrav) p = 0;
-  const FullValveEvents e =
-      full_valve_events(r.pistrav.data(), r.valtrav.data(), 0, face(0.5, 0.6, 0, Admission::Outside));
+  const FullValveEvents e = full_valve_events(r.pistrav.data(), r.valtrav.data(), 0,
+                                              face(0.5, 0.6, 0, Admission::Outside));
   EXPECT_FALSE(e.front.release || e.front.compression || e.row.front_cut);
   EXPECT_TRUE(e.front.release_crank && e.front.compression_crank);
 }
@@ -187,14 +189,16 @@ TEST(FullValveEvents, InsideAdmissionOnTheTravelReversedGivesOutsideAdmissionsEv
   std::vector<Revolution> revolutions = {ideal_revolution(1, 30.25), ideal_revolution(1, 20),
                                          ideal_revolution(0.2, 30)};
   for (const Sweep& s : demo_sweeps())
-    revolutions.push_back({{s.posn_c.begin(), s.posn_c.end()}, {s.valtrav.begin(), s.valtrav.end()}});
+    revolutions.push_back(
+        {{s.posn_c.begin(), s.posn_c.end()}, {s.valtrav.begin(), s.valtrav.end()}});
   for (double exhaust_lap : {0.0, 0.05, -0.05}) {
     for (const Revolution& r : revolutions) {
       // Given a revolution and the same with the valve's travel reversed
       Revolution reversed = r;
       for (double& v : reversed.valtrav) v = -v;
       // When the first is read for outside admission and the second for inside admission
-      const FullValveEvents outside = events_of(r, face(0.43, 0.56, exhaust_lap, Admission::Outside));
+      const FullValveEvents outside =
+          events_of(r, face(0.43, 0.56, exhaust_lap, Admission::Outside));
       const FullValveEvents inside =
           events_of(reversed, face(0.43, 0.56, exhaust_lap, Admission::Inside));
       // Then every event is the same
@@ -208,7 +212,8 @@ TEST(FullValveEvents, InsideAdmissionReadsTheOtherEdgesOfTheSameTravel) {
   // Given the demonstration gear, whose valve is set for outside admission, at 20 forward
   const Sweep s = sweep(demonstration_gear(), 20);
   const auto read = [&](Admission admission) {
-    return full_valve_events(s.posn_c.data(), s.valtrav.data(), 4.25, face(0.43, 0.56, 0, admission));
+    return full_valve_events(s.posn_c.data(), s.valtrav.data(), 4.25,
+                             face(0.43, 0.56, 0, admission));
   };
   // When it is read for inside admission
   const FullValveEvents inside = read(Admission::Inside), outside = read(Admission::Outside);

@@ -37,10 +37,14 @@ TEST(AngleRange, MalformedRangesAreABadCommandLineNamingThem) {
     const char* range;
     const char* says;
   } cases[] = {
-      {"1:2", "FROM:TO:STEP"},     {"1:2:3:4", "FROM:TO:STEP"},
-      {"a:2:1", "'a' is not a number"}, {"1:2:", "'' is not a number"},
-      {"1:2:0", "must not be 0"},  {"5:1:1", "leads away"},
-      {"1:2:nan", "'nan' is not a number"}, {"0:1e9:1e-3", "more than 100001"},
+      {"1:2", "FROM:TO:STEP"},
+      {"1:2:3:4", "FROM:TO:STEP"},
+      {"a:2:1", "'a' is not a number"},
+      {"1:2:", "'' is not a number"},
+      {"1:2:0", "must not be 0"},
+      {"5:1:1", "leads away"},
+      {"1:2:nan", "'nan' is not a number"},
+      {"0:1e9:1e-3", "more than 100001"},
       {"1 :2:1", "'1 ' is not a number"},
   };
   for (const auto& c : cases) {

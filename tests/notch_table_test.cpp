@@ -96,8 +96,7 @@ TEST(Trace, IsTheRevolutionTheAnalysisTurns) {
       EXPECT_EQ(rows[k].piston, s.posn_c[k]);
       EXPECT_EQ(rows[k].valve_travel, s.valtrav[k]);
       EXPECT_EQ(rows[k].joints.h.y, calculate(gear, fixed, w, k * s.step).joints.h.y);
-      EXPECT_EQ(rows[k].openings.front_steam,
-                port_openings(kDemoFace, s.valtrav[k]).front_steam);
+      EXPECT_EQ(rows[k].openings.front_steam, port_openings(kDemoFace, s.valtrav[k]).front_steam);
     }
     EXPECT_EQ(rows[0].piston_pct, 0);
     EXPECT_NEAR(rows[180].piston_pct, 100, 1e-9);
