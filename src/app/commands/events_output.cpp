@@ -121,35 +121,30 @@ std::string title_of(const locodata& gear) {
   return std::string(gear.name, strnlen(gear.name, sizeof gear.name));
 }
 
-}  // namespace
-
 const char* admission_name(Admission admission) {
   return admission == Admission::Outside ? "outside" : "inside";
 }
 
-std::string json_number(double value) {
-  return fixed_text(value, 6);
-}
+}  // namespace
 
-std::string gear_json(const locodata& gear) {
+std::string json_head(const ChosenGear& gear, const PortFace& face) {
   Json record;
-  record["name"] = title_of(gear);
-  record["slide"] = gear.slide;
+  record["name"] = title_of(gear.gear);
+  record["slide"] = gear.gear.slide;
   for (const Dimension& dimension : kDimensions)
-    record[std::string(dimension.name)] = gear.*dimension.field;
-  return record.dump();
-}
-
-std::string face_json(const PortFace& face) {
+    record[std::string(dimension.name)] = gear.gear.*dimension.field;
   Json options;
   options["exhaust_lap"] = face.exhaust_lap;
   options["admission"] = admission_name(face.admission);
-  return options.dump();
+  const Json file = gear.data_file.empty() ? Json() : Json(gear.data_file);
+  return "  \"gear\": " + record.dump() + ",\n  \"data_file\": " + file.dump() +
+         ",\n  \"mid_gear\": " + fixed_text(gear.w_mid, 6) + ",\n  \"options\": " + options.dump();
 }
 
 std::string events_table(const ChosenGear& gear, const PortFace& face,
                          const std::vector<NotchRow>& rows) {
-  std::string text = title_of(gear.gear) + ": mid gear " + fixed_text(gear.w_mid, 1) +
+  const std::string from = gear.data_file.empty() ? "" : " (" + gear.data_file + ")";
+  std::string text = title_of(gear.gear) + from + ": mid gear " + fixed_text(gear.w_mid, 1) +
                      " degrees, exhaust lap " + fixed_text(face.exhaust_lap, 3) + ", " +
                      admission_name(face.admission) + " admission\n";
   std::string top, bottom;
@@ -168,9 +163,8 @@ std::string events_csv(const std::vector<NotchRow>& rows) {
 
 std::string events_json(const ChosenGear& gear, const PortFace& face,
                         const std::vector<NotchRow>& rows) {
-  return "{\n  \"gear\": " + gear_json(gear.gear) +
-         ",\n  \"mid_gear\": " + json_number(gear.w_mid) + ",\n  \"options\": " + face_json(face) +
-         ",\n  \"rows\": [\n    " + joined(rows, json_row, ",\n    ") + "\n  ]\n}\n";
+  return "{\n" + json_head(gear, face) + ",\n  \"rows\": [\n    " +
+         joined(rows, json_row, ",\n    ") + "\n  ]\n}\n";
 }
 
 }  // namespace marvane

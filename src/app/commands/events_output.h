@@ -20,17 +20,13 @@ std::string events_table(const ChosenGear& gear, const PortFace& face,
 // reason in the last column and the others empty.
 std::string events_csv(const std::vector<NotchRow>& rows);
 
-// An object with the gear record, its mid gear, the options and the rows, holding the numbers
-// of the CSV.
+// An object with the gear record, the data file it came from, its mid gear, the options and the
+// rows, holding the numbers of the CSV.
 std::string events_json(const ChosenGear& gear, const PortFace& face,
                         const std::vector<NotchRow>& rows);
 
-// The JSON of a gear record, the options of the port face, and a number at six decimals (the
-// one the CSV prints), shared with the other commands.
-std::string gear_json(const locodata& gear);
-std::string face_json(const PortFace& face);
-std::string json_number(double value);
-
-const char* admission_name(Admission admission);
+// The members that open every command's JSON: "gear" (the record), "data_file" (null for the
+// demonstration gear), "mid_gear" and "options" (exhaust lap and admission).
+std::string json_head(const ChosenGear& gear, const PortFace& face);
 
 }  // namespace marvane

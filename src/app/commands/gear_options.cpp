@@ -117,9 +117,10 @@ ChosenGear chosen_from(const DataFile& file, const std::string& title) {
   return chosen;
 }
 
-std::string field_names() {
-  std::string names = "slide";
-  for (const Dimension& dimension : kDimensions) names += ", " + std::string(dimension.name);
+std::string dimension_names() {
+  std::string names;
+  for (const Dimension& dimension : kDimensions)
+    names += (names.empty() ? "" : ", ") + std::string(dimension.name);
   return names;
 }
 
@@ -144,7 +145,7 @@ void set_field(locodata* gear, const std::string& setting) {
     }
   }
   usage_error("--set " + setting + ": there is no field " + quoted(field) + "; the fields are " +
-              field_names());
+              "slide, " + dimension_names());
 }
 
 // The editor takes no 0 for some dimensions and has others worked out by its design aids; a
@@ -198,7 +199,7 @@ void add_gear_options(CLI::App* command, GearOptions* options) {
       ->add_option("--set", options->sets,
                    "a field of the gear for this run: slide (1 straight, -1 curved) or a "
                    "dimension: " +
-                       field_names().substr(7) + "; repeatable")
+                       dimension_names() + "; repeatable")
       ->type_name("FIELD=VALUE")
       ->allow_extra_args(false);
 }

@@ -69,10 +69,8 @@ std::string trace_csv(const std::vector<TraceRow>& rows) {
 
 std::string trace_json(const ChosenGear& gear, const PortFace& face, double w,
                        const std::vector<TraceRow>& rows) {
-  std::string text = "{\n  \"gear\": " + gear_json(gear.gear) +
-                     ",\n  \"mid_gear\": " + json_number(gear.w_mid) +
-                     ",\n  \"slide_angle\": " + json_number(w) +
-                     ",\n  \"options\": " + face_json(face) + ",\n  \"rows\": [";
+  std::string text = "{\n" + json_head(gear, face) + ",\n  \"slide_angle\": " + fixed_text(w, 6) +
+                     ",\n  \"rows\": [";
   for (std::size_t i = 0; i < rows.size(); i++) {
     text += i ? ",\n    {\"crank\":" : "\n    {\"crank\":";
     text += std::to_string(rows[i].crank);
