@@ -30,11 +30,7 @@ CLI::App* add_events_command(CLI::App* program, EventsCommand* command) {
   add_gear_options(events, &command->gear);
   add_angle_options(events, &command->angles, kDefaultAngles);
   add_valve_options(events, &command->exhaust_lap, &command->admission);
-  events->add_option("--format", command->format, "table (aligned columns), csv or json")
-      ->check(CLI::IsMember({"table", "csv", "json"}))
-      ->capture_default_str();
-  events->add_option("--output", command->output, "write to FILE, whole or not at all")
-      ->type_name("FILE");
+  add_output_options(events, &command->format, {"table", "csv", "json"}, &command->output);
   return events;
 }
 

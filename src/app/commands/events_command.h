@@ -17,7 +17,7 @@ struct EventsCommand {
   AngleOptions angles;
   double exhaust_lap = 0;
   std::string admission = "outside";
-  std::string format = "table";
+  std::string format;
   std::string output;  // empty: standard output
 };
 

@@ -151,27 +151,37 @@ void set_field(locodata* gear, const std::string& setting) {
 // The editor takes no 0 for some dimensions and has others worked out by its design aids; a
 // record holding 0 for any of them was never finished, and the analysis would divide by it.
 void check_dimensions(const locodata& gear) {
-  std::string zeros;
-  const auto zero = [&](const char* name, double value, const char* why) {
-    if (value == 0) zeros += (zeros.empty() ? "" : "\n") + std::string(name) + " is 0: " + why;
-  };
   constexpr const char* kRefused = "the gear needs it, and the editor does not take 0 for it";
   constexpr const char* kWorkedOut = "the design aids work it out in the editor";
-  zero("ab", gear.ab, kRefused);
-  zero("cb", gear.cb, kRefused);
-  zero("lap", gear.lap, kWorkedOut);
-  zero("pw", gear.pw, kRefused);
-  zero("gh", gear.gh, kWorkedOut);
-  zero("mh", gear.mh, kWorkedOut);
-  zero("at", gear.at, kWorkedOut);
-  zero("cd", gear.cd, kWorkedOut);
-  zero("dg1", gear.dg1, kWorkedOut);
-  zero("de", gear.de, kWorkedOut);
-  zero("fe", gear.fe, kWorkedOut);
-  zero("fs", gear.fs, kWorkedOut);
-  zero("pn", gear.pn, kRefused);
-  zero("rs", gear.rs,
-       gear.slide == -1 ? kWorkedOut : "a straight slide has rs 10000, as the editor sets it");
+  const struct {
+    const char* name;
+    double locodata::*field;
+    const char* why;
+  } needed[] = {
+      {"ab", &locodata::ab, kRefused},
+      {"cb", &locodata::cb, kRefused},
+      {"lap", &locodata::lap, kWorkedOut},
+      {"pw", &locodata::pw, kRefused},
+      {"gh", &locodata::gh, kWorkedOut},
+      {"mh", &locodata::mh, kWorkedOut},
+      {"at", &locodata::at, kWorkedOut},
+      {"cd", &locodata::cd, kWorkedOut},
+      {"dg1", &locodata::dg1, kWorkedOut},
+      {"de", &locodata::de, kWorkedOut},
+      {"fe", &locodata::fe, kWorkedOut},
+      {"fs", &locodata::fs, kWorkedOut},
+      {"pn", &locodata::pn, kRefused},
+      {"rs", &locodata::rs,
+       gear.slide == -1 ? kWorkedOut : "a straight slide has rs 10000, as the editor sets it"},
+  };
+  std::string zeros;
+  for (const auto& dimension : needed) {
+    if (gear.*dimension.field != 0) continue;
+    if (!zeros.empty()) zeros += '\n';
+    zeros += dimension.name;
+    zeros += " is 0: ";
+    zeros += dimension.why;
+  }
   if (!zeros.empty()) throw CommandError(kExitFailed, zeros);
 }
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -39,6 +40,16 @@ mode_t mode_for(const std::string& path) {
 }
 
 }  // namespace
+
+void add_output_options(CLI::App* command, std::string* format,
+                        const std::vector<std::string>& formats, std::string* output) {
+  *format = formats.front();
+  command->add_option("--format", *format, "how the result is written")
+      ->check(CLI::IsMember(formats))
+      ->capture_default_str();
+  command->add_option("--output", *output, "write to FILE, whole or not at all, not to stdout")
+      ->type_name("FILE");
+}
 
 void write_result(const std::string& path, const std::string& text, std::ostream& out) {
   if (path.empty()) {

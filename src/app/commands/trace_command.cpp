@@ -97,11 +97,7 @@ CLI::App* add_trace_command(CLI::App* program, TraceCommand* command) {
       ->required();
   add_gear_options(trace, &command->gear);
   add_valve_options(trace, &command->exhaust_lap, &command->admission);
-  trace->add_option("--format", command->format, "csv or json")
-      ->check(CLI::IsMember({"csv", "json"}))
-      ->capture_default_str();
-  trace->add_option("--output", command->output, "write to FILE, whole or not at all")
-      ->type_name("FILE");
+  add_output_options(trace, &command->format, {"csv", "json"}, &command->output);
   return trace;
 }
 

@@ -18,7 +18,7 @@ struct TraceCommand {
   double w = 0;
   double exhaust_lap = 0;
   std::string admission = "outside";
-  std::string format = "csv";
+  std::string format;
   std::string output;  // empty: standard output
 };
 
