@@ -279,6 +279,24 @@ TEST(EventsCommand, GearIsFoundByItsTitleAmongAllTheRecordsAndFieldsAreSetForThe
   EXPECT_EQ(read_text(folder.path() + "/MARDATA"), records);
 }
 
+TEST(EventsCommand, TitleHeldTwiceIsTheFirstRecordOfItAndSaysSo) {
+  // Given a data file where the gear was saved twice under one title, changed in between
+  const TempFolder folder;
+  write_text(folder.path() + "/mardata", format_gear_record(titled("Twin", 4.25)) +
+                                             format_gear_record(titled("Other", 4.25)) +
+                                             format_gear_record(titled("Twin", 4.4)));
+  // When it is asked for by title
+  const BinaryRun run = run_marvane(folder.path(), {"events", "--gear", "Twin", "--format", "csv"});
+  const BinaryRun demo =
+      run_marvane(folder.path(), {"events", "--gear", "demo", "--format", "csv"});
+  // Then the first record of that title is taken, and the run says which it took
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, demo.out);
+  EXPECT_NE(run.err.find("2 gears in 'mardata' are titled 'Twin'; this is record 1"),
+            std::string::npos)
+      << run.err;
+}
+
 TEST(EventsCommand, ValveOptionsReachTheEvents) {
   const TempFolder folder;
   const auto row_at_20 = [&](const std::vector<std::string>& options) {

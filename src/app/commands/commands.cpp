@@ -48,7 +48,7 @@ int run_command(const std::vector<std::string>& args, std::ostream& out, std::os
   } catch (const CLI::ParseError& error) {
     return program.exit(error, out, err) == 0 ? 0 : kExitUsage;
   }
-  const std::string name = args.front();
+  const std::string name = events_command->parsed() ? "events" : "trace";
   try {
     return events_command->parsed() ? run_events(events, out, err) : run_trace(trace, out, err);
   } catch (const CommandError& error) {

@@ -206,10 +206,12 @@ void add_gear_options(CLI::App* command, GearOptions* options) {
                    "demo for the demonstration gear")
       ->type_name("NAME");
   command
-      ->add_option("--set", options->sets,
-                   "a field of the gear for this run: slide (1 straight, -1 curved) or a "
-                   "dimension: " +
-                       dimension_names() + "; repeatable")
+      ->add_option(
+          "--set", options->sets,
+          "a field of the gear for this run: slide (1 straight, which also wants rs=10000 as the "
+          "editor sets it; -1 curved) or a "
+          "dimension: " +
+              dimension_names() + "; repeatable")
       ->type_name("FIELD=VALUE")
       ->allow_extra_args(false);
 }
