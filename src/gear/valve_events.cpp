@@ -104,8 +104,8 @@ struct Edge {
 };
 
 // Where an edge opened or closed between two whole degrees: `degree` counted from front dead
-// centre without wrapping (before it negative, after a turn beyond 360), the same as the crank
-// angle 0 to 360, the piston there, and the degree after it as a whole number.
+// centre without wrapping (before it negative, after a turn beyond 360), `crank` the same place
+// as a crank angle 0 to 360, the piston there, and the whole degree after it, unwrapped.
 struct Crossing {
   double degree, crank, x;
   int after;
@@ -200,7 +200,7 @@ PortFace port_face(const locodata& gear, double exhaust_lap, Admission admission
 PortOpenings port_openings(const PortFace& face, double valtrav) {
   const double towards_front = front_steam_sign(face.admission) * valtrav;
   const auto opening = [&](double travel, double lap) {
-    return std::clamp(travel - lap, 0.0, face.pw);
+    return std::min(std::max(travel - lap, 0.0), face.pw);
   };
   return {opening(towards_front, face.lap), opening(-towards_front, face.exhaust_lap),
           opening(-towards_front, face.lap), opening(towards_front, face.exhaust_lap)};

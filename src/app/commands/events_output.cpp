@@ -117,10 +117,6 @@ std::string joined(const std::vector<NotchRow>& rows, const Line& line, const ch
   return text;
 }
 
-std::string title_of(const locodata& gear) {
-  return std::string(gear.name, strnlen(gear.name, sizeof gear.name));
-}
-
 const char* admission_name(Admission admission) {
   return admission == Admission::Outside ? "outside" : "inside";
 }

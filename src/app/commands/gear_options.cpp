@@ -42,10 +42,6 @@ std::optional<double> finite_number(std::string_view text) {
   return value;
 }
 
-std::string title_of(const locodata& record) {
-  return std::string(record.name, strnlen(record.name, sizeof record.name));
-}
-
 std::string titles(const std::vector<locodata>& records) {
   std::string list;
   for (const locodata& record : records) list += (list.empty() ? "" : ", ") + title_of(record);
@@ -186,6 +182,10 @@ void check_dimensions(const locodata& gear) {
 }
 
 }  // namespace
+
+std::string title_of(const locodata& record) {
+  return std::string(record.name, strnlen(record.name, sizeof record.name));
+}
 
 std::string plain_reason(const std::string& message) {
   std::string reason = message.substr(0, message.find_last_not_of(" \n") + 1);
