@@ -129,6 +129,8 @@ WindowFrontEnd::WindowFrontEnd(SDL_Window* window, SDL_Renderer* renderer,
 }
 
 WindowFrontEnd::~WindowFrontEnd() {
+  // Taken away from outside, the window has nothing left to tidy: the program ends now.
+  if (watch_ && watch_->lost()) return;
   SDL_StopTextInput();
   if (texture_) SDL_DestroyTexture(texture_);
   SDL_DestroyRenderer(renderer_);

@@ -21,10 +21,11 @@ struct Watched {
 };
 Watched watched;
 
+// SDL talks to the server over two connections, so errors are matched by the window alone.
 int on_error(Display* display, XErrorEvent* error) {
   // Once the window is gone, whatever SDL still asks about it fails: those errors are expected.
   const bool about_window = error->error_code == BadWindow || error->error_code == BadDrawable;
-  if (display == watched.display &&
+  if (watched.window != 0 &&
       (watched.lost || (about_window && error->resourceid == watched.window))) {
     watched.lost = true;
     return 0;
@@ -32,16 +33,15 @@ int on_error(Display* display, XErrorEvent* error) {
   return watched.previous_error ? watched.previous_error(display, error) : 0;
 }
 
-// Called first when the connection breaks; Xlib's own prints a line about it.
-int on_io_error(Display* display) {
-  if (display == watched.display) watched.lost = true;
+// Called first when a connection breaks; Xlib's own handler prints a line about it.
+int on_io_error(Display*) {
+  if (watched.window != 0) watched.lost = true;
   return 0;
 }
 
-// Called next: returning, instead of exiting, leaves the display dead but harmless to SDL.
-void on_io_exit(Display* display, void*) {
-  if (display == watched.display) watched.lost = true;
-}
+// Called next on the connection SDL draws through: returning, instead of exiting, leaves that
+// connection dead but harmless.
+void on_io_exit(Display*, void*) {}
 
 }  // namespace
 
@@ -61,6 +61,8 @@ std::unique_ptr<X11Watch> X11Watch::start(SDL_Window* window) {
 }
 
 X11Watch::~X11Watch() {
+  // A lost window ends the program: the handlers stay, for what SDL still says to the server.
+  if (watched.lost) return;
   SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
   XSync(watched.display, False);
   XSetErrorHandler(watched.previous_error);

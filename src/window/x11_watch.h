@@ -22,6 +22,8 @@ class X11Watch {
   X11Watch(const X11Watch&) = delete;
   X11Watch& operator=(const X11Watch&) = delete;
 
+  // Whether the window or the connection is gone. The program then ends, and SDL's video is
+  // best left as it is: closing it raises more X errors, and on a dead connection Xlib exits.
   bool lost() const;
   // An event of the window system, given by SDL when its system events are turned on.
   void see(const SDL_SysWMmsg& message);
