@@ -17,6 +17,10 @@ command -v xvfb-run >/dev/null || { echo "window display test: skipped, no xvfb-
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# In a sanitizer build: the system's D-Bus library keeps a buffer to the end of the process once
+# SDL has looked at the display; that is not the program's leak.
+echo "leak:libdbus-1.so" >"$work/lsan.supp"
+export LSAN_OPTIONS="suppressions=$work/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 failures=0
 fail() { echo "window display test: $*"; failures=$((failures + 1)); }
 

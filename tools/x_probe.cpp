@@ -129,18 +129,7 @@ int time_title(Display* display, const char* colour, char** program) {
   return 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: x_probe geometry|type|destroy|kill|time-title ...\n");
-    return 2;
-  }
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) {
-    std::fprintf(stderr, "x_probe: no X display\n");
-    return 2;
-  }
+int run(Display* display, int argc, char** argv) {
   const std::string command = argv[1];
   if (command == "type") return type(display, argv[2]);
   if (command == "time-title" && argc >= 4) return time_title(display, argv[2], argv + 3);
@@ -157,4 +146,21 @@ int main(int argc, char** argv) {
   }
   XSync(display, False);
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: x_probe geometry|type|destroy|kill|time-title ...\n");
+    return 2;
+  }
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) {
+    std::fprintf(stderr, "x_probe: no X display\n");
+    return 2;
+  }
+  const int status = run(display, argc, argv);
+  XCloseDisplay(display);
+  return status;
 }
