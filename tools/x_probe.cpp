@@ -129,6 +129,10 @@ int time_title(Display* display, const char* colour, char** program) {
   return 1;
 }
 
+// Windows come and go while they are looked through (the program's own among them, when it is
+// taken away): an error about one is no reason to stop.
+int ignore_error(Display*, XErrorEvent*) { return 0; }
+
 int run(Display* display, int argc, char** argv) {
   const std::string command = argv[1];
   if (command == "type") return type(display, argv[2]);
@@ -160,6 +164,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "x_probe: no X display\n");
     return 2;
   }
+  XSetErrorHandler(ignore_error);
   const int status = run(display, argc, argv);
   XCloseDisplay(display);
   return status;
