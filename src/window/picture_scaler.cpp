@@ -11,17 +11,17 @@ namespace {
 constexpr int kWhole = 256;  // the weight of a tap that covers the whole target pixel
 
 // Blends the pixels of taps [tap, end), each read at src + tap.source * stride. Red and blue are
-// summed side by side in one word: each 8-bit channel times a weight of at most 256 keeps within
-// its 16 bits.
+// summed side by side in one word, alpha and green in another: each 8-bit channel times a weight
+// of at most 256 keeps within its 16 bits.
 std::uint32_t blend(const Coverage::Tap* tap, const Coverage::Tap* end, const std::uint32_t* src,
                     std::ptrdiff_t stride) {
-  std::uint32_t rb = 0x00800080u, g = 0x00008000u;  // halves, for rounding
+  std::uint32_t rb = 0x00800080u, ag = 0x00800080u;  // halves, for rounding
   for (; tap != end; ++tap) {
     const std::uint32_t p = src[std::ptrdiff_t(tap->source) * stride];
     rb += (p & 0x00ff00ffu) * std::uint32_t(tap->weight);
-    g += (p & 0x0000ff00u) * std::uint32_t(tap->weight);
+    ag += (p >> 8 & 0x00ff00ffu) * std::uint32_t(tap->weight);
   }
-  return (rb >> 8 & 0x00ff00ffu) | (g >> 8 & 0x0000ff00u);
+  return (rb >> 8 & 0x00ff00ffu) | (ag & 0xff00ff00u);
 }
 
 }  // namespace
@@ -100,9 +100,14 @@ Rows PictureScaler::fit(int target_w, int target_h) {
 void PictureScaler::scale_across(int first_row, int end_row) {
   const Coverage::Tap* taps = across_cover_.taps.data();
   const int* start = across_cover_.start.data();
+  const int factor = target_w_ % w_ == 0 ? target_w_ / w_ : 0;
   for (int y = first_row; y < end_row; ++y) {
     const std::uint32_t* src = &picture_[std::size_t(y) * w_];
     std::uint32_t* dst = &across_[std::size_t(y) * target_w_];
+    if (factor > 0) {  // a whole multiple: each pixel repeated, as its taps would give
+      for (int x = 0; x < w_; ++x) dst = std::fill_n(dst, factor, src[x]);
+      continue;
+    }
     for (int x = 0; x < target_w_; ++x) {
       const Coverage::Tap* tap = taps + start[x];
       const Coverage::Tap* end = taps + start[x + 1];

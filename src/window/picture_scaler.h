@@ -33,7 +33,7 @@ struct Rows {
 // of rows changed (the moving picture) is scaled again only there.
 class PictureScaler {
  public:
-  // Takes a new picture of w x h pixels (0x00RRGGBB) for a target of target_w x target_h, and
+  // Takes a new picture of w x h pixels (0xAARRGGBB) for a target of target_w x target_h, and
   // gives the target rows that now differ: all of them when any size changed.
   Rows take(const std::vector<std::uint32_t>& picture, int w, int h, int target_w, int target_h);
   // The picture last taken for a target of this size: all rows when the size is new, else none.

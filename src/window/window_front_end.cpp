@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/console.h"
+#include "platform/font8x8.h"
 #include "platform/graphics.h"
 #include "platform/program_end.h"
 #include "platform/text_render.h"
@@ -26,8 +27,9 @@ constexpr int kEventWaitMs = 500;
 // The scan lines of a text cell that the cursor covers (of 16), as the VGA BIOS set them.
 constexpr int kCursorFirstLine = 13;
 
-std::uint32_t xrgb(Rgb c) {
-  return std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | std::uint32_t(c.b);
+// Opaque, so that a window whose memory has an alpha channel shows it as it is.
+std::uint32_t argb(Rgb c) {
+  return 0xff000000u | std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | std::uint32_t(c.b);
 }
 
 bool env_set(const char* name) {
@@ -89,11 +91,12 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const WindowOptions& option
   // A window among others on the desktop, not a game: the screen saver and the compositor stay.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  // The picture is scaled here, so a renderer only copies it into the window. SDL's software
-  // renderer does that straight into the window's own memory, without loading OpenGL (which on
-  // a machine without a GPU is itself software and costs many times as much).
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (!start_video(why)) return nullptr;
+  // The picture is scaled here, so the window only has to take it. An X server takes it from
+  // shared memory; left to itself SDL would hand it over through OpenGL, which on a machine
+  // without a GPU is itself software and costs many times as much in time and memory.
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  if (driver == "x11" || driver == "offscreen") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const SDL_Rect area = usable_area();
   const int fits = fitting_scale(area.w, area.h);
   const int scale = options.scale > 0 ? std::min(options.scale, fits) : fits;
@@ -101,23 +104,19 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const WindowOptions& option
   SDL_Window* window =
       SDL_CreateWindow("Marvane valve gear", area.x + std::max(0, (area.w - w) / 2),
                        area.y + std::max(0, (area.h - h) / 2), w, h, SDL_WINDOW_RESIZABLE);
-  // No vsync: a present must not stretch the program's own pauses.
-  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
-  if (!renderer) {
+  if (!window || !SDL_GetWindowSurface(window)) {
     if (why) *why = SDL_GetError();
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   SDL_SetWindowMinimumSize(window, kScreenWidth / 2, kScreenHeight / 2);
-  return std::unique_ptr<WindowFrontEnd>(
-      new WindowFrontEnd(window, renderer, options, scale, area));
+  return std::unique_ptr<WindowFrontEnd>(new WindowFrontEnd(window, options, scale, area));
 }
 
-WindowFrontEnd::WindowFrontEnd(SDL_Window* window, SDL_Renderer* renderer,
-                               const WindowOptions& options, int scale, SDL_Rect display_area)
+WindowFrontEnd::WindowFrontEnd(SDL_Window* window, const WindowOptions& options, int scale,
+                               SDL_Rect display_area)
     : window_(window),
-      renderer_(renderer),
       watch_(X11Watch::start(window)),
       options_(options),
       scale_(scale),
@@ -132,8 +131,6 @@ WindowFrontEnd::~WindowFrontEnd() {
   // Taken away from outside, the window has nothing left to tidy: the program ends now.
   if (watch_ && watch_->lost()) return;
   SDL_StopTextInput();
-  if (texture_) SDL_DestroyTexture(texture_);
-  SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
   watch_.reset();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -147,7 +144,7 @@ void WindowFrontEnd::compose() {
   if (graphics_active()) {
     const Framebuffer& frame = screen_frame();
     std::uint32_t colours[16];
-    for (int i = 0; i < 16; ++i) colours[i] = xrgb(palette_colour(i == 0 ? frame.background : i));
+    for (int i = 0; i < 16; ++i) colours[i] = argb(palette_colour(i == 0 ? frame.background : i));
     picture_w_ = kScreenWidth;
     picture_h_ = kScreenHeight;
     picture_.resize(frame.pixels.size());
@@ -163,63 +160,73 @@ void WindowFrontEnd::compose() {
   picture_.resize(std::size_t(text.width) * text.height);
   const auto* rgb = reinterpret_cast<const unsigned char*>(text.rgb.data());
   for (std::uint32_t& p : picture_) {
-    p = xrgb(Rgb{rgb[0], rgb[1], rgb[2]});
+    p = argb(Rgb{rgb[0], rgb[1], rgb[2]});
     rgb += 3;
   }
-  // The cursor: two scan lines near the foot of its cell, in the cell's colour, as a VGA card
-  // drew it; after the last column it stands in the last.
-  cursor_shown_ = cursor_phase_on(Clock::now());
-  if (!cursor_shown_) return;
-  const int col = std::clamp(screen.cursor_x, 0, kTextColumns - 1);
-  const int row = std::clamp(screen.cursor_y, 0, kTextRows - 1);
-  const std::uint32_t colour = xrgb(palette_colour(screen.at(col, row).fg));
-  for (int line : {kCursorFirstLine, kCursorFirstLine + 1})
-    std::fill_n(&picture_[std::size_t(row * kTextCellHeight + line) * picture_w_ +
-                          std::size_t(col) * kTextCellWidth],
-                kTextCellWidth, colour);
+  cursor_col_ = std::clamp(screen.cursor_x, 0, kTextColumns - 1);
+  cursor_row_ = std::clamp(screen.cursor_y, 0, kTextRows - 1);
+  set_cursor(cursor_phase_on(Clock::now()));
 }
 
-bool WindowFrontEnd::make_texture(int w, int h) {
-  if (texture_ && w == texture_w_ && h == texture_h_) return false;
-  if (texture_) SDL_DestroyTexture(texture_);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING,
-                               std::max(w, 1), std::max(h, 1));
-  texture_w_ = w;
-  texture_h_ = h;
-  if (!texture_) return false;
-  SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-  // The bands beside the picture are black.
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-    for (int y = 0; y < h; ++y)
-      std::memset(static_cast<char*>(pixels) + std::ptrdiff_t(y) * pitch, 0,
-                  std::size_t(w) * sizeof(std::uint32_t));
-    SDL_UnlockTexture(texture_);
+void WindowFrontEnd::set_cursor(bool on) {
+  // Two scan lines near the foot of the cell, in the cell's colour, as a VGA card drew it; after
+  // the last column it stands in the last. Off, the lines are the character's own again.
+  const TextCell& cell = text_screen().at(cursor_col_, cursor_row_);
+  const std::uint32_t fg = argb(palette_colour(cell.fg)), bg = argb(palette_colour(cell.bg));
+  for (int line : {kCursorFirstLine, kCursorFirstLine + 1}) {
+    std::uint32_t* at = &picture_[std::size_t(cursor_row_ * kTextCellHeight + line) * picture_w_ +
+                                  std::size_t(cursor_col_) * kTextCellWidth];
+    const std::uint8_t bits = font_row(static_cast<unsigned char>(cell.ch), line / 2);
+    for (int x = 0; x < kTextCellWidth; ++x) at[x] = on || (bits & (0x80 >> x)) ? fg : bg;
   }
-  return true;
+  cursor_shown_ = on;
 }
 
 void WindowFrontEnd::show(bool new_picture) {
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  const PictureRect place = letterbox(w, h);
+  // The window's memory is new after every change of size, and then wholly drawn.
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;
+  const bool fresh = surface != surface_ || surface->w != surface_w_ || surface->h != surface_h_;
+  surface_ = surface;
+  surface_w_ = surface->w;
+  surface_h_ = surface->h;
+  const PictureRect place = letterbox(surface->w, surface->h);
   Rows rows = new_picture ? scaler_.take(picture_, picture_w_, picture_h_, place.w, place.h)
                           : scaler_.fit(place.w, place.h);
-  if (make_texture(w, h) && scaler_.width() > 0) rows = {0, place.h};
-  if (!texture_) return;
-  // A wait at which nothing changed leaves the window as it is.
-  if (rows.empty() && new_picture) return;
-  void* pixels = nullptr;
-  int pitch = 0;
-  const SDL_Rect band{place.x, place.y + rows.begin, place.w, rows.end - rows.begin};
-  if (!rows.empty() && SDL_LockTexture(texture_, &band, &pixels, &pitch) == 0) {
-    scaler_.draw(rows, static_cast<std::uint32_t*>(pixels), pitch / int(sizeof(std::uint32_t)));
-    SDL_UnlockTexture(texture_);
+  if (fresh) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));  // the bands
+    if (scaler_.width() > 0) rows = {0, place.h};
   }
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  if (rows.empty()) {
+    // A wait at which nothing changed leaves the window as it is; an uncovered one is shown again.
+    if (!new_picture || fresh) SDL_UpdateWindowSurface(window_);
+    return;
+  }
+  const SDL_Rect band{place.x, place.y + rows.begin, place.w, rows.end - rows.begin};
+  draw_band(surface, rows, band);
+  if (fresh)
+    SDL_UpdateWindowSurface(window_);
+  else
+    SDL_UpdateWindowSurfaceRects(window_, &band, 1);
   ++pictures_shown_;
+}
+
+void WindowFrontEnd::draw_band(SDL_Surface* surface, Rows rows, const SDL_Rect& band) {
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  auto* at = static_cast<std::uint8_t*>(surface->pixels) + std::ptrdiff_t(band.y) * surface->pitch +
+             std::ptrdiff_t(band.x) * surface->format->BytesPerPixel;
+  const Uint32 format = surface->format->format;
+  if (format == SDL_PIXELFORMAT_XRGB8888 || format == SDL_PIXELFORMAT_ARGB8888) {
+    scaler_.draw(rows, reinterpret_cast<std::uint32_t*>(at),
+                 surface->pitch / int(sizeof(std::uint32_t)));
+  } else {
+    // A display of another depth or order of colours: scaled as usual, then converted.
+    band_.resize(std::size_t(band.w) * band.h);
+    scaler_.draw(rows, band_.data(), band.w);
+    SDL_ConvertPixels(band.w, band.h, SDL_PIXELFORMAT_ARGB8888, band_.data(),
+                      band.w * int(sizeof(std::uint32_t)), format, at, surface->pitch);
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 }
 
 void WindowFrontEnd::present() {
@@ -248,12 +255,15 @@ RgbImage WindowFrontEnd::presented_picture() const {
 RgbImage WindowFrontEnd::read_window() {
   show(false);
   RgbImage image;
-  SDL_GetRendererOutputSize(renderer_, &image.width, &image.height);
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return image;
+  image.width = surface->w;
+  image.height = surface->h;
   image.rgb.resize(std::size_t(image.width) * image.height * 3);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, image.rgb.data(),
-                       image.width * 3);
-  SDL_RenderPresent(renderer_);
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return image;
+  SDL_ConvertPixels(image.width, image.height, surface->format->format, surface->pixels,
+                    surface->pitch, SDL_PIXELFORMAT_RGB24, image.rgb.data(), image.width * 3);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   return image;
 }
 
@@ -274,10 +284,12 @@ bool WindowFrontEnd::full_screen() const {
 }
 
 std::string WindowFrontEnd::video_description() const {
-  SDL_RendererInfo info{};
-  const char* renderer = SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "unknown";
   const char* driver = SDL_GetCurrentVideoDriver();
-  return std::string(driver ? driver : "unknown") + ", " + renderer;
+  const char* acceleration = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  const bool direct = acceleration && std::string_view(acceleration) == "0";
+  return std::string(driver ? driver : "unknown") +
+         (direct ? ", software: the picture straight into the window's memory"
+                 : ", the window's memory through SDL's choice of renderer");
 }
 
 void WindowFrontEnd::set_mouse_from_window(int wx, int wy) {
@@ -361,7 +373,11 @@ void WindowFrontEnd::wait_events(Clock::time_point until, bool until_key) {
     if (to_end && left.count() < 1) return;
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, int(std::max<long>(left.count(), 1)))) handle(event);
-    if (blinking && cursor_phase_on(Clock::now()) != cursor_shown_) present();
+    // Between the wait's start and its end the screen stays as it was: only the cursor changes.
+    if (blinking && cursor_phase_on(Clock::now()) != cursor_shown_) {
+      set_cursor(!cursor_shown_);
+      show(true);
+    }
   }
 }
 

@@ -56,7 +56,7 @@ class WindowFrontEnd : public FrontEnd {
   RgbImage presented_picture() const;
   // Whether the text cursor was drawn in that picture.
   bool cursor_shown() const { return cursor_shown_; }
-  // What the window holds now, at the window's own size, read back from the renderer.
+  // What the window holds now, at the window's own size, read back from its memory.
   RgbImage read_window();
   // Gives the window a new size, as a person dragging its edge does.
   void resize(int w, int h);
@@ -67,19 +67,21 @@ class WindowFrontEnd : public FrontEnd {
   // The window's place on the display and its size.
   SDL_Rect window_rect() const;
   SDL_Rect display_area() const { return display_area_; }
-  // The video driver and renderer in use, as "x11, software".
+  // The video driver, and how the picture gets into the window.
   std::string video_description() const;
   // How many times the window has been drawn since it opened.
   long pictures_shown() const { return pictures_shown_; }
 
  private:
-  WindowFrontEnd(SDL_Window* window, SDL_Renderer* renderer, const WindowOptions& options,
-                 int scale, SDL_Rect display_area);
+  WindowFrontEnd(SDL_Window* window, const WindowOptions& options, int scale,
+                 SDL_Rect display_area);
   void compose();  // the active screen into picture_
+  void set_cursor(bool on);  // the text cursor into picture_, or out of it
   // Puts the picture into the window: the screen's new one, or the one shown last again (after
   // the window was uncovered or resized).
   void show(bool new_picture);
-  bool make_texture(int w, int h);  // a texture of the window's size; true when it is new
+  // Writes the scaled rows into the window's memory at the band.
+  void draw_band(SDL_Surface* surface, Rows rows, const SDL_Rect& band);
   void present_now_and_then();
   // Takes events until the time comes, or until a key waits if keys end the wait; meanwhile the
   // text cursor blinks.
@@ -91,16 +93,17 @@ class WindowFrontEnd : public FrontEnd {
   void set_mouse_from_window(int wx, int wy);
 
   SDL_Window* window_;
-  SDL_Renderer* renderer_;
-  SDL_Texture* texture_ = nullptr;
-  int texture_w_ = 0, texture_h_ = 0;
+  SDL_Surface* surface_ = nullptr;  // the window's memory as last drawn, to know when it is new
+  int surface_w_ = 0, surface_h_ = 0;
   std::unique_ptr<X11Watch> watch_;
   WindowOptions options_;
   int scale_;
   SDL_Rect display_area_;
-  std::vector<std::uint32_t> picture_;  // the active screen, 0x00RRGGBB
+  std::vector<std::uint32_t> picture_;  // the active screen, 0xffRRGGBB
+  std::vector<std::uint32_t> band_;     // for a window memory of another pixel format
   int picture_w_ = 0, picture_h_ = 0;
   bool cursor_shown_ = false;
+  int cursor_col_ = 0, cursor_row_ = 0;
   PictureScaler scaler_;
   std::deque<int> keys_;  // bytes in PC form, waiting to be read
   MouseState mouse_;
