@@ -24,6 +24,14 @@ std::uint32_t blend(const Coverage::Tap* tap, const Coverage::Tap* end, const st
   return (rb >> 8 & 0x00ff00ffu) | (ag & 0xff00ff00u);
 }
 
+// Two pixels in the shares wa and wb (of 256 together): the common case between the multiples,
+// where a window pixel lies across one boundary of picture pixels.
+inline std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t wa, std::uint32_t wb) {
+  const std::uint32_t rb = (a & 0x00ff00ffu) * wa + (b & 0x00ff00ffu) * wb + 0x00800080u;
+  const std::uint32_t ag = (a >> 8 & 0x00ff00ffu) * wa + (b >> 8 & 0x00ff00ffu) * wb + 0x00800080u;
+  return (rb >> 8 & 0x00ff00ffu) | (ag & 0xff00ff00u);
+}
+
 }  // namespace
 
 Coverage coverage(int source, int target) {
@@ -111,7 +119,13 @@ void PictureScaler::scale_across(int first_row, int end_row) {
     for (int x = 0; x < target_w_; ++x) {
       const Coverage::Tap* tap = taps + start[x];
       const Coverage::Tap* end = taps + start[x + 1];
-      dst[x] = end - tap == 1 ? src[tap->source] : blend(tap, end, src, 1);
+      if (end - tap == 1)
+        dst[x] = src[tap->source];
+      else if (end - tap == 2)
+        dst[x] = mix(src[tap[0].source], src[tap[1].source], std::uint32_t(tap[0].weight),
+                     std::uint32_t(tap[1].weight));
+      else
+        dst[x] = blend(tap, end, src, 1);
     }
   }
 }
@@ -121,12 +135,17 @@ void PictureScaler::draw(Rows rows, std::uint32_t* out, int pitch_px) const {
   for (int i = rows.begin; i < rows.end; ++i, out += pitch_px) {
     const Coverage::Tap* tap = taps + down_cover_.start[i];
     const Coverage::Tap* end = taps + down_cover_.start[i + 1];
+    const std::uint32_t* first = &across_[std::size_t(tap->source) * target_w_];
     if (end - tap == 1) {
-      std::memcpy(out, &across_[std::size_t(tap->source) * target_w_],
-                  std::size_t(target_w_) * sizeof(std::uint32_t));
-      continue;
+      std::memcpy(out, first, std::size_t(target_w_) * sizeof(std::uint32_t));
+    } else if (end - tap == 2) {
+      // Two whole rows mixed, which the compiler does several pixels at a time.
+      const std::uint32_t* second = first + target_w_;
+      const std::uint32_t w0 = std::uint32_t(tap[0].weight), w1 = std::uint32_t(tap[1].weight);
+      for (int x = 0; x < target_w_; ++x) out[x] = mix(first[x], second[x], w0, w1);
+    } else {
+      for (int x = 0; x < target_w_; ++x) out[x] = blend(tap, end, &across_[std::size_t(x)], target_w_);
     }
-    for (int x = 0; x < target_w_; ++x) out[x] = blend(tap, end, &across_[std::size_t(x)], target_w_);
   }
 }
 
