@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
 #ifdef MARVANE_HAVE_WINDOW
     std::printf("front ends: %s, terminal, headless\n", marvane::window_front_end_name().c_str());
 #else
-    std::puts("front ends: terminal, headless (built without SDL2: no window)");
+    std::puts("front ends: terminal, headless (this build has no window)");
 #endif
     return 0;
   }
