@@ -44,26 +44,11 @@ void draw_a_screen() {
   outtextxy(10, 10, "valve events");
 }
 
-// The whole screen changed at each showing: the most a showing costs.
+// The whole screen changed at each showing, the most a showing costs, in a window of the width
+// given (and 4:3): the whole multiples 1, 2 and 4, and sizes between them where each window pixel
+// is a blend.
 void BM_PresentGraphicsScreen(benchmark::State& state) {
-  std::unique_ptr<WindowFrontEnd> window = open_window(state, int(state.range(0)));
-  if (!window) return;
-  set_front_end(window.get());
-  draw_a_screen();
-  int n = 0;
-  for (auto _ : state) {
-    setbkcolor(++n % 2 ? LIGHTGRAY : WHITE);
-    window->present();
-  }
-  closegraph();
-  set_front_end(nullptr);
-}
-BENCHMARK(BM_PresentGraphicsScreen)
-    ->Arg(1)->Arg(2)->Arg(4)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
-
-// The same at a size between the multiples, where each window pixel is a blend.
-void BM_PresentGraphicsScreenBetweenMultiples(benchmark::State& state) {
-  std::unique_ptr<WindowFrontEnd> window = open_window(state, 2);
+  std::unique_ptr<WindowFrontEnd> window = open_window(state, 1);
   if (!window) return;
   window->resize(int(state.range(0)), int(state.range(0)) * 3 / 4);
   set_front_end(window.get());
@@ -76,8 +61,9 @@ void BM_PresentGraphicsScreenBetweenMultiples(benchmark::State& state) {
   closegraph();
   set_front_end(nullptr);
 }
-BENCHMARK(BM_PresentGraphicsScreenBetweenMultiples)
-    ->Arg(400)->Arg(1000)->Arg(2000)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PresentGraphicsScreen)
+    ->Arg(640)->Arg(1280)->Arg(2560)->Arg(400)->Arg(1000)->Arg(2000)
+    ->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void BM_PresentTextScreen(benchmark::State& state) {
   std::unique_ptr<WindowFrontEnd> window = open_window(state, 2);

@@ -35,10 +35,10 @@ measure() {
   # Each frame of the moving picture is drawn and then held for its 20 ms pause.
   awk -v ticks=$((c1 - c0)) -v ns=$((t1 - t0)) -v hz="$hz" -v frame="$frame_ms" \
       -v title="$title_ms" -v it="$idle_text" -v ig="$idle_graphics" -v kb="$peak_kb" \
-      -v name="$(basename "$(dirname "$program")")/$(basename "$program")" -v scale="$scale" 'BEGIN {
+      -v scale="$scale" 'BEGIN {
     cpu_s = ticks / hz; wall_s = ns / 1e9; frames = wall_s * 1000 / frame
-    printf "%-22s scale %d: title %6.1f ms | idle: title %4.1f %%, diagram %4.1f %% | movie %5.2f ms CPU a frame (%5.1f %% of a core) | peak %6.1f MB\n",
-      name, scale, title, it, ig, 1000 * cpu_s / frames, 100 * cpu_s / wall_s, kb / 1024
+    printf "  scale %d: title %6.1f ms | idle: title %4.1f %%, diagram %4.1f %% | movie %5.2f ms CPU a frame (%5.1f %% of a core) | peak %6.1f MB\n",
+      scale, title, it, ig, 1000 * cpu_s / frames, 100 * cpu_s / wall_s, kb / 1024
   }'
 }
 
@@ -55,6 +55,7 @@ command -v xvfb-run >/dev/null || { echo "window timing: no xvfb-run"; exit 77; 
 
 echo "renderer asked for: ${SDL_RENDER_DRIVER:-none, each program chooses}"
 for program in "${programs[@]}"; do
+  echo "$program"
   for scale in "${scales[@]}"; do
     env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER \
       xvfb-run -a -s "-screen 0 3840x2160x24" "$0" --measure "$probe" "$program" "$scale" </dev/null
