@@ -62,8 +62,14 @@ void BM_PresentGraphicsScreen(benchmark::State& state) {
   set_front_end(nullptr);
 }
 BENCHMARK(BM_PresentGraphicsScreen)
-    ->Arg(640)->Arg(1280)->Arg(2560)->Arg(400)->Arg(1000)->Arg(2000)
-    ->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+    ->Arg(640)
+    ->Arg(1280)
+    ->Arg(2560)
+    ->Arg(400)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PresentTextScreen(benchmark::State& state) {
   std::unique_ptr<WindowFrontEnd> window = open_window(state, 2);
@@ -104,7 +110,11 @@ void BM_FramePacedByPause(benchmark::State& state) {
   set_front_end(nullptr);
 }
 BENCHMARK(BM_FramePacedByPause)
-    ->Arg(2)->Arg(4)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+    ->Arg(2)
+    ->Arg(4)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace marvane

@@ -27,7 +27,9 @@
 
 // Once SDL has tried an X display, the system's D-Bus library keeps a buffer to the end of the
 // process; the leak checker of the sanitizer build is told that it is not ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
 
 namespace marvane {
 namespace {
@@ -186,7 +188,9 @@ TEST_F(WindowFrontEndTest, KeysArriveAsThePcKeyboardGaveThem) {
       {"Ctrl+H and Ctrl+M are BACKSPACE and RETURN",
        {key(SDLK_h, KMOD_LCTRL), key(SDLK_m, KMOD_RCTRL)},
        {8, 13}},
-      {"Ctrl with the first and last letters", {key(SDLK_a, KMOD_LCTRL), key(SDLK_z, KMOD_LCTRL)}, {1, 26}},
+      {"Ctrl with the first and last letters",
+       {key(SDLK_a, KMOD_LCTRL), key(SDLK_z, KMOD_LCTRL)},
+       {1, 26}},
       {"Ctrl with Alt is AltGr: its character comes as text",
        {key(SDLK_q, KMOD_LCTRL | KMOD_LALT), text("@")},
        {'@'}},
@@ -271,9 +275,8 @@ TEST_F(WindowFrontEndTest, ClosingTheWindowEndsTheProgramAtItsNextCall) {
 // Window sizes from the smallest to beyond three times the screen, odd ones and other shapes
 // than 4:3 among them.
 constexpr std::pair<int, int> kWindowSizes[] = {
-    {320, 240},  {333, 251},  {479, 359},   {640, 480},   {641, 479},   {800, 600},
-    {1000, 1000}, {1279, 959}, {1280, 960}, {1366, 768}, {1500, 1125}, {1999, 1501},
-    {2000, 1500},
+    {320, 240},  {333, 251},  {479, 359},  {640, 480},   {641, 479},   {800, 600},   {1000, 1000},
+    {1279, 959}, {1280, 960}, {1366, 768}, {1500, 1125}, {1999, 1501}, {2000, 1500},
 };
 
 TEST_F(WindowFrontEndTest, AtWholeMultiplesEachScreenPixelIsAUniformBlock) {
@@ -295,8 +298,8 @@ TEST_F(WindowFrontEndTest, AtWholeMultiplesEachScreenPixelIsAUniformBlock) {
     int w, h, factor;
   };
   // Exact multiples, and windows with bands beside or above and below the picture
-  const Size sizes[] = {{640, 480, 1}, {1280, 960, 2}, {1920, 1440, 3}, {1400, 960, 2},
-                        {1280, 1000, 2}};
+  const Size sizes[] = {
+      {640, 480, 1}, {1280, 960, 2}, {1920, 1440, 3}, {1400, 960, 2}, {1280, 1000, 2}};
   for (const Size& size : sizes) {
     window->resize(size.w, size.h);
     const RgbImage shown = window->read_window();
@@ -312,7 +315,8 @@ TEST_F(WindowFrontEndTest, AtWholeMultiplesEachScreenPixelIsAUniformBlock) {
         const bool in = sx >= 0 && sy >= 0 && sx < kScreenWidth * size.factor &&
                         sy < kScreenHeight * size.factor;
         const std::string expected =
-            in ? drawn.rgb.substr((std::size_t(sy / size.factor) * kScreenWidth + sx / size.factor) * 3, 3)
+            in ? drawn.rgb.substr(
+                     (std::size_t(sy / size.factor) * kScreenWidth + sx / size.factor) * 3, 3)
                : colour_bytes(BLACK);
         wrong += pixel(shown, x, y) != expected;
       }
@@ -337,7 +341,8 @@ TEST_F(WindowFrontEndTest, EveryLineOfTheGearDiagramShowsAtEveryWindowSize) {
   // How far a window pixel stands from the background, as a share of what a line pixel does.
   auto contrast = [&](const std::string& a) {
     int most = 0;
-    for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(int(std::uint8_t(a[c])) - int(std::uint8_t(grey[c]))));
+    for (int c = 0; c < 3; ++c)
+      most = std::max(most, std::abs(int(std::uint8_t(a[c])) - int(std::uint8_t(grey[c]))));
     return most;
   };
   for (const auto& [w, h] : kWindowSizes) {
@@ -361,7 +366,8 @@ TEST_F(WindowFrontEndTest, EveryLineOfTheGearDiagramShowsAtEveryWindowSize) {
         const int y1 = place.y + ((y + 1) * place.h + kScreenHeight - 1) / kScreenHeight;
         int strongest = 0;
         for (int wy = y0; wy < y1; ++wy)
-          for (int wx = x0; wx < x1; ++wx) strongest = std::max(strongest, contrast(pixel(shown, wx, wy)));
+          for (int wx = x0; wx < x1; ++wx)
+            strongest = std::max(strongest, contrast(pixel(shown, wx, wy)));
         if (8 * strongest < contrast(colour) && ++missing <= 3)
           ADD_FAILURE() << w << " x " << h << ": screen pixel " << x << ", " << y << " shows at "
                         << strongest << " of " << contrast(colour);
@@ -418,8 +424,11 @@ TEST_F(WindowFrontEndTest, TheTextScreenFillsTheSameAreaAsTheGraphics) {
   const RgbImage shown = window->read_window();
   const std::string grey = colour_bytes(LIGHTGRAY);
   const int right = shown.width - 1, bottom = shown.height - 1;
-  for (const auto& [x, y] : {std::pair{right, 0}, {right, bottom / 2}, {right, bottom},
-                             {right / 2, bottom}, {0, bottom}})
+  for (const auto& [x, y] : {std::pair{right, 0},
+                             {right, bottom / 2},
+                             {right, bottom},
+                             {right / 2, bottom},
+                             {0, bottom}})
     EXPECT_EQ(pixel(shown, x, y), grey) << x << ", " << y;
   // And the title stands where it stood on the 640 x 400 screen, in proportion
   const Box in_text = box_of(title, grey);
@@ -590,12 +599,12 @@ TEST(Letterbox, TheLargest4To3PictureCentred) {
     PictureRect picture;
   };
   const Case cases[] = {
-      {1280, 960, {0, 0, 1280, 960}},      {1600, 1200, {0, 0, 1600, 1200}},
-      {1920, 1080, {240, 0, 1440, 1080}},  {640, 480, {0, 0, 640, 480}},
-      {1000, 480, {180, 0, 640, 480}},     {1279, 959, {0, 0, 1279, 959}},
-      {1281, 961, {0, 0, 1281, 961}},      {1366, 768, {171, 0, 1024, 768}},
-      {320, 240, {0, 0, 320, 240}},        {400, 240, {40, 0, 320, 240}},
-      {320, 400, {0, 80, 320, 240}},       {0, 0, {0, 0, 1, 1}},
+      {1280, 960, {0, 0, 1280, 960}},     {1600, 1200, {0, 0, 1600, 1200}},
+      {1920, 1080, {240, 0, 1440, 1080}}, {640, 480, {0, 0, 640, 480}},
+      {1000, 480, {180, 0, 640, 480}},    {1279, 959, {0, 0, 1279, 959}},
+      {1281, 961, {0, 0, 1281, 961}},     {1366, 768, {171, 0, 1024, 768}},
+      {320, 240, {0, 0, 320, 240}},       {400, 240, {40, 0, 320, 240}},
+      {320, 400, {0, 80, 320, 240}},      {0, 0, {0, 0, 1, 1}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(letterbox(c.window_w, c.window_h), c.picture) << c.window_w << " x " << c.window_h;
@@ -648,9 +657,9 @@ TEST(WindowOpen, AtTheLargestWholeMultipleThatFitsCentredOnTheUsableArea) {
     int requested, scale, x, y;
   };
   const Case cases[] = {
-      {"0,0,1366,768", 0, 1, 363, 144},    {"0,0,1600,1200", 0, 2, 160, 120},
-      {"0,0,3840,2160", 0, 4, 640, 120},   {"0,0,1366,768", 3, 1, 363, 144},
-      {"0,0,3840,2160", 2, 2, 1280, 600},  {"0,32,1920,1048", 0, 2, 320, 76},
+      {"0,0,1366,768", 0, 1, 363, 144},   {"0,0,1600,1200", 0, 2, 160, 120},
+      {"0,0,3840,2160", 0, 4, 640, 120},  {"0,0,1366,768", 3, 1, 363, 144},
+      {"0,0,3840,2160", 2, 2, 1280, 600}, {"0,32,1920,1048", 0, 2, 320, 76},
       {"0,0,600,400", 0, 1, 0, 0},
   };
   for (const Case& c : cases) {
@@ -677,10 +686,14 @@ TEST(PictureScaler, AChangedBandGivesWhatScalingTheWholePictureGives) {
   std::vector<std::uint32_t> before(std::size_t(kW) * kH), after;
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x)
-      before[std::size_t(y) * kW + x] = (x + y) % 3 == 0 ? 0x0000aau : (x * 7 + y) % 11 == 0 ? 0xaa0000u : 0xaaaaaau;
+      before[std::size_t(y) * kW + x] = (x + y) % 3 == 0        ? 0x0000aau
+                                        : (x * 7 + y) % 11 == 0 ? 0xaa0000u
+                                                                : 0xaaaaaau;
   after = before;
-  for (int x = 100; x < 300; ++x) after[std::size_t(200) * kW + x] = after[std::size_t(203) * kW + x] = 0x00aa00u;
-  const std::pair<int, int> targets[] = {{640, 480}, {1280, 960}, {1000, 750}, {333, 250}, {2000, 1500}};
+  for (int x = 100; x < 300; ++x)
+    after[std::size_t(200) * kW + x] = after[std::size_t(203) * kW + x] = 0x00aa00u;
+  const std::pair<int, int> targets[] = {
+      {640, 480}, {1280, 960}, {1000, 750}, {333, 250}, {2000, 1500}};
   for (const auto& [tw, th] : targets) {
     PictureScaler scaler;
     std::vector<std::uint32_t> out(std::size_t(tw) * th);

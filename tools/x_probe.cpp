@@ -1,8 +1,9 @@
 // What the window's checks and timings do to it from outside, as another X client on the same
 // display: find it and read its place, type on the keyboard, take the window away, and time how
 // long after start the title's pixels appear.
-//   x_probe geometry TITLE                  waits for the window; prints "x y w h screen_w screen_h"
-//   x_probe type KEYS                       types KEYS (letters, digits, '.', '-', space; '\n' is
+//   x_probe geometry TITLE                  waits for the window; prints "x y w h screen_w
+//   screen_h" x_probe type KEYS                       types KEYS (letters, digits, '.', '-', space;
+//   '\n' is
 //                                           RETURN) where the keyboard's focus is
 //   x_probe destroy TITLE | kill TITLE      destroys the window, or cuts its client's connection
 //   x_probe time-title R,G,B PROGRAM ARGS   starts the program; prints its process number and the
@@ -131,7 +132,9 @@ int time_title(Display* display, const char* colour, char** program) {
 
 // Windows come and go while they are looked through (the program's own among them, when it is
 // taken away): an error about one is no reason to stop.
-int ignore_error(Display*, XErrorEvent*) { return 0; }
+int ignore_error(Display*, XErrorEvent*) {
+  return 0;
+}
 
 int run(Display* display, int argc, char** argv) {
   const std::string command = argv[1];

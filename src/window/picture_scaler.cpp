@@ -144,7 +144,8 @@ void PictureScaler::draw(Rows rows, std::uint32_t* out, int pitch_px) const {
       const std::uint32_t w0 = std::uint32_t(tap[0].weight), w1 = std::uint32_t(tap[1].weight);
       for (int x = 0; x < target_w_; ++x) out[x] = mix(first[x], second[x], w0, w1);
     } else {
-      for (int x = 0; x < target_w_; ++x) out[x] = blend(tap, end, &across_[std::size_t(x)], target_w_);
+      for (int x = 0; x < target_w_; ++x)
+        out[x] = blend(tap, end, &across_[std::size_t(x)], target_w_);
     }
   }
 }

@@ -95,7 +95,8 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const WindowOptions& option
   // The picture is scaled here, so the window only has to take it. An X server takes it from
   // shared memory; left to itself SDL would hand it over through OpenGL, which on a machine
   // without a GPU is itself software and costs many times as much in time and memory.
-  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  const char* name = SDL_GetCurrentVideoDriver();
+  const std::string_view driver = name ? name : "";
   if (driver == "x11" || driver == "offscreen") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const SDL_Rect area = usable_area();
   const int fits = fitting_scale(area.w, area.h);
@@ -308,7 +309,9 @@ void WindowFrontEnd::handle(const SDL_Event& event) {
         closed_ = true;
       } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                  event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        // The picture shown last, drawn again: the screen is not looked at between waits.
+        // A new size gives the window new memory, to be drawn whole. The picture shown last is
+        // drawn again: the screen is not looked at between waits.
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) surface_ = nullptr;
         show(false);
       }
       break;

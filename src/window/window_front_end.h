@@ -75,7 +75,7 @@ class WindowFrontEnd : public FrontEnd {
  private:
   WindowFrontEnd(SDL_Window* window, const WindowOptions& options, int scale,
                  SDL_Rect display_area);
-  void compose();  // the active screen into picture_
+  void compose();            // the active screen into picture_
   void set_cursor(bool on);  // the text cursor into picture_, or out of it
   // Puts the picture into the window: the screen's new one, or the one shown last again (after
   // the window was uncovered or resized).

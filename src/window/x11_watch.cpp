@@ -71,7 +71,9 @@ X11Watch::~X11Watch() {
   watched.window = 0;
 }
 
-bool X11Watch::lost() const { return watched.lost; }
+bool X11Watch::lost() const {
+  return watched.lost;
+}
 
 void X11Watch::see(const SDL_SysWMmsg& message) {
   if (message.subsystem != SDL_SYSWM_X11) return;
