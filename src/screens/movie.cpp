@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "gear/gear_error.h"
 #include "numerics/angles.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -41,6 +42,12 @@ struct Frame {
   double row(double y) const { return kStrokeRow - y * scale; }
 };
 
+bool finite(const Joints& k) {
+  for (const Point& point : {k.b, k.c, k.d, k.e, k.g1, k.g, k.h, k.m, k.n, k.p})
+    if (!std::isfinite(point.x) || !std::isfinite(point.y)) return false;
+  return true;
+}
+
 Frame derive(double w, double valve_travel, const Joints& k) {
   const locodata& r = *program.x;
   Frame f;
@@ -48,6 +55,12 @@ Frame derive(double w, double valve_travel, const Joints& k) {
   f.scale = 640 / (4 * r.ab + r.cb);
   f.ab2 = 2 * r.ab;
   const double scale2 = 30 / r.pw;  // one port width is 30 pixels
+  // A gear with no width to scale the picture by (4 ab + cb of 0), or a joint or valve travel
+  // that is not a number, has no frame: it is reported, never drawn. From finite scales and
+  // positions every other figure of the frame comes out finite.
+  if (!std::isfinite(f.scale) || !std::isfinite(scale2) || !std::isfinite(valve_travel) ||
+      !finite(k))
+    throw GearError(GearError::Kind::Math, "gear cannot be drawn to scale\n");
   const double yf = -r.as, xf = r.cb - r.fs, yp = r.aq, xj = r.cb - r.jt;
   const double posn_p = r.cb - r.jt - r.mn - r.pn;  // middle of the valve rod's drawn line
   // The greatest height of d, carried along the drive beam to g1, sets the slide's length.
