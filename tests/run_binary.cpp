@@ -40,10 +40,11 @@ TempFolder::~TempFolder() {
 }
 
 BinaryRun run_marvane(const std::string& folder, const std::vector<std::string>& args,
-                      const std::optional<std::string>& keys) {
+                      const std::optional<std::string>& keys, const StandardOutput& output) {
   const TempFolder scratch;  // the key script and the caught output, apart from folder
   const std::string keys_path = scratch.path() + "/keys";
-  const std::string out_path = scratch.path() + "/out", err_path = scratch.path() + "/err";
+  const std::string out_path = output.path.empty() ? scratch.path() + "/out" : output.path;
+  const std::string err_path = scratch.path() + "/err";
   std::vector<std::string> words = {MARVANE_BINARY};
   words.insert(words.end(), args.begin(), args.end());
   if (keys) {
@@ -65,6 +66,7 @@ BinaryRun run_marvane(const std::string& folder, const std::vector<std::string>&
     if (in < 0 || out < 0 || err < 0 || chdir(folder.c_str()) != 0 || dup2(in, 0) < 0 ||
         dup2(out, 1) < 0 || dup2(err, 2) < 0)
       _exit(127);
+    if (output.closed) close(1);
     execv(argv[0], argv.data());
     _exit(127);
   }
@@ -73,7 +75,7 @@ BinaryRun run_marvane(const std::string& folder, const std::vector<std::string>&
     if (errno != EINTR) throw std::runtime_error("lost the run of " + words[0]);
   BinaryRun run;
   run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
-  run.out = read_file(out_path);
+  if (output.path.empty()) run.out = read_file(out_path);
   run.err = read_file(err_path);
   return run;
 }

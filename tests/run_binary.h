@@ -12,10 +12,17 @@ struct BinaryRun {
   std::string out, err;
 };
 
+// Where the program's standard output goes; by default it is caught in BinaryRun::out.
+struct StandardOutput {
+  std::string path;     // a file or device to write to instead (BinaryRun::out stays empty)
+  bool closed = false;  // no standard output at all
+};
+
 // Runs the program in folder with the arguments and standard input empty. A key script, when
 // given, is written to a file of its own outside folder and named to the program by --keys.
 BinaryRun run_marvane(const std::string& folder, const std::vector<std::string>& args,
-                      const std::optional<std::string>& keys = std::nullopt);
+                      const std::optional<std::string>& keys = std::nullopt,
+                      const StandardOutput& output = {});
 
 // A fresh, empty folder that is removed with everything in it when the object goes.
 class TempFolder {

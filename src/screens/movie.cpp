@@ -42,12 +42,6 @@ struct Frame {
   double row(double y) const { return kStrokeRow - y * scale; }
 };
 
-bool finite(const Joints& k) {
-  for (const Point& point : {k.b, k.c, k.d, k.e, k.g1, k.g, k.h, k.m, k.n, k.p})
-    if (!std::isfinite(point.x) || !std::isfinite(point.y)) return false;
-  return true;
-}
-
 Frame derive(double w, double valve_travel, const Joints& k) {
   const locodata& r = *program.x;
   Frame f;
@@ -55,12 +49,6 @@ Frame derive(double w, double valve_travel, const Joints& k) {
   f.scale = 640 / (4 * r.ab + r.cb);
   f.ab2 = 2 * r.ab;
   const double scale2 = 30 / r.pw;  // one port width is 30 pixels
-  // A gear with no width to scale the picture by (4 ab + cb of 0), or a joint or valve travel
-  // that is not a number, has no frame: it is reported, never drawn. From finite scales and
-  // positions every other figure of the frame comes out finite.
-  if (!std::isfinite(f.scale) || !std::isfinite(scale2) || !std::isfinite(valve_travel) ||
-      !finite(k))
-    throw GearError(GearError::Kind::Math, "gear cannot be drawn to scale\n");
   const double yf = -r.as, xf = r.cb - r.fs, yp = r.aq, xj = r.cb - r.jt;
   const double posn_p = r.cb - r.jt - r.mn - r.pn;  // middle of the valve rod's drawn line
   // The greatest height of d, carried along the drive beam to g1, sets the slide's length.
@@ -105,6 +93,17 @@ Frame derive(double w, double valve_travel, const Joints& k) {
   f.end_to_cavity = (r.pw + r.lap) * scale2;
   f.cavity_length = 4 * r.pw * scale2;
   return f;
+}
+
+bool finite(const Frame& f) {
+  for (const double v :
+       {f.scale, f.rod_left, f.rod_right, f.rod_row, f.x13, f.y13, f.stangle, f.endangle,
+        f.radius, f.xtop, f.ytop, f.xbot, f.ybot, f.j_mark_left, f.j_row, f.c, f.b_col, f.b_row,
+        f.a_col, f.f_col, f.f_row, f.e_col, f.e_row, f.d_col, f.d_row, f.g_col, f.g_row, f.h_col,
+        f.h_row, f.n_col, f.n_row, f.p_col, f.p_row, f.valve_left, f.valve_length,
+        f.end_to_cavity, f.cavity_length})
+    if (!std::isfinite(v)) return false;
+  return true;
 }
 
 // The face on row 403 with its two ports, 30 pixels wide and open at the bottom.
@@ -174,6 +173,9 @@ void mechanism(const Frame& f) {
 
 void movie(double w, const double* valtrav, const Joints& joints, int crank) {
   const Frame f = derive(w, valtrav[std::abs(crank)], joints);
+  // A gear with no width to scale the picture by (4 ab + cb of 0), or a joint, a valve travel or
+  // a valve sketch beyond the numbers, has no frame: it is reported, never drawn.
+  if (!finite(f)) throw GearError(GearError::Kind::Math, "gear cannot be drawn to scale\n");
 
   port_face();  // in the colour and style the previous frame left: blue, solid
 
