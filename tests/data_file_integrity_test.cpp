@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +26,7 @@
 #include "fixtures.h"
 #include "gear/record_format.h"
 #include "platform/graphics.h"
+#include "run_binary.h"
 #include "screens/file_menu.h"
 #include "screens/program_state.h"
 #include "scripted_session.h"
@@ -70,43 +70,6 @@ std::set<std::string> files(const std::string& folder = ".") {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
   return names;
-}
-
-// What a child process reports: how it ended, and what the user was shown.
-struct ChildRun {
-  int status = -1;  // the exit status; 128 + the signal's number when a signal ended it
-  std::string shown;
-};
-
-// Runs body in a child process with the file-size limit given (none by default) and an alarm
-// that ends a child that hangs; body returns what the user was shown.
-ChildRun in_child(const std::function<std::string()>& body, rlim_t file_size_limit = RLIM_INFINITY) {
-  int pipe_fds[2];
-  if (pipe(pipe_fds) != 0) return {};
-  const pid_t child = fork();
-  if (child == 0) {
-    close(pipe_fds[0]);
-    const rlimit limit{file_size_limit, file_size_limit};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    alarm(10);
-    const std::string shown = body();
-    for (std::size_t done = 0; done < shown.size();) {
-      const ssize_t n = write(pipe_fds[1], shown.data() + done, shown.size() - done);
-      if (n <= 0) break;
-      done += std::size_t(n);
-    }
-    _exit(0);
-  }
-  close(pipe_fds[1]);
-  ChildRun run;
-  char block[4096];
-  for (ssize_t n; (n = read(pipe_fds[0], block, sizeof block)) > 0;) run.shown.append(block, n);
-  close(pipe_fds[0]);
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return run;
 }
 
 // The start-up menu under a key script; returns the transcript.
@@ -184,7 +147,7 @@ TEST_F(DataFileIntegrity, AWriteThatFailsPartWayLeavesTheFileAsItWas) {
       put("mardata", before);
       const rlim_t limit = !c.size_limited ? RLIM_INFINITY : rewrite ? 100 : before.size() + 40;
       // When a record is deleted from it, or one is saved to it, in a process of its own
-      const ChildRun run = in_child(
+      const ChildRun run = run_in_child(
           [&] {
             store_calls() = c.calls;
             return rewrite ? menu("2\nD1\nL{F2}") : save(D);
@@ -249,7 +212,7 @@ TEST_F(DataFileIntegrity, ASecondCopyWhileTheMenuWaitsLosesNothing) {
   const Case cases[] = {
       {"it saves a gear: that gear is kept",
        [] {
-         in_child([] {
+         run_in_child([] {
            std::size_t at = 0;
            std::string why;
            append_to_file("mardata", format_gear_record(D), &at, &why);
@@ -259,7 +222,7 @@ TEST_F(DataFileIntegrity, ASecondCopyWhileTheMenuWaitsLosesNothing) {
        text_of({A, C, D}), ""},
       {"it deletes a gear: this copy's deletion is refused",
        [] {
-         in_child([] {
+         run_in_child([] {
            std::string why;
            rewrite_data_file("mardata", text_of({A, B, C}), text_of({A, B}), text_of({A, B, C}).size(),
                              &why);
@@ -341,8 +304,8 @@ TEST_F(DataFileIntegrity, LinksAndFilesThatAreNotPlainFiles) {
     for (const auto& entry : fs::directory_iterator(".")) fs::remove_all(entry.path());
     c.make();
     // When B is deleted at the start and D saved by the editor, each in a process of its own
-    const ChildRun deleted = in_child([] { return menu("2\nD1\nL{F2}"); });
-    const ChildRun saved = in_child([] { return save(D); });
+    const ChildRun deleted = run_in_child([] { return menu("2\nD1\nL{F2}"); });
+    const ChildRun saved = run_in_child([] { return save(D); });
     // Then neither hung, and each was refused with the reason, or went through
     EXPECT_EQ(deleted.status, 0);
     EXPECT_EQ(saved.status, 0);
@@ -368,7 +331,7 @@ TEST_F(DataFileIntegrity, ARewriteByRootKeepsTheOwnerAndMode) {
   ASSERT_EQ(chown("mardata", 4321, 4322), 0);
   ASSERT_EQ(chmod("mardata", 0664), 0);
   // When root deletes a record
-  const ChildRun run = in_child([] { return menu("2\nD1\nL"); });
+  const ChildRun run = run_in_child([] { return menu("2\nD1\nL"); });
   // Then the rewritten file is still theirs, with its mode
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(get("mardata"), text_of({A, C}));

@@ -80,4 +80,34 @@ BinaryRun run_marvane(const std::string& folder, const std::vector<std::string>&
   return run;
 }
 
+ChildRun run_in_child(const std::function<std::string()>& body, rlim_t file_size_limit) {
+  int pipe_fds[2];
+  if (pipe(pipe_fds) != 0) throw std::runtime_error("cannot make a pipe");
+  const pid_t child = fork();
+  if (child < 0) throw std::runtime_error("cannot start a child process");
+  if (child == 0) {
+    close(pipe_fds[0]);
+    const rlimit limit{file_size_limit, file_size_limit};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    alarm(10);
+    const std::string shown = body();
+    for (std::size_t done = 0; done < shown.size();) {
+      const ssize_t n = write(pipe_fds[1], shown.data() + done, shown.size() - done);
+      if (n <= 0) break;
+      done += std::size_t(n);
+    }
+    _exit(0);
+  }
+  close(pipe_fds[1]);
+  ChildRun run;
+  char block[4096];
+  for (ssize_t n; (n = read(pipe_fds[0], block, sizeof block)) > 0;) run.shown.append(block, std::size_t(n));
+  close(pipe_fds[0]);
+  int wait_status = 0;
+  while (waitpid(child, &wait_status, 0) < 0)
+    if (errno != EINTR) throw std::runtime_error("lost a child process");
+  run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+  return run;
+}
+
 }  // namespace marvane

@@ -1,6 +1,9 @@
 // Runs the built program as a separate process, the way a person or a script starts it.
 #pragma once
 
+#include <sys/resource.h>
+
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +26,17 @@ struct StandardOutput {
 BinaryRun run_marvane(const std::string& folder, const std::vector<std::string>& args,
                       const std::optional<std::string>& keys = std::nullopt,
                       const StandardOutput& output = {});
+
+// What a routine run in a child process reports: how the child ended, and the text it returned.
+struct ChildRun {
+  int status = -1;  // the exit status; 128 + the signal's number when a signal ended it
+  std::string shown;
+};
+
+// Runs body in a child process of its own, for what could kill or hang the test: with the
+// file-size limit given (none by default), and an alarm that ends it after 10 s.
+ChildRun run_in_child(const std::function<std::string()>& body,
+                      rlim_t file_size_limit = RLIM_INFINITY);
 
 // A fresh, empty folder that is removed with everything in it when the object goes.
 class TempFolder {
