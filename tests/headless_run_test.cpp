@@ -92,7 +92,7 @@ TEST(HeadlessRun, WhatCannotBeWrittenEndsTheRunWithAMessage) {
       {"a trace that cannot be written", {"--trace", "/dev/full"}, "",
        "marvane: cannot write the trace file: No space left on device\n"},
       {"a transcript that cannot be written", {}, "/dev/full",
-       "marvane: cannot write the transcript to standard output: No space left on device\n"},
+       "marvane: cannot write the transcript: No space left on device\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

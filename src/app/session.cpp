@@ -149,7 +149,7 @@ int run_headless(const Options& options) {
   const bool flushed = std::fflush(stdout) == 0;
   const int error = errno;
   if ((!flushed || std::ferror(stdout)) && status == 0)
-    return refuse(std::string("cannot write the transcript to standard output") +
+    return refuse(std::string("cannot write the transcript") +
                   (flushed ? "" : std::string(": ") + std::strerror(error)));
   if (trace && std::fclose(trace) != 0 && status == 0)
     return refuse("cannot write the trace file " + options.trace_file + ": " + std::strerror(errno));
