@@ -93,22 +93,12 @@ std::string save(const locodata& record, const std::string& keys = "{F3}") {
   return drawn;
 }
 
+// Each test in a fresh folder of its own as the working directory.
 class DataFileIntegrity : public ::testing::Test {
  protected:
-  void SetUp() override {
-    reset_state();
-    std::string name = (fs::temp_directory_path() / "marvane-integrity-XXXXXX").string();
-    ASSERT_NE(mkdtemp(name.data()), nullptr);
-    folder_ = name;
-    old_cwd_ = fs::current_path();
-    fs::current_path(folder_);
-  }
-  void TearDown() override {
-    store_calls() = system_calls_;
-    fs::current_path(old_cwd_);
-    fs::remove_all(folder_);
-  }
-  fs::path folder_, old_cwd_;
+  void SetUp() override { reset_state(); }
+  void TearDown() override { store_calls() = system_calls_; }
+  const WorkingFolder folder_;
   const StoreCalls system_calls_ = store_calls();
 };
 

@@ -114,9 +114,7 @@ TEST(HeadlessRun, WhatCannotBeWrittenEndsTheRunWithAMessage) {
 
 TEST(TitleBytes, ThoseThatWouldActOnATerminalShowAsQuestionMarks) {
   // Given titles holding 0x9B (a terminal's ESC [), 0x85 (its next line) and ESC itself
-  const TempFolder folder;
-  const fs::path old_cwd = fs::current_path();
-  fs::current_path(folder.path());
+  const WorkingFolder folder;
   locodata a = demonstration_gear(), b = demonstration_gear();
   set_title(&a, "A\x9b" "2J");
   set_title(&b, "B\x85x\x1b" "c\xc3\xa9");
@@ -128,7 +126,6 @@ TEST(TitleBytes, ThoseThatWouldActOnATerminalShowAsQuestionMarks) {
     input("mardata");
     transcript = session.transcript();
   }
-  fs::current_path(old_cwd);
   // Then each such byte is a '?', and a UTF-8 letter whose bytes lie above them stays
   EXPECT_NE(transcript.find("1 A?2J\n2 B?x?c\xc3\xa9\n"), std::string::npos) << transcript;
 }

@@ -39,6 +39,15 @@ TempFolder::~TempFolder() {
   std::filesystem::remove_all(path_, ignored);
 }
 
+WorkingFolder::WorkingFolder() : old_path_(std::filesystem::current_path()) {
+  std::filesystem::current_path(path());
+}
+
+WorkingFolder::~WorkingFolder() {
+  std::error_code ignored;
+  std::filesystem::current_path(old_path_, ignored);
+}
+
 BinaryRun run_marvane(const std::string& folder, const std::vector<std::string>& args,
                       const std::optional<std::string>& keys, const StandardOutput& output) {
   const TempFolder scratch;  // the key script and the caught output, apart from folder

@@ -51,4 +51,15 @@ class TempFolder {
   std::string path_;
 };
 
+// A fresh folder that is the working directory while the object lives (the data file is looked
+// for there); the old working directory comes back, and the folder goes, with the object.
+class WorkingFolder : public TempFolder {
+ public:
+  WorkingFolder();
+  ~WorkingFolder();
+
+ private:
+  std::string old_path_;
+};
+
 }  // namespace marvane

@@ -189,6 +189,8 @@ Opened open_locked(const std::string& path, int flags, int lock, bool create, Lo
     if (!S_ISREG(file->info.st_mode))
       return failed(why, not_a_data_file(file->info.st_mode));
     while (flock(file->fd, lock | LOCK_NB) != 0) {
+      // A file system without locks: the file is used as it would be without them.
+      if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) break;
       if (errno != EWOULDBLOCK && errno != EINTR) return failed(why);
       if (past_deadline()) return failed(why, "it is locked by another program");
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
