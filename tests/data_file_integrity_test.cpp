@@ -124,7 +124,9 @@ TEST_F(DataFileIntegrity, AWriteThatFailsPartWayLeavesTheFileAsItWas) {
   };
   const Case cases[] = {
       {"the file-size limit", true, {::write, ::fsync, ::rename}, "File too large"},
-      {"the disk fills", false, {write_until_the_disk_is_full, ::fsync, ::rename},
+      {"the disk fills",
+       false,
+       {write_until_the_disk_is_full, ::fsync, ::rename},
        "No space left on device"},
       {"the data cannot be flushed", false, {::write, flush_fails, ::rename}, "Input/output error"},
   };
@@ -146,7 +148,8 @@ TEST_F(DataFileIntegrity, AWriteThatFailsPartWayLeavesTheFileAsItWas) {
       // Then the process was not killed, the user was told why, the file is as it was and no
       // temporary file stays behind
       EXPECT_EQ(run.status, 0);
-      const std::string message = rewrite ? "cannot rewrite file mardata: " : "cannot save to file mardata: ";
+      const std::string message =
+          rewrite ? "cannot rewrite file mardata: " : "cannot save to file mardata: ";
       EXPECT_NE(run.shown.find(message + c.reason), std::string::npos) << run.shown;
       if (rewrite) {
         EXPECT_NE(run.shown.find("the file is kept as it was"), std::string::npos);
@@ -214,18 +217,18 @@ TEST_F(DataFileIntegrity, ASecondCopyWhileTheMenuWaitsLosesNothing) {
        [] {
          run_in_child([] {
            std::string why;
-           rewrite_data_file("mardata", text_of({A, B, C}), text_of({A, B}), text_of({A, B, C}).size(),
-                             &why);
+           rewrite_data_file("mardata", text_of({A, B, C}), text_of({A, B}),
+                             text_of({A, B, C}).size(), &why);
            return why;
          });
        },
        text_of({A, B}),
        "cannot rewrite file mardata: it was changed by another program since it was read\n"
        "the file is kept as it was\n"},
-      {"it holds the lock a moment: the rewrite waits for it",
-       [] { hold_the_lock(300); }, text_of({A, C}), ""},
-      {"it keeps the lock: the rewrite is given up",
-       [] { hold_the_lock(kLockWaitMs + 500); }, text_of({A, B, C}),
+      {"it holds the lock a moment: the rewrite waits for it", [] { hold_the_lock(300); },
+       text_of({A, C}), ""},
+      {"it keeps the lock: the rewrite is given up", [] { hold_the_lock(kLockWaitMs + 500); },
+       text_of({A, B, C}),
        "cannot rewrite file mardata: it is locked by another program\n"
        "the file is kept as it was\n"},
   };
@@ -253,8 +256,8 @@ TEST_F(DataFileIntegrity, ASecondCopyWhileTheMenuWaitsLosesNothing) {
 TEST_F(DataFileIntegrity, LinksAndFilesThatAreNotPlainFiles) {
   struct Case {
     const char* what;
-    std::function<void()> make;  // puts "mardata" in place
-    const char* refused;         // why reading and saving are refused; "" when they are not
+    std::function<void()> make;   // puts "mardata" in place
+    const char* refused;          // why reading and saving are refused; "" when they are not
     std::function<void()> check;  // after a deletion and a save
   };
   const Case cases[] = {
@@ -338,14 +341,18 @@ TEST_F(DataFileIntegrity, ARewriteKeepsEveryOtherRecordByteForByte) {
   // blanks and tabs for line breaks, CR LF line ends
   const std::string long_title =
       with_title(format_gear_record(A), "Princess_Royal_class_pacific_6201_Princess");
-  std::string utf8 = with_title(format_gear_record(B), "Lokomotive_Gr\xc3\xb6\xc3\x9f" "e_2");
+  std::string utf8 = with_title(format_gear_record(B),
+                                "Lokomotive_Gr\xc3\xb6\xc3\x9f"
+                                "e_2");
   utf8.replace(utf8.find("2.375000"), 8, "0.0000004");  // the lap
   std::string notations = format_gear_record(C);
   notations.replace(notations.find("3.000000"), 8, "+3e0");
-  for (std::size_t at; (at = notations.find('\n')) != std::string::npos && at + 1 < notations.size();)
+  for (std::size_t at;
+       (at = notations.find('\n')) != std::string::npos && at + 1 < notations.size();)
     notations[at] = at % 2 ? '\t' : ' ';
   std::string crlf;
-  for (char ch : format_gear_record(D)) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+  for (char ch : format_gear_record(D))
+    crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
   const std::string deleted = format_gear_record(gear("gone", 5.0));
   put("mardata", long_title + utf8 + deleted + notations + crlf);
   // When the third record is deleted
@@ -391,8 +398,8 @@ TEST_F(DataFileIntegrity, WritesRemoveOnlyTheStaleLeftoversOfAKilledRewrite) {
   // Given what a killed rewrite left beside the file, and files that only look like it
   const auto old = fs::file_time_type::clock::now() - std::chrono::seconds(kStaleTempSeconds + 60);
   const char* stale = ".mardata.Ab3xYz";
-  const std::vector<std::string> kept = {".mardata.Fr3shX", ".mardata.bak", ".mardata.Ab3xY",
-                                         ".other.Ab3xYz", "mardata.Ab3xYz", ".mardata.Ab3-Yz"};
+  const std::vector<std::string> kept = {".mardata.Fr3shX", ".mardata.bak",   ".mardata.Ab3xY",
+                                         ".other.Ab3xYz",   "mardata.Ab3xYz", ".mardata.Ab3-Yz"};
   for (const bool rewrite : {false, true}) {
     SCOPED_TRACE(rewrite ? "rewrite" : "append");
     put("mardata", text_of({A, B}));
@@ -431,8 +438,9 @@ TEST_F(DataFileIntegrity, AHugeFileIsReadOnlyAsFarAsItsListNeedsAndKeptWhole) {
   const int fd = open("mardata", O_WRONLY | O_CREAT, 0644);
   ASSERT_EQ(ftruncate(fd, off_t(1) << 32), 0);  // 4 GiB, all of it a hole
   close(fd);
-  EXPECT_EQ(menu(" "), "no complete gear record in file mardata\ndefault values will be used\n"
-                       "any key to continue");
+  EXPECT_EQ(menu(" "),
+            "no complete gear record in file mardata\ndefault values will be used\n"
+            "any key to continue");
 }
 
 }  // namespace

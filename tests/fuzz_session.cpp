@@ -117,7 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::filesystem::path started_in = std::filesystem::current_path();
   std::filesystem::current_path(folder);
-  for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove_all(entry);
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    std::filesystem::remove_all(entry);
   if (!data_file.empty()) std::ofstream("mardata", std::ios::binary) << data_file;
 
   reset_state();
@@ -131,7 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(status == 0 || status == 1 || status == 3);
   check(!shows_a_non_number(front.numbers_shown));
   std::vector<std::string> left;
-  for (const auto& entry : std::filesystem::directory_iterator(".")) left.push_back(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    left.push_back(entry.path().filename());
   check(left.empty() || (left.size() == 1 && left[0] == "mardata"));
   const std::string after = left.empty() ? "" : read_file("mardata");
   check(nothing_lost(data_file, after, *program.x));

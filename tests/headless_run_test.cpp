@@ -39,17 +39,29 @@ TEST(HeadlessRun, WhatCannotBeUsedIsRefusedBeforeTheStart) {
     std::string message;
   };
   const Case cases[] = {
-      {"a folder as the key script", {"--keys", dir + "/keys.d"}, false,
+      {"a folder as the key script",
+       {"--keys", dir + "/keys.d"},
+       false,
        "cannot read the key script " + dir + "/keys.d: Is a directory"},
-      {"a key script that is not there", {"--keys", dir + "/none"}, false,
+      {"a key script that is not there",
+       {"--keys", dir + "/none"},
+       false,
        "cannot read the key script " + dir + "/none: No such file or directory"},
-      {"an endless key script", {"--keys", "/dev/zero"}, false,
+      {"an endless key script",
+       {"--keys", "/dev/zero"},
+       false,
        "cannot read the key script /dev/zero: longer than 1048576 bytes"},
-      {"a key script just too long", {"--keys", dir + "/long"}, false,
+      {"a key script just too long",
+       {"--keys", dir + "/long"},
+       false,
        "cannot read the key script " + dir + "/long: longer than 1048576 bytes"},
-      {"a file for the shot folder", {"--keys", dir + "/plain", "--shots", dir + "/plain"}, false,
+      {"a file for the shot folder",
+       {"--keys", dir + "/plain", "--shots", dir + "/plain"},
+       false,
        "cannot write shots in " + dir + "/plain: not a folder"},
-      {"no standard output", {"--keys", dir + "/plain"}, true,
+      {"no standard output",
+       {"--keys", dir + "/plain"},
+       true,
        "standard output is closed: the transcript would be lost"},
   };
   for (const Case& c : cases) {
@@ -69,8 +81,10 @@ TEST(HeadlessRun, AnEndlessScriptOnStandardInputEnds) {
   const TempFolder folder;
   const std::string err = folder.path() + "/err";
   // `timeout` only guards the test suite against the run that never ends
-  const int status = std::system(("cd " + folder.path() + " && yes x | timeout 60 " MARVANE_BINARY
-                                  " --headless > /dev/null 2> " + err).c_str());
+  const int status =
+      std::system(("cd " + folder.path() +
+                   " && yes x | timeout 60 " MARVANE_BINARY " --headless > /dev/null 2> " + err)
+                      .c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 2);
   std::ifstream in(err);
@@ -89,9 +103,13 @@ TEST(HeadlessRun, WhatCannotBeWrittenEndsTheRunWithAMessage) {
     const char* message;
   };
   const Case cases[] = {
-      {"a trace that cannot be written", {"--trace", "/dev/full"}, "",
+      {"a trace that cannot be written",
+       {"--trace", "/dev/full"},
+       "",
        "marvane: cannot write the trace file: No space left on device\n"},
-      {"a transcript that cannot be written", {}, "/dev/full",
+      {"a transcript that cannot be written",
+       {},
+       "/dev/full",
        "marvane: cannot write the transcript: No space left on device\n"},
   };
   for (const Case& c : cases) {
@@ -116,8 +134,12 @@ TEST(TitleBytes, ThoseThatWouldActOnATerminalShowAsQuestionMarks) {
   // Given titles holding 0x9B (a terminal's ESC [), 0x85 (its next line) and ESC itself
   const WorkingFolder folder;
   locodata a = demonstration_gear(), b = demonstration_gear();
-  set_title(&a, "A\x9b" "2J");
-  set_title(&b, "B\x85x\x1b" "c\xc3\xa9");
+  set_title(&a,
+            "A\x9b"
+            "2J");
+  set_title(&b,
+            "B\x85x\x1b"
+            "c\xc3\xa9");
   std::ofstream("mardata", std::ios::binary) << format_gear_record(a) + format_gear_record(b);
   // When the menu lists them
   std::string transcript;
@@ -153,7 +175,10 @@ TEST(TerminalFrontEnd, ShowsControlBytesAsQuestionMarksAndEndsWhenItCannotWrite)
       }
       try {
         TerminalFrontEnd front;
-        front.text_written("a\x9b" "2J\x85\x1b[31mb\tc\b\n", 1, 7);
+        front.text_written(
+            "a\x9b"
+            "2J\x85\x1b[31mb\tc\b\n",
+            1, 7);
         char block[256];
         const ssize_t n = read(fds[0], block, sizeof block);
         const std::string written(block, std::size_t(n > 0 ? n : 0));

@@ -126,8 +126,8 @@ TEST(LoadedGear, AValueNoFieldCouldHoldIsNamedAndNeverAnalysed) {
       SCOPED_TRACE(std::string(c.field) + " " + c.word + ", " + analysis);
       // Given a data file of one such gear, loaded without a question
       // When it goes to the editor unchanged and then to the analysis
-      const TracedRun r = run_with_data_file(demo_record_with(c.field, c.word),
-                                       std::string("xN") + analysis + "k");
+      const TracedRun r =
+          run_with_data_file(demo_record_with(c.field, c.word), std::string("xN") + analysis + "k");
       // Then the field is named above the dimension table as the editor opens, the analysis is
       // not begun, and the run ends naming it again; no "nan" or "inf" is ever shown
       EXPECT_EQ(r.run.status, 1) << r.run.err;
@@ -148,12 +148,12 @@ TEST(LoadedGear, ALeverShorterThanTheCrankIsMendedInTheEditor) {
   // Given a data file whose only gear has a vibrating lever shorter than the crank
   const std::string short_lever = demo_record_with("gh", "4.0");
   // When it is loaded, its lever typed anew in the editor, and the gear saved and analysed
-  const std::string mend = "Y" + std::string(6, '\n') + "10.056\n" + "\n" + "Y" +
-                           std::string(11, '\n') + "NYmended\n";
+  const std::string mend =
+      "Y" + std::string(6, '\n') + "10.056\n" + "\n" + "Y" + std::string(11, '\n') + "NYmended\n";
   const TempFolder folder;
   std::ofstream(std::filesystem::path(folder.path()) / "mardata") << short_lever;
-  const BinaryRun run = run_marvane(folder.path(), {"--headless", "--trace", "trace.txt"},
-                                    "x" + mend + "O20\n99\nq");
+  const BinaryRun run =
+      run_marvane(folder.path(), {"--headless", "--trace", "trace.txt"}, "x" + mend + "O20\n99\nq");
   const std::string trace = read_file(std::filesystem::path(folder.path()) / "trace.txt");
   // Then the editor opened with the reason above the table, and the mended gear was saved after
   // the old one and analysed
@@ -163,8 +163,9 @@ TEST(LoadedGear, ALeverShorterThanTheCrankIsMendedInTheEditor) {
       << trace;
   EXPECT_EQ(read_file(std::filesystem::path(folder.path()) / "mardata"),
             short_lever + demo_record_with("gh", "10.056000").replace(0, 1, "mended"));
-  EXPECT_NE(trace.find("50 335 1          0.023    0.653     76.9    0.032    0.505     82.2    2.302"),
-            std::string::npos);
+  EXPECT_NE(
+      trace.find("50 335 1          0.023    0.653     76.9    0.032    0.505     82.2    2.302"),
+      std::string::npos);
 }
 
 TEST(LoadedGear, APassThatLeavesTheGearUnplaceableGoesBackToTheEditor) {
@@ -197,12 +198,13 @@ TEST(AnalysisGuards, NumbersThatOverflowAreReportedNotShown) {
        "O20\n99\nq", "valve travel out of range\nany key to quit"},
       {"a valve rod too long for its square, moving picture", [](locodata* g) { g->pn = 1e155; },
        "M20\n{WAIT 100}k99\nq", "gear cannot be drawn to scale\nany key to quit"},
-      {"a lap that overflows the cut-off, ovals", [](locodata* g) { g->lap = 1e308; },
-       "O20\n99\nq", "valve travel out of range\nany key to quit"},
+      {"a lap that overflows the cut-off, ovals", [](locodata* g) { g->lap = 1e308; }, "O20\n99\nq",
+       "valve travel out of range\nany key to quit"},
       {"a lap too large for the valve sketch, moving picture", [](locodata* g) { g->lap = 1e308; },
        "M20\n{WAIT 100}k99\nq", "gear cannot be drawn to scale\nany key to quit"},
-      {"no width to draw the gear to scale (4 ab + cb = 0)", [](locodata* g) { g->cb = -4 * g->ab; },
-       "M20\n{WAIT 100}k99\nq", "gear cannot be drawn to scale\nany key to quit"},
+      {"no width to draw the gear to scale (4 ab + cb = 0)",
+       [](locodata* g) { g->cb = -4 * g->ab; }, "M20\n{WAIT 100}k99\nq",
+       "gear cannot be drawn to scale\nany key to quit"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -216,7 +218,8 @@ TEST(AnalysisGuards, NumbersThatOverflowAreReportedNotShown) {
     EXPECT_EQ(status, 1);
     const std::string transcript = session.transcript();
     EXPECT_NE(transcript.find(c.message), std::string::npos) << transcript;
-    for (const auto& drawn : session.drawn) EXPECT_FALSE(shows_a_non_number(drawn.text)) << drawn.text;
+    for (const auto& drawn : session.drawn)
+      EXPECT_FALSE(shows_a_non_number(drawn.text)) << drawn.text;
   }
 }
 

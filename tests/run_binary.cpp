@@ -110,7 +110,8 @@ ChildRun run_in_child(const std::function<std::string()>& body, rlim_t file_size
   close(pipe_fds[1]);
   ChildRun run;
   char block[4096];
-  for (ssize_t n; (n = read(pipe_fds[0], block, sizeof block)) > 0;) run.shown.append(block, std::size_t(n));
+  for (ssize_t n; (n = read(pipe_fds[0], block, sizeof block)) > 0;)
+    run.shown.append(block, std::size_t(n));
   close(pipe_fds[0]);
   int wait_status = 0;
   while (waitpid(child, &wait_status, 0) < 0)

@@ -51,7 +51,8 @@ bool read_script(int fd, std::string* text, std::string* why) {
     if (n == 0) return true;
     text->append(block, std::size_t(n));
     if (text->size() > kMaxScriptBytes) {
-      *why = "longer than " + std::to_string(kMaxScriptBytes) + " bytes, more keys than a run takes";
+      *why =
+          "longer than " + std::to_string(kMaxScriptBytes) + " bytes, more keys than a run takes";
       return false;
     }
   }
@@ -109,7 +110,8 @@ int run_headless(const Options& options) {
       return refuse("cannot read the key script " + script_name + ": " + why);
   } else {
     const int fd = open(options.keys_file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return refuse("cannot read the key script " + script_name + ": " + std::strerror(errno));
+    if (fd < 0)
+      return refuse("cannot read the key script " + script_name + ": " + std::strerror(errno));
     const bool read = read_script(fd, &text, &why);
     close(fd);
     if (!read) return refuse("cannot read the key script " + script_name + ": " + why);
@@ -152,7 +154,8 @@ int run_headless(const Options& options) {
     return refuse(std::string("cannot write the transcript") +
                   (flushed ? "" : std::string(": ") + std::strerror(error)));
   if (trace && std::fclose(trace) != 0 && status == 0)
-    return refuse("cannot write the trace file " + options.trace_file + ": " + std::strerror(errno));
+    return refuse("cannot write the trace file " + options.trace_file + ": " +
+                  std::strerror(errno));
   return status;
 }
 

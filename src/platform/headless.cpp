@@ -91,7 +91,8 @@ void HeadlessFrontEnd::text_written(const std::string& text, int fg, int bg) {
 }
 
 void HeadlessFrontEnd::graphics_text(int x, int y, int colour, const std::string& text) {
-  if (options_.trace && std::fprintf(options_.trace, "%d %d %d %s\n", x, y, colour, text.c_str()) < 0)
+  if (options_.trace &&
+      std::fprintf(options_.trace, "%d %d %d %s\n", x, y, colour, text.c_str()) < 0)
     throw ProgramEnd(ProgramEnd::Screen::Stderr,
                      std::string("cannot write the trace file: ") + std::strerror(errno), 2);
 }

@@ -42,10 +42,10 @@ void write_all(const char* text, std::size_t n) {
       continue;
     }
     if (done <= 0)
-      throw ProgramEnd(ProgramEnd::Screen::Stderr,
-                       std::string("cannot write to standard output: ") +
-                           std::strerror(done < 0 ? errno : EIO),
-                       2);
+      throw ProgramEnd(
+          ProgramEnd::Screen::Stderr,
+          std::string("cannot write to standard output: ") + std::strerror(done < 0 ? errno : EIO),
+          2);
     text += done;
     n -= std::size_t(done);
   }

@@ -33,9 +33,9 @@ void refuse_overflow(const Sweep& s, const locodata& r) {
   for (int k = 0; k < kRevolution; ++k)
     finite = finite && std::isfinite(s.posn_c[k]) && std::isfinite(s.valtrav[k]);
   const ValveEvents events = valve_events(s, r);
-  for (const double value : {events.front_lead, events.front_port, events.back_lead,
-                             events.back_port, events.front_cut.value_or(0),
-                             events.back_cut.value_or(0)})
+  for (const double value :
+       {events.front_lead, events.front_port, events.back_lead, events.back_port,
+        events.front_cut.value_or(0), events.back_cut.value_or(0)})
     finite = finite && std::isfinite(value);
   if (!finite) throw GearError(GearError::Kind::Math, "valve travel out of range\n");
 }

@@ -85,7 +85,8 @@ void input(const char* filename) {
   DataFileText text;
   std::string why;
   switch (read_data_file(path, &text, &why)) {
-    case ReadOutcome::Read: break;
+    case ReadOutcome::Read:
+      break;
     case ReadOutcome::Missing:
       fall_back_on_defaults("cannot open file " + std::string(filename) + "\n");
       return;

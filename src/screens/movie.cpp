@@ -97,11 +97,13 @@ Frame derive(double w, double valve_travel, const Joints& k) {
 
 bool finite(const Frame& f) {
   for (const double v :
-       {f.scale, f.rod_left, f.rod_right, f.rod_row, f.x13, f.y13, f.stangle, f.endangle,
-        f.radius, f.xtop, f.ytop, f.xbot, f.ybot, f.j_mark_left, f.j_row, f.c, f.b_col, f.b_row,
-        f.a_col, f.f_col, f.f_row, f.e_col, f.e_row, f.d_col, f.d_row, f.g_col, f.g_row, f.h_col,
-        f.h_row, f.n_col, f.n_row, f.p_col, f.p_row, f.valve_left, f.valve_length,
-        f.end_to_cavity, f.cavity_length})
+       {f.scale,        f.rod_left,    f.rod_right, f.rod_row,    f.x13,          f.y13,
+        f.stangle,      f.endangle,    f.radius,    f.xtop,       f.ytop,         f.xbot,
+        f.ybot,         f.j_mark_left, f.j_row,     f.c,          f.b_col,        f.b_row,
+        f.a_col,        f.f_col,       f.f_row,     f.e_col,      f.e_row,        f.d_col,
+        f.d_row,        f.g_col,       f.g_row,     f.h_col,      f.h_row,        f.n_col,
+        f.n_row,        f.p_col,       f.p_row,     f.valve_left, f.valve_length, f.end_to_cavity,
+        f.cavity_length})
     if (!std::isfinite(v)) return false;
   return true;
 }

@@ -186,8 +186,7 @@ Opened open_locked(const std::string& path, int flags, int lock, bool create, Lo
     }
     if (file->fd < 0) return failed(why);
     if (fstat(file->fd, &file->info) != 0) return failed(why);
-    if (!S_ISREG(file->info.st_mode))
-      return failed(why, not_a_data_file(file->info.st_mode));
+    if (!S_ISREG(file->info.st_mode)) return failed(why, not_a_data_file(file->info.st_mode));
     while (flock(file->fd, lock | LOCK_NB) != 0) {
       // A file system without locks: the file is used as it would be without them.
       if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) break;
@@ -200,8 +199,7 @@ Opened open_locked(const std::string& path, int flags, int lock, bool create, Lo
     if (stat(path.c_str(), &now) == 0 && now.st_dev == file->info.st_dev &&
         now.st_ino == file->info.st_ino)
       return Opened::Ok;
-    if (past_deadline())
-      return failed(why, "it keeps being replaced by another program");
+    if (past_deadline()) return failed(why, "it keeps being replaced by another program");
   }
 }
 
@@ -263,7 +261,8 @@ bool take_owner_and_mode(int fd, const struct stat& old, std::string* why) {
   if (fstat(fd, &made) != 0) return fail(why);
   if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
       fchown(fd, old.st_uid, old.st_gid) != 0) {
-    *why = std::string("cannot give the new file the owner of the old one: ") + std::strerror(errno);
+    *why =
+        std::string("cannot give the new file the owner of the old one: ") + std::strerror(errno);
     return false;
   }
   return fchmod(fd, old.st_mode & 07777) == 0 || fail(why);
@@ -296,9 +295,12 @@ std::string data_file_name(const std::string& filename) {
 ReadOutcome read_data_file(const std::string& path, DataFileText* text, std::string* why) {
   LockedFile file;
   switch (open_locked(path, O_RDONLY, LOCK_SH, false, &file, why)) {
-    case Opened::Ok: break;
-    case Opened::Missing: return ReadOutcome::Missing;
-    case Opened::Failed: return ReadOutcome::Refused;
+    case Opened::Ok:
+      break;
+    case Opened::Missing:
+      return ReadOutcome::Missing;
+    case Opened::Failed:
+      return ReadOutcome::Refused;
   }
   // One byte beyond the limit tells whether the file goes on.
   if (!read_from(file.fd, 0, kReadLimit + 1, &text->bytes)) {
