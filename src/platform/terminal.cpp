@@ -86,7 +86,9 @@ void restore_terminal() {
   if (!raw) return;
   raw = 0;
   static const char reset[] = "\x1b[0m\r\n";
-  (void)::write(STDOUT_FILENO, reset, sizeof reset - 1);
+  // Best effort: a terminal that takes no more output is left as it is.
+  if (::write(STDOUT_FILENO, reset, sizeof reset - 1) < 0) {
+  }
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_mode);
 }
 
