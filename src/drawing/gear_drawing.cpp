@@ -184,6 +184,7 @@ Figure notes(const std::vector<std::string>& lines, double left, double top) {
 
 std::string reason(const std::exception& error) {
   std::string text = error.what();
+  text.erase(text.find_last_not_of(" \n") + 1);
   for (const char* tail : {", any key to proceed", " any key to quit", ", any key to quit"}) {
     const std::size_t at = text.rfind(tail);
     if (at != std::string::npos && at + std::string(tail).size() == text.size()) text.erase(at);
