@@ -1,6 +1,7 @@
 // Plots of the valve events over the slide angle.
 #include "drawing/events_plot.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "drawing/gear_drawing.h"
@@ -12,6 +13,7 @@ namespace marvane::drawing {
 namespace {
 
 const Colour kFront{0.0, 0.2, 0.8, 5}, kBack{0.85, 0.1, 0.1, 1};
+const Colour kFrontExhaust{0.0, 0.55, 0.1, 3}, kBackExhaust{0.9, 0.5, 0.0, 30};
 const Layer kNotes{"NOTES", {0, 0, 0, 7}, 0.25, false};
 
 Series series(const std::string& name, const std::string& layer, Colour colour, bool dashed) {
@@ -48,6 +50,16 @@ EventsPlot events_plot(const std::vector<NotchEvents>& rows, LengthUnit unit) {
   Panel cut{"Cut-off", "(per cent of the stroke)", {}, std::nullopt};
   cut.series = {series("front cut-off", "FRONT_CUT_OFF", kFront, false),
                 series("back cut-off", "BACK_CUT_OFF", kBack, false)};
+  const bool exhaust = std::any_of(rows.begin(), rows.end(), [](const NotchEvents& row) {
+    return row.front_release || row.back_release || row.front_compression || row.back_compression;
+  });
+  if (exhaust) {
+    cut.title = "Cut-off, release and compression";
+    cut.series.push_back(series("front release", "FRONT_RELEASE", kFrontExhaust, false));
+    cut.series.push_back(series("back release", "BACK_RELEASE", kBackExhaust, false));
+    cut.series.push_back(series("front compression", "FRONT_COMPRESSION", kFrontExhaust, true));
+    cut.series.push_back(series("back compression", "BACK_COMPRESSION", kBackExhaust, true));
+  }
   Panel valve{"Lead and port opening", std::string("(") + unit_name(unit) + ")", {}, std::nullopt};
   valve.series = {series("front port opening", "FRONT_PORT", kFront, false),
                   series("back port opening", "BACK_PORT", kBack, false),
@@ -60,6 +72,12 @@ EventsPlot events_plot(const std::vector<NotchEvents>& rows, LengthUnit unit) {
     auto value = [ok](double v) { return ok ? std::optional<double>(v) : std::nullopt; };
     cut.series[0].values.push_back(ok ? e.front_cut : std::nullopt);
     cut.series[1].values.push_back(ok ? e.back_cut : std::nullopt);
+    if (exhaust) {
+      cut.series[2].values.push_back(ok ? row.front_release : std::nullopt);
+      cut.series[3].values.push_back(ok ? row.back_release : std::nullopt);
+      cut.series[4].values.push_back(ok ? row.front_compression : std::nullopt);
+      cut.series[5].values.push_back(ok ? row.back_compression : std::nullopt);
+    }
     valve.series[0].values.push_back(value(e.front_port));
     valve.series[1].values.push_back(value(e.back_port));
     valve.series[2].values.push_back(value(e.front_lead));

@@ -201,10 +201,12 @@ std::vector<Check> design_checks(const locodata& gear, const std::vector<NotchEv
   return checks;
 }
 
-Report design_report(const locodata& gear, const ReportRequest& request) {
+Report design_report(const locodata& gear, const std::vector<NotchEvents>& rows,
+                     const ReportRequest& request) {
   Report report;
   const double w_mid = mid_gear(gear);
-  const std::vector<NotchEvents> rows = notch_events(gear, request.angles);
+  std::vector<double> angles;
+  for (const NotchEvents& row : rows) angles.push_back(row.w);
   for (const NotchEvents& row : rows)
     if (row.failure) report.failed++;
   report.checks = design_checks(gear, rows, request.limits);
@@ -215,7 +217,7 @@ Report design_report(const locodata& gear, const ReportRequest& request) {
   if (drawing.failure) report.failed++;
   report.pages.push_back(drawing.sheet);
   const OvalSheet ovals =
-      oval_sheet(gear, oval_notches(request.angles, w_mid), request.unit, std::nullopt);
+      oval_sheet(gear, oval_notches(angles, w_mid), request.unit, std::nullopt);
   report.pages.push_back(ovals.sheet);
   for (Sheet& page : table_pages(gear, rows)) report.pages.push_back(std::move(page));
   report.pages.push_back(

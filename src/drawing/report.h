@@ -31,7 +31,6 @@ std::vector<Check> design_checks(const locodata& gear, const std::vector<NotchEv
                                  const Thresholds& limits);
 
 struct ReportRequest {
-  std::vector<double> angles;  // the notches of the table and the plots
   double w = 0;                // slide angle of the gear drawing
   int crank = 0;               // its crank angle
   LengthUnit unit = LengthUnit::Inch;
@@ -45,7 +44,9 @@ struct Report {
   int failed = 0;  // notches at which the gear cannot turn a revolution
 };
 
-// Throws DrawingError when the gear drawing at the scale asked for does not fit on the page.
-Report design_report(const locodata& gear, const ReportRequest& request);
+// The report of the gear with the rows of its notches. Throws DrawingError when the gear drawing
+// at the scale asked for does not fit on the page.
+Report design_report(const locodata& gear, const std::vector<NotchEvents>& rows,
+                     const ReportRequest& request);
 
 }  // namespace marvane::drawing
