@@ -23,7 +23,7 @@ import xml.etree.ElementTree as ElementTree
 
 MARVANE = sys.argv[1]
 LINK_TOLERANCE = 1e-6  # gear units: DXF coordinates carry the solver's doubles
-SVG_TOLERANCE = 2e-3   # millimetres: cairo writes SVG coordinates with a few decimals
+SVG_TOLERANCE = 0.01   # millimetres: cairo holds SVG coordinates on a grid of 1/256 mm
 failures = []
 
 
@@ -96,7 +96,7 @@ def check_dxf(folder):
             if gear["slide"] == -1:
                 check(slide.dxftype() == "ARC" and abs(slide.dxf.radius - gear["rs"]) <= LINK_TOLERANCE,
                       f"{where}: the slide is {slide.dxftype()} of radius {slide.dxf.get('radius')}")
-                check(abs(math.dist(slide.dxf.center[:2], j) - gear["rs"]) <= LINK_TOLERANCE,
+                check(abs(math.dist((slide.dxf.center.x, slide.dxf.center.y), j) - gear["rs"]) <= LINK_TOLERANCE,
                       f"{where}: the slide's arc does not pass through j")
             else:
                 check(slide.dxftype() == "LINE", f"{where}: a straight slide drawn as {slide.dxftype()}")
@@ -176,9 +176,10 @@ def check_svg(folder):
         # The horizontal lines across the whole diagram: its frame, the axis, the lap and port
         # lines. About the axis, the lap lines stand at plus and minus the lap, the port lines at
         # plus and minus lap + port width.
-        flat = [p for p in subpaths if len(p) == 2 and abs(p[0][1] - p[1][1]) < 1e-9]
+        flat = [p for p in subpaths if len(p) == 2 and abs(p[0][1] - p[1][1]) < SVG_TOLERANCE]
         widest = max(abs(p[1][0] - p[0][0]) for p in flat)
-        levels = sorted({round(p[0][1], 3) for p in flat if abs(abs(p[1][0] - p[0][0]) - widest) < 1e-3})
+        levels = sorted({round(p[0][1], 3) for p in flat
+                         if abs(abs(p[1][0] - p[0][0]) - widest) < SVG_TOLERANCE})
         lap, port = gear["lap"] * mm, (gear["lap"] + gear["pw"]) * mm
         near = lambda y: any(abs(y - level) < SVG_TOLERANCE for level in levels)
         axes = [y for y in levels if all(near(y + s) for s in (lap, -lap, port, -port))]
@@ -268,7 +269,7 @@ def check_errors(folder):
              "-40.0 the gear cannot be placed: set points too far apart in SEEKER"),
             (["draw", "events", "--angles", "-40:20:10", "--output", "events.pdf"],
              "the gear cannot be placed at slide angle -40.0: set points too far apart in SEEKER"),
-            (["draw", "gear", "--angle", "-40", "--crank", "180", "--output", "gear.pdf"],
+            (["draw", "gear", "--angle", "-40", "--crank", "140", "--output", "gear.pdf"],
              "cannot be placed at this slide angle and crank: set points too far apart in SEEKER"),
             (["report", "--angles", "-40:20:10", "--output", "report.pdf"],
              "-40.0 the gear cannot be placed: set points too far apart in SEEKER")]:

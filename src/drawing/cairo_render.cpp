@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "drawing/render.h"
 #include "numerics/angles.h"
@@ -76,6 +77,47 @@ void draw_text(cairo_t* c, const Text& text, Point at) {
   cairo_new_path(c);
 }
 
+// Cairo holds a path on a grid of 1/256 of a device unit and leaves out a vertex that lies
+// exactly on the line through its neighbours there, or on its predecessor. A polyline keeps
+// every vertex (an oval one for each crank degree, which a reader of the file counts): such a
+// vertex is moved by one step of that grid, which no drawing shows.
+void polyline_path(cairo_t* c, const Polyline& polyline, const Mapping& m) {
+  struct Fixed {
+    long x, y;
+  };
+  auto on_grid = [c](Point page) {
+    double x = page.x, y = page.y;
+    cairo_user_to_device(c, &x, &y);
+    return Fixed{std::lround(x * 256), std::lround(y * 256)};
+  };
+  auto merged = [](Fixed a, Fixed b, Fixed p) {
+    const long ax = b.x - a.x, ay = b.y - a.y, bx = p.x - b.x, by = p.y - b.y;
+    return (bx == 0 && by == 0) || (ax * by == ay * bx && ax * bx + ay * by >= 0);
+  };
+  const std::size_t n = polyline.points.size();
+  std::vector<Fixed> kept;
+  for (std::size_t i = 0; i < n; i++) {
+    Fixed p = on_grid(m.to_page(polyline.points[i]));
+    const bool closing = polyline.closed && i + 1 == n && n > 2;
+    for (int tries = 0; tries < 4 && kept.size() >= 2; tries++) {
+      const Fixed a = kept[kept.size() - 2], b = kept.back();
+      const Fixed first = kept.front();
+      if (!merged(a, b, p) && !(closing && merged(b, p, first))) break;
+      (std::labs(p.x - b.x) >= std::labs(p.y - b.y) ? p.y : p.x) += 1;
+    }
+    kept.push_back(p);
+  }
+  for (std::size_t i = 0; i < kept.size(); i++) {
+    double x = double(kept[i].x) / 256, y = double(kept[i].y) / 256;
+    cairo_device_to_user(c, &x, &y);
+    if (i == 0)
+      cairo_move_to(c, x, y);
+    else
+      cairo_line_to(c, x, y);
+  }
+  if (polyline.closed) cairo_close_path(c);
+}
+
 // Arcs and circles only come on views that keep the figure's proportions (sx == sy). The sheet's
 // y runs downward, so an arc anticlockwise in the figure is drawn clockwise on the sheet.
 void draw_mark(cairo_t* c, const Mark& mark, const Mapping& m) {
@@ -94,14 +136,7 @@ void draw_mark(cairo_t* c, const Mark& mark, const Mapping& m) {
     cairo_arc(c, centre.x, centre.y, circle->radius * m.sx, 0, 2 * kPi);
     cairo_close_path(c);
   } else if (const auto* polyline = std::get_if<Polyline>(&mark.shape)) {
-    for (std::size_t i = 0; i < polyline->points.size(); i++) {
-      const Point p = m.to_page(polyline->points[i]);
-      if (i == 0)
-        cairo_move_to(c, p.x, p.y);
-      else
-        cairo_line_to(c, p.x, p.y);
-    }
-    if (polyline->closed) cairo_close_path(c);
+    polyline_path(c, *polyline, m);
   } else if (const auto* text = std::get_if<Text>(&mark.shape)) {
     draw_text(c, *text, m.to_page(text->at));
     return;

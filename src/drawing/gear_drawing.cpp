@@ -229,7 +229,7 @@ Figure mechanism(const locodata& gear, double w, int crank, double joint_radius)
   letter(&figure, k.g1, "g1", 0, 0.7, unit_mm);
   letter(&figure, k.g, "g", 0.6, -0.6, unit_mm);
   letter(&figure, k.h, "h", 0.8, 0, unit_mm);
-  if (std::hypot(k.m.x - k.n.x, k.m.y - k.n.y) * unit_mm < kLetterMm) {
+  if (std::hypot(k.m.x - k.n.x, k.m.y - k.n.y) * unit_mm < 1) {  // one point on paper
     letter(&figure, k.m, "m/n", 0.6, 0.6, unit_mm);
   } else {
     letter(&figure, k.m, "m", 0.8, 0, unit_mm);

@@ -77,7 +77,7 @@ CLI::App* add_draw_command(CLI::App* program, DrawCommand* command) {
 }
 
 int run_draw(DrawCommand& command, std::ostream&, std::ostream& err) {
-  const drawing::DrawingChoice choice = resolve_drawing(command.drawing, kAllFormats);
+  const DrawingChoice choice = resolve_drawing(command.drawing, kAllFormats);
   const std::string& path = command.drawing.output;
   if (command.kind == "gear") {
     const ChosenGear gear = resolve_gear(command.gear);

@@ -64,7 +64,7 @@ CLI::App* add_report_command(CLI::App* program, ReportCommand* command) {
 }
 
 int run_report(const ReportCommand& command, std::ostream&, std::ostream& err) {
-  const drawing::DrawingChoice choice = resolve_drawing(command.drawing, {drawing::Format::Pdf});
+  const DrawingChoice choice = resolve_drawing(command.drawing, {drawing::Format::Pdf});
   drawing::ReportRequest request;
   request.limits = command.limits;
   request.limits.lead_max = command.lead_max;
