@@ -5,6 +5,8 @@
 
 #include <fstream>
 
+#include "app/commands/drawing_options.h"
+#include "app/commands/notch_table.h"
 #include "drawing/events_plot.h"
 #include "drawing/gear_drawing.h"
 #include "drawing/oval_drawing.h"
@@ -21,6 +23,12 @@ std::vector<double> default_range() {
   return angles;
 }
 
+// The rows of the notch table as the command draw events takes them.
+std::vector<NotchEvents> rows(const std::vector<double>& angles) {
+  const locodata gear = demonstration_gear();
+  return drawing_rows(notch_table(gear, port_face(gear, 0, Admission::Outside), angles));
+}
+
 RgbImage picture(const Sheet& sheet) {
   const TempFolder folder;
   const std::string path = folder.path() + "/picture.png";
@@ -32,8 +40,7 @@ const char* kTitle = "Marvane_demo: valve events over the slide angle";
 
 class EventsPicture : public ::testing::Test {
  protected:
-  EventsPlot plot = events_plot(notch_events(demonstration_gear(), default_range()),
-                                LengthUnit::Inch);
+  EventsPlot plot = events_plot(rows(default_range()), LengthUnit::Inch);
   // The plot with the first curve of the lower panel moved up by `px` pixels, the panels'
   // ranges held as they were, so that nothing else moves.
   Sheet moved(double px) {
@@ -136,8 +143,7 @@ TEST(OvalDrawing, ANotchThatCannotBePlacedSaysSoAndTheOthersAreDrawn) {
 }
 
 TEST(EventsPlotData, ANotchThatCannotBePlacedLeavesAGapAndANote) {
-  const EventsPlot plot =
-      events_plot(notch_events(demonstration_gear(), {-20, -40, 20}), LengthUnit::Inch);
+  const EventsPlot plot = events_plot(rows({-20, -40, 20}), LengthUnit::Inch);
   ASSERT_EQ(plot.failures.size(), 1u);
   EXPECT_EQ(plot.failures[0], "-40.0: set points too far apart in SEEKER");
   for (const Panel& panel : plot.panels)

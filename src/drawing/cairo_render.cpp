@@ -4,8 +4,10 @@
 #include <cairo-svg.h>
 #include <cairo.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -225,6 +227,16 @@ std::string render_pdf(const std::vector<Sheet>& pages, const std::string& title
     check(cairo_surface_status(surface.get()));
   }
   return bytes;
+}
+
+std::optional<Format> format_of(std::string_view path) {
+  std::string extension = std::filesystem::path(path).extension().string();
+  for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+  if (extension == ".svg") return Format::Svg;
+  if (extension == ".pdf") return Format::Pdf;
+  if (extension == ".png") return Format::Png;
+  if (extension == ".dxf") return Format::Dxf;
+  return std::nullopt;
 }
 
 std::string render(const Sheet& sheet, Format format, const std::string& title) {

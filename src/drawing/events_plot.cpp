@@ -4,9 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "drawing/gear_drawing.h"
-#include "gear/gear_error.h"
-#include "gear/sweep.h"
 
 namespace marvane::drawing {
 
@@ -27,23 +24,6 @@ std::string angle_text(double w) {
 }
 
 }  // namespace
-
-std::vector<NotchEvents> notch_events(const locodata& gear, const std::vector<double>& angles) {
-  std::vector<NotchEvents> rows;
-  for (double w : angles) {
-    NotchEvents row;
-    row.w = w;
-    try {
-      const Sweep s = sweep(gear, w);
-      row.events = valve_events(s, gear);
-      row.maxdie = s.maxdie;
-    } catch (const GearError& error) {
-      row.failure = reason(error);
-    }
-    rows.push_back(row);
-  }
-  return rows;
-}
 
 EventsPlot events_plot(const std::vector<NotchEvents>& rows, LengthUnit unit) {
   EventsPlot plot;

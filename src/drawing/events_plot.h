@@ -15,7 +15,7 @@ namespace marvane::drawing {
 
 // The events of one notch, or why the gear cannot turn a revolution there. Release and
 // compression (per cent of the stroke, measured as cut-off is) come from the full analysis of
-// the valve events; where it is not at hand they are left out of the plots.
+// the valve events; where they are not at hand they are left out of the plots.
 struct NotchEvents {
   double w = 0;
   std::optional<std::string> failure;
@@ -23,8 +23,6 @@ struct NotchEvents {
   double maxdie = 0;
   std::optional<double> front_release, back_release, front_compression, back_compression;
 };
-// The screen's events of each slide angle, one after the other.
-std::vector<NotchEvents> notch_events(const locodata& gear, const std::vector<double>& angles);
 
 // The plots as data: the slide angles and, for each panel, its series.
 struct EventsPlot {

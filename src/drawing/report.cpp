@@ -103,31 +103,46 @@ Sheet title_page(const locodata& gear, double w_mid, LengthUnit unit,
   return sheet;
 }
 
-std::string table_row(const NotchEvents& row) {
+// A per cent of the stroke in 12 columns; "never" for an event that does not happen.
+std::string percent_column(const std::optional<double>& value) {
+  if (!value) return "       never";
+  char text[32];
+  std::snprintf(text, sizeof text, "%12.1f", *value);
+  return text;
+}
+
+std::string table_row(const NotchEvents& row, bool exhaust) {
   char angle[32];
   std::snprintf(angle, sizeof angle, "%8.1f", row.w);
   if (row.failure) return angle + std::string("   the gear cannot be placed: ") + *row.failure;
-  std::string imbalance = "           -";
-  if (row.events.front_cut && row.events.back_cut) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%12.1f", *row.events.front_cut - *row.events.back_cut);
-    imbalance = text;
-  }
-  return angle + event_columns(row.events, row.maxdie) + imbalance;
+  const ValveEvents& e = row.events;
+  std::string text = angle + event_columns(e, row.maxdie) +
+                     (e.front_cut && e.back_cut ? percent_column(*e.front_cut - *e.back_cut)
+                                                : std::string("           -"));
+  if (exhaust)
+    text += percent_column(row.front_release) + percent_column(row.back_release) +
+            percent_column(row.front_compression) + percent_column(row.back_compression);
+  return text;
 }
 
 std::vector<Sheet> table_pages(const locodata& gear, const std::vector<NotchEvents>& rows) {
+  const bool exhaust = std::any_of(rows.begin(), rows.end(), [](const NotchEvents& row) {
+    return row.front_release || row.back_release || row.front_compression || row.back_compression;
+  });
+  const double height = exhaust ? 1.9 : 2.4;
   std::vector<Sheet> pages;
   for (std::size_t first = 0; first < rows.size(); first += kRowsPerPage) {
     Sheet sheet = a4();
     TextPage page(&sheet);
     page.line(std::string(gear.name) + ": valve events notch by notch", 4);
-    page.line("leads and openings in the gear's units; cut-offs and their imbalance (front less "
-              "back) in per cent of the stroke");
+    page.line("leads and openings in the gear's units; cut-offs, their imbalance (front less "
+              "back), release and compression in per cent of the stroke");
     page.skip(2);
-    page.line("   slide" + event_heading() + "   imbalance", 2.4, true);
+    page.line("   slide" + event_heading() + "   imbalance" +
+                  (exhaust ? "  fr release  bk release    fr compr    bk compr" : ""),
+              height, true);
     for (std::size_t i = first; i < std::min(rows.size(), first + kRowsPerPage); i++)
-      page.line(table_row(rows[i]), 2.4, true, 0, rows[i].failure ? kFail : kText);
+      page.line(table_row(rows[i], exhaust), height, true, 0, rows[i].failure ? kFail : kText);
     page.finish();
     pages.push_back(sheet);
   }
