@@ -29,6 +29,11 @@ int main(int argc, char** argv) {
   }
   if (options.version) {
     std::printf("marvane %s\n", MARVANE_VERSION);
+#ifdef MARVANE_HAVE_WINDOW
+    std::printf("front ends: %s, terminal, headless\n", marvane::window_front_end_name().c_str());
+#else
+    std::puts("front ends: terminal, headless (this build has no window)");
+#endif
     return 0;
   }
   if (options.headless) return marvane::run_headless(options);
