@@ -24,7 +24,7 @@ CLI::App* drawing_subcommand(CLI::App* draw, DrawCommand* command, const char* n
                              const std::string& about, bool true_size) {
   CLI::App* sub = draw->add_subcommand(name, about);
   add_gear_options(sub, &command->gear);
-  add_drawing_options(sub, &command->drawing, true_size);
+  add_drawing_options(sub, &command->drawing, true_size ? kSheetScaleHelp : "");
   sub->callback([command, name] { command->kind = name; });
   return sub;
 }
@@ -76,7 +76,7 @@ CLI::App* add_draw_command(CLI::App* program, DrawCommand* command) {
   return draw;
 }
 
-int run_draw(DrawCommand& command, std::ostream&, std::ostream& err) {
+int run_draw(const DrawCommand& command, std::ostream& out, std::ostream& err) {
   const DrawingChoice choice = resolve_drawing(command.drawing, kAllFormats);
   const std::string& path = command.drawing.output;
   if (command.kind == "gear") {
@@ -87,7 +87,7 @@ int run_draw(DrawCommand& command, std::ostream&, std::ostream& err) {
     const double w = command.w_given ? command.w : gear.w_mid;
     const drawing::GearSheet drawn =
         drawing::gear_sheet(gear.gear, w, command.crank, choice.unit, choice.scale);
-    write_drawing(path, drawn.sheet, choice.format, title(gear, "the gear"));
+    write_drawing(path, drawn.sheet, choice.format, title(gear, "the gear"), out);
     if (!drawn.failure) return 0;
     err << "marvane draw: the gear cannot be placed at slide angle " << w << ", crank "
         << command.crank << ": " << *drawn.failure << "\n";
@@ -101,14 +101,14 @@ int run_draw(DrawCommand& command, std::ostream&, std::ostream& err) {
   if (command.kind == "ovals") {
     const drawing::OvalSheet drawn =
         drawing::oval_sheet(gear.gear, angles, choice.unit, choice.scale);
-    write_drawing(path, drawn.sheet, choice.format, title(gear, "oval diagrams"));
+    write_drawing(path, drawn.sheet, choice.format, title(gear, "oval diagrams"), out);
     return drawn.failed ? kExitFailed : 0;
   }
   const PortFace face = resolve_face(gear.gear, command.exhaust_lap, command.admission);
   const std::vector<NotchRow> rows = notch_table(gear.gear, face, angles);
   const drawing::EventsSheet drawn = drawing::events_sheet(
       drawing::events_plot(drawing_rows(rows), choice.unit), title(gear, "valve events over the slide angle"));
-  write_drawing(path, drawn.sheet, choice.format, title(gear, "valve events"));
+  write_drawing(path, drawn.sheet, choice.format, title(gear, "valve events"), out);
   const bool failed =
       std::any_of(rows.begin(), rows.end(), [](const NotchRow& row) { return row.failure; });
   return failed ? kExitFailed : 0;

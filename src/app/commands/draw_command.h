@@ -31,6 +31,6 @@ CLI::App* add_draw_command(CLI::App* program, DrawCommand* command);
 
 // Writes the drawing; the exit status: kExitFailed when a notch or the gear's position failed
 // (the drawing says so), else 0. Throws CommandError.
-int run_draw(DrawCommand& command, std::ostream& out, std::ostream& err);
+int run_draw(const DrawCommand& command, std::ostream& out, std::ostream& err);
 
 }  // namespace marvane

@@ -2,7 +2,6 @@
 #include "app/commands/drawing_options.h"
 
 #include <CLI/CLI.hpp>
-#include <iostream>
 
 #include "app/commands/command_error.h"
 #include "app/commands/gear_options.h"
@@ -28,7 +27,12 @@ const char* extension(drawing::Format format) {
 
 }  // namespace
 
-void add_drawing_options(CLI::App* command, DrawingOptions* options, bool true_size) {
+const char* const kSheetScaleHelp =
+    "the drawing's scale, such as 1:5, 2:1 or 0.2 (default: the largest standard scale at which "
+    "it fits on A4; a larger sheet where the scale asks for one)";
+
+void add_drawing_options(CLI::App* command, DrawingOptions* options,
+                         const std::string& scale_help) {
   command
       ->add_option("--output", options->output,
                    "the file to write, whole or not at all; its extension names the format")
@@ -39,13 +43,8 @@ void add_drawing_options(CLI::App* command, DrawingOptions* options, bool true_s
                    "what one unit of the gear record is, so that the drawing has its true size")
       ->type_name("in|mm")
       ->capture_default_str();
-  if (true_size)
-    command
-        ->add_option("--scale", options->scale,
-                     "the drawing's scale, such as 1:5, 2:1 or 0.2 (default: the largest "
-                     "standard scale at which it fits on A4; a larger sheet where the scale "
-                     "asks for one)")
-        ->type_name("S");
+  if (!scale_help.empty())
+    command->add_option("--scale", options->scale, scale_help)->type_name("S");
 }
 
 DrawingChoice resolve_drawing(const DrawingOptions& options,
@@ -91,14 +90,14 @@ std::vector<drawing::NotchEvents> drawing_rows(const std::vector<NotchRow>& rows
 }
 
 void write_drawing(const std::string& path, const drawing::Sheet& sheet,
-                   drawing::Format format, const std::string& title) {
+                   drawing::Format format, const std::string& title, std::ostream& out) {
   std::string bytes;
   try {
     bytes = drawing::render(sheet, format, title);
   } catch (const drawing::DrawingError& error) {
     throw CommandError(kExitUsage, error.what());
   }
-  write_result(path, bytes, std::cout);
+  write_result(path, bytes, out);
 }
 
 }  // namespace marvane

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,12 @@ struct DrawingOptions {
   std::string scale;  // empty: the largest standard scale that fits the page
 };
 
-// Adds --output FILE (required), --unit in|mm and, when the drawing is at true size, --scale S.
-void add_drawing_options(CLI::App* command, DrawingOptions* options, bool true_size);
+// Adds --output FILE (required), --unit in|mm and, with its help when a drawing is at true
+// size, --scale S.
+void add_drawing_options(CLI::App* command, DrawingOptions* options,
+                         const std::string& scale_help = {});
+// The help of --scale for a drawing on a sheet of its own.
+extern const char* const kSheetScaleHelp;
 
 struct DrawingChoice {
   drawing::Format format;
@@ -41,9 +46,10 @@ DrawingChoice resolve_drawing(const DrawingOptions& options,
 // release and compression, or the reason the gear cannot turn there.
 std::vector<drawing::NotchEvents> drawing_rows(const std::vector<NotchRow>& rows);
 
-// Writes the drawing whole or not at all. Throws CommandError: kExitUsage for a sheet the format
-// cannot hold at the scale asked for, kExitFailed when the file cannot be written.
+// Writes the drawing to the file whole or not at all (to `out` for no path). Throws
+// CommandError: kExitUsage for a sheet the format cannot hold at the scale asked for,
+// kExitFailed when the file cannot be written.
 void write_drawing(const std::string& path, const drawing::Sheet& sheet,
-                   drawing::Format format, const std::string& title);
+                   drawing::Format format, const std::string& title, std::ostream& out);
 
 }  // namespace marvane

@@ -33,7 +33,9 @@ CLI::App* add_report_command(CLI::App* program, ReportCommand* command) {
       "when the gear cannot be placed at a notch (the report says so), 2 for a bad command "
       "line; the verdicts of the checks do not change it.");
   add_gear_options(report, &command->gear);
-  add_drawing_options(report, &command->drawing, true);
+  add_drawing_options(report, &command->drawing,
+                      "the scale of the gear drawing, such as 1:5 (default: the largest standard "
+                      "scale at which it fits on its A4 page)");
   add_angle_options(report, &command->angles, kDefaultAngles);
   add_valve_options(report, &command->exhaust_lap, &command->admission);
   drawing::Thresholds& limits = command->limits;
@@ -63,7 +65,7 @@ CLI::App* add_report_command(CLI::App* program, ReportCommand* command) {
   return report;
 }
 
-int run_report(const ReportCommand& command, std::ostream&, std::ostream& err) {
+int run_report(const ReportCommand& command, std::ostream& out, std::ostream& err) {
   const DrawingChoice choice = resolve_drawing(command.drawing, {drawing::Format::Pdf});
   drawing::ReportRequest request;
   request.limits = command.limits;
@@ -92,7 +94,7 @@ int run_report(const ReportCommand& command, std::ostream&, std::ostream& err) {
   } catch (const drawing::DrawingError& error) {
     throw CommandError(kExitUsage, error.what());
   }
-  write_result(command.drawing.output, bytes, err);
+  write_result(command.drawing.output, bytes, out);
   return report.failed ? kExitFailed : 0;
 }
 
