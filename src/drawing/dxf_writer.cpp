@@ -232,42 +232,34 @@ Tables tables(DxfOut& out, const std::vector<Layer>& all, Point view_centre, dou
   return found;
 }
 
+// The head every entity has: its kind, handle and owner, its layer and its subclass. Paper
+// space's own entities say where they belong.
+void entity_head(DxfOut& out, const char* kind, const std::string& owner, const std::string& layer,
+                 const char* subclass, bool paper_space = false) {
+  out.pair(0, kind);
+  out.pair(5, out.handle());
+  out.pair(330, owner);
+  out.pair(100, "AcDbEntity");
+  if (paper_space) out.pair(67, 1);
+  out.pair(8, layer);
+  out.pair(100, subclass);
+}
+
 void blocks(DxfOut& out, const Tables& owners) {
   out.pair(0, "SECTION");
   out.pair(2, "BLOCKS");
   for (const std::string* owner : {&owners.model_space, &owners.paper_space}) {
-    const char* name = owner == &owners.model_space ? "*Model_Space" : "*Paper_Space";
-    out.pair(0, "BLOCK");
-    out.pair(5, out.handle());
-    out.pair(330, *owner);
-    out.pair(100, "AcDbEntity");
-    if (owner == &owners.paper_space) out.pair(67, 1);
-    out.pair(8, "0");
-    out.pair(100, "AcDbBlockBegin");
+    const bool paper = owner == &owners.paper_space;
+    const char* name = paper ? "*Paper_Space" : "*Model_Space";
+    entity_head(out, "BLOCK", *owner, "0", "AcDbBlockBegin", paper);
     out.pair(2, name);
     out.pair(70, 0);
     out.point(10, {0, 0});
     out.pair(3, name);
     out.pair(1, "");
-    out.pair(0, "ENDBLK");
-    out.pair(5, out.handle());
-    out.pair(330, *owner);
-    out.pair(100, "AcDbEntity");
-    if (owner == &owners.paper_space) out.pair(67, 1);
-    out.pair(8, "0");
-    out.pair(100, "AcDbBlockEnd");
+    entity_head(out, "ENDBLK", *owner, "0", "AcDbBlockEnd", paper);
   }
   out.pair(0, "ENDSEC");
-}
-
-void entity_head(DxfOut& out, const char* kind, const std::string& owner, const std::string& layer,
-                 const char* subclass) {
-  out.pair(0, kind);
-  out.pair(5, out.handle());
-  out.pair(330, owner);
-  out.pair(100, "AcDbEntity");
-  out.pair(8, layer);
-  out.pair(100, subclass);
 }
 
 // Arcs and circles keep their shape only where the view keeps the figure's proportions, as the

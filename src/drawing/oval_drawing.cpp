@@ -65,20 +65,14 @@ void grid(Figure* figure, const locodata& gear, double half_x, double half_y, do
   const std::vector<double> y_ticks = ticks({-half_y, half_y}, 6);
   const double x_step = x_ticks.size() > 1 ? x_ticks[1] - x_ticks[0] : 1;
   const double y_step = y_ticks.size() > 1 ? y_ticks[1] - y_ticks[0] : 1;
-  auto number = [](double v, double step) {
-    const int decimals = std::max(0, int(-std::floor(std::log10(step) + 1e-9)));
-    char t[32];
-    std::snprintf(t, sizeof t, "%.*f", decimals, std::fabs(v) < step / 1e6 ? 0.0 : v);
-    return std::string(t);
-  };
   for (double x : x_ticks) {
     figure->add(axes, Line{{x, -half_y}, {x, -half_y - tick}});
-    figure->add(text, label({x, -half_y - tick - gap}, number(x, x_step), kTextMm, Across::Centre,
+    figure->add(text, label({x, -half_y - tick - gap}, tick_label(x, x_step), kTextMm, Across::Centre,
                             Upright::Top));
   }
   for (double y : y_ticks) {
     figure->add(axes, Line{{-half_x - tick, y}, {-half_x, y}});
-    figure->add(text, label({-half_x - tick - gap, y}, number(y, y_step), kTextMm, Across::Right,
+    figure->add(text, label({-half_x - tick - gap, y}, tick_label(y, y_step), kTextMm, Across::Right,
                             Upright::Middle));
   }
   const std::string units = std::string(" (") + unit_name(unit) + ")";

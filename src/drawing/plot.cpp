@@ -26,14 +26,14 @@ double step_for(const Range& range, int about) {
   return 10 * power;
 }
 
-std::string tick_text(double value, double step) {
+}  // namespace
+
+std::string tick_label(double value, double step) {
   const int decimals = std::max(0, int(-std::floor(std::log10(step) + 1e-9)));
   char text[32];
   std::snprintf(text, sizeof text, "%.*f", decimals, std::fabs(value) < step / 1e6 ? 0.0 : value);
   return text;
 }
-
-}  // namespace
 
 std::vector<double> ticks(const Range& range, int about) {
   const double step = step_for(range, about);
@@ -77,14 +77,14 @@ void draw_panel(Figure* figure, const Panel& panel, const std::vector<double>& x
     const double px = a.at(v, 0).x;
     figure->add(grid, Line{{px, a.bottom}, {px, top}});
     figure->add(frame, Line{{px, a.bottom}, {px, a.bottom - kTickMm}});
-    figure->add(text, label({px, a.bottom - kTickMm - 1}, tick_text(v, x_step), kTextMm,
+    figure->add(text, label({px, a.bottom - kTickMm - 1}, tick_label(v, x_step), kTextMm,
                             Across::Centre, Upright::Top));
   }
   for (double v : ticks(a.y, 6)) {
     const double py = a.at(0, v).y;
     figure->add(grid, Line{{a.left, py}, {right, py}});
     figure->add(frame, Line{{a.left - kTickMm, py}, {a.left, py}});
-    figure->add(text, label({a.left - kTickMm - 1, py}, tick_text(v, y_step), kTextMm,
+    figure->add(text, label({a.left - kTickMm - 1, py}, tick_label(v, y_step), kTextMm,
                             Across::Right, Upright::Middle));
   }
   figure->add(frame, Polyline{{{a.left, a.bottom}, {right, a.bottom}, {right, top}, {a.left, top}},

@@ -16,6 +16,8 @@ struct Range {
 
 // Round values from lo to hi for about `about` ticks: steps of 1, 2 or 5 times a power of ten.
 std::vector<double> ticks(const Range& range, int about);
+// A tick's value with as many decimals as its step needs.
+std::string tick_label(double value, double step);
 // The range widened to whole steps of its ticks.
 Range nice_range(const Range& range, int about);
 
