@@ -130,6 +130,28 @@ TEST(GearDrawing, AGearThatCannotBePlacedIsDrawnWithTheReason) {
   EXPECT_NE(render(drawn.sheet, Format::Dxf, "x").find("SLIDE"), std::string::npos);
 }
 
+// A text of the sheet with its runs of blanks closed up to one.
+bool says_words(const Sheet& sheet, const std::string& words) {
+  for (const View& view : sheet.views)
+    for (const Mark& mark : view.figure.marks)
+      if (const auto* text = std::get_if<Text>(&mark.shape)) {
+        std::string closed;
+        for (char c : text->text)
+          if (c != ' ' || (!closed.empty() && closed.back() != ' ')) closed += c;
+        if (closed.find(words) != std::string::npos) return true;
+      }
+  return false;
+}
+
+TEST(OvalDrawing, TheLegendGivesTheRowsOfTheOvalScreen) {
+  const OvalSheet drawn =
+      oval_sheet(demonstration_gear(), {0.3, 20, -20}, LengthUnit::Inch, std::nullopt);
+  EXPECT_EQ(drawn.failed, 0);
+  EXPECT_TRUE(says_words(drawn.sheet, "0.3 0.050 0.051 7.1 0.050 0.051 5.9 2.129"));
+  EXPECT_TRUE(says_words(drawn.sheet, "20.0 0.023 0.653 76.9 0.032 0.505 82.2 2.302"));
+  EXPECT_TRUE(says_words(drawn.sheet, "-20.0 0.070 0.498 81.4 0.076 0.611 75.5 2.290"));
+}
+
 TEST(OvalDrawing, ANotchThatCannotBePlacedSaysSoAndTheOthersAreDrawn) {
   const OvalSheet drawn =
       oval_sheet(demonstration_gear(), {20, -40, -20}, LengthUnit::Inch, std::nullopt);
