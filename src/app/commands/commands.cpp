@@ -7,14 +7,16 @@
 #include <sstream>
 
 #include "app/commands/command_error.h"
+#include "app/commands/draw_command.h"
 #include "app/commands/events_command.h"
+#include "app/commands/report_command.h"
 #include "app/commands/trace_command.h"
 
 namespace marvane {
 
 namespace {
 
-constexpr const char* kCommands[] = {"events", "trace"};
+constexpr const char* kCommands[] = {"events", "trace", "draw", "report"};
 
 // Each line of the message under the command's name.
 void tell(std::ostream& err, const std::string& command, const std::string& message) {
@@ -32,7 +34,9 @@ bool is_command(const std::string& word) {
 const char* commands_usage() {
   return "commands (each with --help):\n"
          "  marvane events   valve events notch by notch: table, csv or json\n"
-         "  marvane trace    one revolution degree by degree: csv or json\n";
+         "  marvane trace    one revolution degree by degree: csv or json\n"
+         "  marvane draw     drawings: ovals, gear or events as SVG, PDF, PNG or DXF\n"
+         "  marvane report   the design report of the gear as a PDF\n";
 }
 
 int run_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -40,8 +44,12 @@ int run_command(const std::vector<std::string>& args, std::ostream& out, std::os
   program.require_subcommand(1, 1);
   EventsCommand events;
   TraceCommand trace;
+  DrawCommand draw;
+  ReportCommand report;
   CLI::App* events_command = add_events_command(&program, &events);
-  add_trace_command(&program, &trace);
+  CLI::App* trace_command = add_trace_command(&program, &trace);
+  CLI::App* draw_command = add_draw_command(&program, &draw);
+  add_report_command(&program, &report);
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // as the parser takes them
   try {
     program.parse(reversed);
@@ -50,7 +58,10 @@ int run_command(const std::vector<std::string>& args, std::ostream& out, std::os
   }
   const std::string name = events_command->parsed() ? "events" : "trace";
   try {
-    return events_command->parsed() ? run_events(events, out, err) : run_trace(trace, out, err);
+    if (events_command->parsed()) return run_events(events, out, err);
+    if (trace_command->parsed()) return run_trace(trace, out, err);
+    if (draw_command->parsed()) return run_draw(draw, out, err);
+    return run_report(report, out, err);
   } catch (const CommandError& error) {
     tell(err, name, error.what());
     return error.status;
