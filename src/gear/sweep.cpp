@@ -1,11 +1,10 @@
 // One revolution of the crank at one slide angle.
 #include "gear/sweep.h"
 
-#include <cstdlib>
-
 #include "gear/gear_error.h"
 #include "gear/solve.h"
 #include "gear/solver.h"
+#include "gear/sweep_batch.h"
 
 namespace marvane {
 
@@ -16,18 +15,29 @@ double mean_valve(const locodata& gear, const FixedPoints& fixed) {
          2;
 }
 
-Sweep sweep(const locodata& gear, double w) {
-  const FixedPoints fixed = fixed_points(gear);
-  const double mean = mean_valve(gear, fixed);
-  const SlideSetting slide = slide_setting(w);
+namespace detail {
+
+SweepSetup sweep_setup(const locodata& gear, double w) {
+  SweepSetup setup;
+  setup.fixed = fixed_points(gear);
+  setup.mean = mean_valve(gear, setup.fixed);
+  setup.slide = slide_setting(w);
+  setup.step = crank_step(w, mid_gear(gear));
+  return setup;
+}
+
+Sweep sweep_one_at_a_time(const locodata& gear, double w) {
+  const SweepSetup setup = sweep_setup(gear, w);
+  const FixedPoints& fixed = setup.fixed;
+  const SlideSetting& slide = setup.slide;
   Sweep s;
   s.w = w;
-  s.step = crank_step(w, mid_gear(gear));
+  s.step = setup.step;
   with_math([&] {
     for (int k = 0; k < kRevolution; k++) {
-      const Position position = detail::solve(gear, fixed, slide, k * s.step);
+      const Position position = solve(gear, fixed, slide, k * s.step);
       s.posn_c[k] = position.joints.c.x;
-      s.valtrav[k] = position.joints.p.x - mean;
+      s.valtrav[k] = position.joints.p.x - setup.mean;
       if (s.maxdie < position.die) s.maxdie = position.die;
       // The slide's tangent at j is square to the line from its centre of curvature to j.
       const Point h = position.joints.h;
@@ -37,6 +47,13 @@ Sweep sweep(const locodata& gear, double w) {
     }
   });
   return s;
+}
+
+}  // namespace detail
+
+Sweep sweep(const locodata& gear, double w) {
+  return detail::sweep_batched(
+      gear, w, detail::has_vector_path() ? detail::SweepPath::Vector : detail::SweepPath::Fallback);
 }
 
 }  // namespace marvane

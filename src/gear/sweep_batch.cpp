@@ -1,0 +1,376 @@
+// The sweep's solves as a batch. Each lane works through the same IEEE operations in the same
+// order as `solve` and `seeker`, so that it rounds exactly as they do; what the batch saves is the
+// work that does not change with the crank: the gear's quotients worked out once a sweep, the reach
+// tests compared as squares, the die block's distance squared until the greatest is found, and no
+// call for the circles.
+//
+// Built without contraction of a product and a sum into one fused multiply-add (see CMakeLists),
+// which would round once where `solve` rounds twice.
+#include "gear/sweep_batch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "gear/solve.h"
+
+// The lane helpers taking four doubles are always inlined into the AVX2 path; no call with them
+// crosses between code built with and without AVX, where their calling convention would differ.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
+#if defined(__x86_64__) || defined(__i386__)
+#define MARVANE_VECTOR_PATH 1
+#endif
+
+namespace marvane::detail {
+namespace {
+
+// Four crank angles, one AVX2 register. The fallback path uses plain double, one crank angle.
+typedef double Lanes4 __attribute__((vector_size(4 * sizeof(double))));
+
+template <class P>
+constexpr int kLanes = sizeof(P) / sizeof(double);
+// A comparison of lanes: bool for one lane; for four, all bits set in a lane where it holds.
+template <class P>
+using Mask = decltype(P{} < P{});
+
+template <class P>
+[[gnu::always_inline]] inline double lane(const P& v, int i) {
+  if constexpr (kLanes<P> == 1) {
+    return v;
+  } else {
+    return v[i];
+  }
+}
+
+template <class P>
+[[gnu::always_inline]] inline void set_lane(P& v, int i, double x) {
+  if constexpr (kLanes<P> == 1) {
+    v = x;
+  } else {
+    v[i] = x;
+  }
+}
+
+template <class P>
+[[gnu::always_inline]] inline P splat(double x) {
+  P v{};
+  for (int i = 0; i < kLanes<P>; i++) set_lane(v, i, x);
+  return v;
+}
+
+template <class P>
+[[gnu::always_inline]] inline bool any(const Mask<P>& m) {
+  if constexpr (kLanes<P> == 1) {
+    return m;
+  } else {
+    long any_lane = 0;
+    for (int i = 0; i < kLanes<P>; i++) any_lane |= m[i];
+    return any_lane != 0;
+  }
+}
+
+// Lane by lane, so that the compiler takes the one square-root instruction for all lanes.
+template <class P>
+[[gnu::always_inline]] inline P root(const P& a) {
+  P r{};
+  for (int i = 0; i < kLanes<P>; i++) set_lane(r, i, std::sqrt(lane(a, i)));
+  return r;
+}
+
+template <class P>
+[[gnu::always_inline]] inline P copysign_lanes(const P& magnitude, const P& sign) {
+  P r{};
+  for (int i = 0; i < kLanes<P>; i++)
+    set_lane(r, i, std::copysign(lane(magnitude, i), lane(sign, i)));
+  return r;
+}
+
+// What stays the same through the sweep: the products and quotients of the gear's dimensions
+// that `solve` and `seeker` work out at every crank angle, here worked out once, each by the same
+// operation on the same operands.
+struct BatchGear {
+  int step;
+  double ab, cb, cb_squared, d_along_rod;
+  // The anchor link f-e and the drive beam d-e: seeker from f.
+  double fx, fy, fe, fe_squared, de_squared, anchor_reach, anchor_reach_squared;
+  double g1_beyond_d, g_off_beam;
+  // The lever g-h and the slide's arc about its centre of curvature 13: seeker from g.
+  double x13, y13, gh, gh_squared, rs_squared, lever_reach, lever_reach_squared;
+  double m_beyond_h, n_off_lever;
+  double yp, pn_squared;
+  double jx, jy, cos_w, sin_w;
+  double mean;
+};
+
+BatchGear batch_gear(const locodata& r, const SweepSetup& setup) {
+  const FixedPoints& fixed = setup.fixed;
+  BatchGear g;
+  g.step = setup.step;
+  g.ab = r.ab;
+  g.cb = r.cb;
+  g.cb_squared = r.cb * r.cb;
+  g.d_along_rod = r.cd / r.cb;
+  g.fx = fixed.f.x;
+  g.fy = fixed.f.y;
+  g.fe = r.fe;
+  g.fe_squared = r.fe * r.fe;
+  g.de_squared = r.de * r.de;
+  g.anchor_reach = r.de + r.fe;
+  g.anchor_reach_squared = g.anchor_reach * g.anchor_reach;
+  g.g1_beyond_d = r.dg1 / r.de;
+  g.g_off_beam = r.gg1 / r.dg1;
+  g.x13 = fixed.j.x - r.rs * setup.slide.cos_w;
+  g.y13 = fixed.j.y - r.rs * setup.slide.sin_w;
+  g.gh = r.gh;
+  g.gh_squared = r.gh * r.gh;
+  g.rs_squared = r.rs * r.rs;
+  g.lever_reach = r.gh + r.rs;
+  g.lever_reach_squared = g.lever_reach * g.lever_reach;
+  g.m_beyond_h = r.mh / r.gh;
+  g.n_off_lever = r.mn / r.gh;
+  g.yp = fixed.yp;
+  g.pn_squared = r.pn * r.pn;
+  g.jx = fixed.j.x;
+  g.jy = fixed.j.y;
+  g.cos_w = setup.slide.cos_w;
+  g.sin_w = setup.slide.sin_w;
+  g.mean = setup.mean;
+  return g;
+}
+
+// `seeker` fails when the circles' radii add up to less than the distance of their centres. In
+// binary floating point the square root of a correctly rounded square is the number itself, so
+// a squared distance within the rounded square of the sum passes that test for certain; the batch
+// takes only that for a pass, and hands a lane that comes nearer to the one-at-a-time solver. That
+// holds while the square neither overflows nor underflows.
+bool reach_comparable_as_square(double reach) { return reach >= 1e-150 && reach <= 1e150; }
+
+template <class P>
+struct LanePoint {
+  P x, y;
+};
+
+// `seeker` past its reach tests, for the first centre (xl, yl) and the second at (dx, dy) from it,
+// c2 = dx^2 + dy^2 from the first.
+template <class P, class Centre>
+[[gnu::always_inline]] inline LanePoint<P> meet(bool clockwise, const Centre& xl, const Centre& yl,
+                                                double l, double l_squared, double r_squared,
+                                                const P& dx, const P& dy, const P& c2) {
+  P along = (c2 + l_squared - r_squared) / (2 * c2);
+  const P across_squared = l_squared / c2 - along * along;
+  P across = root(across_squared);
+  // One circle inside the other: rare, and then for all lanes of the block.
+  const Mask<P> inside = !(across_squared >= 0);
+  if (any<P>(inside)) {
+    along = inside ? copysign_lanes(l / root(c2), along) : along;
+    across = inside ? P{} : across;
+  }
+  if (clockwise) across = -across;
+  return {xl + along * dx - across * dy, yl + across * dx + along * dy};
+}
+
+// The first half of `solve`, at the crank angles of the lanes: from the crank to g, where the
+// drive beam carries the lever.
+template <class P>
+struct LaneBeam {
+  P piston, gx, gy;
+  Mask<P> unplaced;  // lanes that the one-at-a-time solver must place, or find impossible
+};
+
+template <class P>
+[[gnu::always_inline]] inline LaneBeam<P> beam_lanes(const BatchGear& g, const P& cos_crank,
+                                                     const P& sin_crank) {
+  LaneBeam<P> out;
+  const P bx = g.cb - g.ab * cos_crank;
+  const P by = -g.ab * sin_crank;
+  const P rod_run = g.cb_squared - by * by;
+  out.unplaced = !(rod_run >= 0);
+  const P cx = bx - root(rod_run);
+  const P dx = cx + (bx - cx) * g.d_along_rod;
+  const P dy = by * g.d_along_rod;
+
+  // e: the anchor link's reach test, which is also seeker's.
+  const P fdx = dx - g.fx;
+  const P fdy = dy - g.fy;
+  const P fd_squared = fdx * fdx + fdy * fdy;
+  out.unplaced |= (!(fd_squared <= g.anchor_reach_squared)) | (fd_squared == 0);
+  const LanePoint<P> e =
+      meet(false, g.fx, g.fy, g.fe, g.fe_squared, g.de_squared, fdx, fdy, fd_squared);
+
+  const P g1x = dx + (dx - e.x) * g.g1_beyond_d;
+  const P g1y = dy - (e.y - dy) * g.g1_beyond_d;
+  out.piston = cx;
+  out.gx = g1x - g.g_off_beam * (dy - g1y);
+  out.gy = g1y - g.g_off_beam * (g1x - dx);
+  return out;
+}
+
+// The second half: the lever from g, its die block in the slide, and the valve.
+template <class P>
+struct LaneLever {
+  P valve, die_squared, along;
+  Mask<P> unplaced;
+};
+
+template <class P>
+[[gnu::always_inline]] inline LaneLever<P> lever_lanes(const BatchGear& g, const P& gx,
+                                                       const P& gy) {
+  LaneLever<P> out;
+  // h: the die block on the slide's arc.
+  const P ghx = g.x13 - gx;
+  const P ghy = g.y13 - gy;
+  const P gh_squared = ghx * ghx + ghy * ghy;
+  out.unplaced = (!(gh_squared <= g.lever_reach_squared)) | (gh_squared == 0);
+  const LanePoint<P> h =
+      meet(true, gx, gy, g.gh, g.gh_squared, g.rs_squared, ghx, ghy, gh_squared);
+
+  const P mx = h.x - g.m_beyond_h * (gx - h.x);
+  const P my = h.y + g.m_beyond_h * (h.y - gy);
+  const P nx = mx - g.n_off_lever * (h.y - gy);
+  const P ny = my - g.n_off_lever * (gx - h.x);
+  const P rod_rise = ny - g.yp;
+  const P valve_run = g.pn_squared - rod_rise * rod_rise;
+  out.unplaced |= !(valve_run >= 0);
+
+  out.valve = nx - root(valve_run);
+  const P hjx = h.x - g.jx;
+  const P hjy = h.y - g.jy;
+  out.die_squared = hjx * hjx + hjy * hjy;
+  out.along = hjy * g.cos_w - hjx * g.sin_w;
+  // A place along the slide that is no number cannot be ranked lane by lane as the sweep ranks it.
+  out.unplaced |= out.along != out.along;
+  return out;
+}
+
+template <class P>
+[[gnu::always_inline]] inline void store(const P& v, double* to, int lanes) {
+  if (lanes == kLanes<P>) {
+    std::memcpy(to, &v, sizeof v);
+  } else {
+    for (int i = 0; i < lanes; i++) to[i] = lane(v, i);
+  }
+}
+
+// The sweep's least (or, with `greater`, greatest) place of the die block from the lanes' own:
+// the first crank angle to reach it counts, as it does when the sweep goes one angle at a time.
+template <class P>
+double first_extreme(const P& value, const P& at, bool greater) {
+  double best = lane(value, 0), best_at = lane(at, 0);
+  for (int i = 1; i < kLanes<P>; i++) {
+    const double v = lane(value, i), k = lane(at, i);
+    if ((greater ? v > best : v < best) || (v == best && k < best_at)) {
+      best = v;
+      best_at = k;
+    }
+  }
+  return best;
+}
+
+// The revolution's solves, kLanes<P> crank angles at a time, into s. False when some lane must go
+// to the one-at-a-time solver.
+template <class P>
+[[gnu::always_inline]] inline bool sweep_lanes(const BatchGear& g, Sweep& s) {
+  constexpr int kWidth = kLanes<P>;
+  constexpr int kBlocks = (kRevolution + kWidth - 1) / kWidth;
+  // Each solve is one long chain of square roots and divisions, each waiting for the one before.
+  // Taken half by half over a stretch of blocks, the chains of the stretch's blocks are
+  // independent, and the processor works them side by side.
+  constexpr int kStretch = 8;
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  Mask<P> unplaced{};
+  P die_squared{};
+  // Each lane's least and greatest place along the slide, and the crank angle that first gave it.
+  P low = splat<P>(kInfinity), high = splat<P>(-kInfinity), low_at{}, high_at{};
+  P lane_offset{};
+  for (int i = 0; i < kWidth; i++) set_lane(lane_offset, i, i);
+
+  for (int first = 0; first < kBlocks; first += kStretch) {
+    const int blocks = std::min(kStretch, kBlocks - first);
+    P gx[kStretch], gy[kStretch];
+    for (int b = 0; b < blocks; b++) {
+      const int k0 = (first + b) * kWidth;
+      const int lanes = std::min(kWidth, kRevolution - k0);
+      P cos_crank{}, sin_crank{};
+      for (int i = 0; i < kWidth; i++) {
+        // Lanes past the end repeat the last crank angle: no failure and no extreme of their own.
+        const CrankTrig& t = crank_trig[(k0 + std::min(i, lanes - 1)) * g.step + 360];
+        set_lane(cos_crank, i, t.cos);
+        set_lane(sin_crank, i, t.sin);
+      }
+      const LaneBeam<P> beam = beam_lanes(g, cos_crank, sin_crank);
+      unplaced |= beam.unplaced;
+      store(beam.piston, &s.posn_c[k0], lanes);
+      gx[b] = beam.gx;
+      gy[b] = beam.gy;
+    }
+    for (int b = 0; b < blocks; b++) {
+      const int k0 = (first + b) * kWidth;
+      const int lanes = std::min(kWidth, kRevolution - k0);
+      const LaneLever<P> lever = lever_lanes(g, gx[b], gy[b]);
+      unplaced |= lever.unplaced;
+      store(P(lever.valve - g.mean), &s.valtrav[k0], lanes);
+      die_squared = die_squared < lever.die_squared ? lever.die_squared : die_squared;
+      const P at = k0 + lane_offset;
+      const Mask<P> lower = lever.along < low;
+      low = lower ? lever.along : low;
+      low_at = lower ? at : low_at;
+      const Mask<P> higher = lever.along > high;
+      high = higher ? lever.along : high;
+      high_at = higher ? at : high_at;
+    }
+  }
+  if (any<P>(unplaced)) return false;
+
+  // The square root rises with its argument, so the root of the greatest square is the greatest
+  // distance.
+  double most = 0;
+  for (int i = 0; i < kWidth; i++) most = std::max(most, lane(die_squared, i));
+  s.maxdie = std::sqrt(most);
+  s.die_low = first_extreme(low, low_at, false);
+  s.die_high = first_extreme(high, high_at, true);
+  return true;
+}
+
+#ifdef MARVANE_VECTOR_PATH
+// AVX2 brings no fused multiply-add: every product is rounded before it is added, as in `solve`.
+[[gnu::target("avx2")]] bool sweep_vector(const BatchGear& g, Sweep& s) {
+  return sweep_lanes<Lanes4>(g, s);
+}
+#endif
+
+bool sweep_fallback(const BatchGear& g, Sweep& s) { return sweep_lanes<double>(g, s); }
+
+bool sweep_along([[maybe_unused]] SweepPath path, const BatchGear& g, Sweep& s) {
+#ifdef MARVANE_VECTOR_PATH
+  if (path == SweepPath::Vector && has_vector_path()) return sweep_vector(g, s);
+#endif
+  return sweep_fallback(g, s);
+}
+
+}  // namespace
+
+bool has_vector_path() {
+#ifdef MARVANE_VECTOR_PATH
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+#else
+  return false;
+#endif
+}
+
+Sweep sweep_batched(const locodata& gear, double w, SweepPath path) {
+  const SweepSetup setup = sweep_setup(gear, w);
+  const BatchGear g = batch_gear(gear, setup);
+  Sweep s;
+  s.w = w;
+  s.step = setup.step;
+  const bool placed = reach_comparable_as_square(g.anchor_reach) &&
+                      reach_comparable_as_square(g.lever_reach) && sweep_along(path, g, s);
+  return placed ? s : sweep_one_at_a_time(gear, w);
+}
+
+}  // namespace marvane::detail
