@@ -9,6 +9,7 @@
 #include "gear/sweep_batch.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -28,31 +29,116 @@
 namespace marvane::detail {
 namespace {
 
-// Four crank angles, one AVX2 register. The fallback path uses plain double, one crank angle.
+// Four crank angles in one AVX2 register.
 typedef double Lanes4 __attribute__((vector_size(4 * sizeof(double))));
+typedef decltype(Lanes4{} < Lanes4{}) Mask4;  // all bits set in a lane where a comparison holds
+
+// Each solve is one long chain of square roots and divisions, each waiting for the one before.
+// N groups of lanes taken abreast, every operation done for each group before the next operation,
+// give the processor N independent chains to work side by side.
+template <class V, int N>
+struct Abreast {
+  V part[N];
+};
+
+#define MARVANE_ABREAST_OPERATOR(op)                                                     \
+  template <class V, int N>                                                              \
+  [[gnu::always_inline]] inline auto operator op(const Abreast<V, N>& a,                 \
+                                                 const Abreast<V, N>& b) {               \
+    Abreast<decltype(a.part[0] op b.part[0]), N> r;                                      \
+    for (int i = 0; i < N; i++) r.part[i] = a.part[i] op b.part[i];                      \
+    return r;                                                                            \
+  }                                                                                      \
+  template <class V, int N>                                                              \
+  [[gnu::always_inline]] inline auto operator op(const Abreast<V, N>& a, double b) {     \
+    Abreast<decltype(a.part[0] op b), N> r;                                              \
+    for (int i = 0; i < N; i++) r.part[i] = a.part[i] op b;                              \
+    return r;                                                                            \
+  }                                                                                      \
+  template <class V, int N>                                                              \
+  [[gnu::always_inline]] inline auto operator op(double a, const Abreast<V, N>& b) {     \
+    Abreast<decltype(a op b.part[0]), N> r;                                              \
+    for (int i = 0; i < N; i++) r.part[i] = a op b.part[i];                              \
+    return r;                                                                            \
+  }
+MARVANE_ABREAST_OPERATOR(+)
+MARVANE_ABREAST_OPERATOR(-)
+MARVANE_ABREAST_OPERATOR(*)
+MARVANE_ABREAST_OPERATOR(/)
+MARVANE_ABREAST_OPERATOR(<)
+MARVANE_ABREAST_OPERATOR(<=)
+MARVANE_ABREAST_OPERATOR(>)
+MARVANE_ABREAST_OPERATOR(>=)
+MARVANE_ABREAST_OPERATOR(==)
+MARVANE_ABREAST_OPERATOR(!=)
+#undef MARVANE_ABREAST_OPERATOR
+
+template <class V, int N>
+[[gnu::always_inline]] inline Abreast<V, N> operator-(const Abreast<V, N>& a) {
+  Abreast<V, N> r;
+  for (int i = 0; i < N; i++) r.part[i] = -a.part[i];
+  return r;
+}
+
+// Masks: bool for single lanes, Mask4 for four.
+template <class M, int N>
+[[gnu::always_inline]] inline Abreast<M, N> operator!(const Abreast<M, N>& a) {
+  Abreast<M, N> r;
+  for (int i = 0; i < N; i++) r.part[i] = M(!a.part[i]);
+  return r;
+}
+
+template <class M, int N>
+[[gnu::always_inline]] inline Abreast<M, N> operator|(const Abreast<M, N>& a,
+                                                      const Abreast<M, N>& b) {
+  Abreast<M, N> r;
+  for (int i = 0; i < N; i++) r.part[i] = M(a.part[i] | b.part[i]);
+  return r;
+}
+
+template <class M, int N>
+[[gnu::always_inline]] inline Abreast<M, N>& operator|=(Abreast<M, N>& a, const Abreast<M, N>& b) {
+  return a = a | b;
+}
+
+template <class M, class V>
+[[gnu::always_inline]] inline V select(const M& m, const V& a, const V& b) {
+  return m ? a : b;
+}
+
+template <class M, class V, int N>
+[[gnu::always_inline]] inline Abreast<V, N> select(const Abreast<M, N>& m, const Abreast<V, N>& a,
+                                                   const Abreast<V, N>& b) {
+  Abreast<V, N> r;
+  for (int i = 0; i < N; i++) r.part[i] = select(m.part[i], a.part[i], b.part[i]);
+  return r;
+}
+
+[[gnu::always_inline]] inline bool any(bool m) { return m; }
+[[gnu::always_inline]] inline bool any(const Mask4& m) { return (m[0] | m[1] | m[2] | m[3]) != 0; }
+template <class M, int N>
+[[gnu::always_inline]] inline bool any(const Abreast<M, N>& m) {
+  M either = m.part[0];
+  for (int i = 1; i < N; i++) either = M(either | m.part[i]);
+  return any(either);
+}
 
 template <class P>
 constexpr int kLanes = sizeof(P) / sizeof(double);
-// A comparison of lanes: bool for one lane; for four, all bits set in a lane where it holds.
 template <class P>
 using Mask = decltype(P{} < P{});
 
+// The lanes lie in memory one after another, whatever their grouping.
 template <class P>
 [[gnu::always_inline]] inline double lane(const P& v, int i) {
-  if constexpr (kLanes<P> == 1) {
-    return v;
-  } else {
-    return v[i];
-  }
+  double x;
+  std::memcpy(&x, reinterpret_cast<const char*>(&v) + i * sizeof(double), sizeof x);
+  return x;
 }
 
 template <class P>
 [[gnu::always_inline]] inline void set_lane(P& v, int i, double x) {
-  if constexpr (kLanes<P> == 1) {
-    v = x;
-  } else {
-    v[i] = x;
-  }
+  std::memcpy(reinterpret_cast<char*>(&v) + i * sizeof(double), &x, sizeof x);
 }
 
 template <class P>
@@ -62,18 +148,7 @@ template <class P>
   return v;
 }
 
-template <class P>
-[[gnu::always_inline]] inline bool any(const Mask<P>& m) {
-  if constexpr (kLanes<P> == 1) {
-    return m;
-  } else {
-    long any_lane = 0;
-    for (int i = 0; i < kLanes<P>; i++) any_lane |= m[i];
-    return any_lane != 0;
-  }
-}
-
-// Lane by lane, so that the compiler takes the one square-root instruction for all lanes.
+// Lane by lane, so that the compiler takes the one square-root instruction for four lanes.
 template <class P>
 [[gnu::always_inline]] inline P root(const P& a) {
   P r{};
@@ -165,9 +240,9 @@ template <class P, class Centre>
   P across = root(across_squared);
   // One circle inside the other: rare, and then for all lanes of the block.
   const Mask<P> inside = !(across_squared >= 0);
-  if (any<P>(inside)) {
-    along = inside ? copysign_lanes(l / root(c2), along) : along;
-    across = inside ? P{} : across;
+  if (any(inside)) {
+    along = select(inside, copysign_lanes(l / root(c2), along), along);
+    across = select(inside, P{}, across);
   }
   if (clockwise) across = -across;
   return {xl + along * dx - across * dy, yl + across * dx + along * dy};
@@ -247,6 +322,13 @@ template <class P>
 }
 
 template <class P>
+[[gnu::always_inline]] inline P load(const double* from) {
+  P v;
+  std::memcpy(&v, from, sizeof v);
+  return v;
+}
+
+template <class P>
 [[gnu::always_inline]] inline void store(const P& v, double* to, int lanes) {
   if (lanes == kLanes<P>) {
     std::memcpy(to, &v, sizeof v);
@@ -255,12 +337,36 @@ template <class P>
   }
 }
 
+// The cosine and sine of the crank angle at each entry of a sweep, one entry after another so that
+// a block of lanes loads them at once; entries past the last repeat it, so that the lanes past the
+// end of the revolution neither fail nor bring an extreme of their own.
+constexpr int kCrankColumn = 480;  // a whole number of blocks of 4, 8, 12 or 16 lanes
+struct CrankColumns {
+  double cos[kCrankColumn], sin[kCrankColumn];
+};
+
+// [0] turning forward, [1] backward: copied from the solver's own table.
+const CrankColumns* crank_columns() {
+  static const std::array<CrankColumns, 2> columns = [] {
+    std::array<CrankColumns, 2> c;
+    for (int way = 0; way < 2; way++) {
+      for (int k = 0; k < kCrankColumn; k++) {
+        const int crank = std::min(k, kRevolution - 1) * (way == 0 ? 1 : -1);
+        c[way].cos[k] = crank_trig[crank + 360].cos;
+        c[way].sin[k] = crank_trig[crank + 360].sin;
+      }
+    }
+    return c;
+  }();
+  return columns.data();
+}
+
 // The sweep's least (or, with `greater`, greatest) place of the die block from the lanes' own:
 // the first crank angle to reach it counts, as it does when the sweep goes one angle at a time.
-template <class P>
-double first_extreme(const P& value, const P& at, bool greater) {
+template <class V>
+double first_extreme(const V& value, const V& at, bool greater) {
   double best = lane(value, 0), best_at = lane(at, 0);
-  for (int i = 1; i < kLanes<P>; i++) {
+  for (int i = 1; i < kLanes<V>; i++) {
     const double v = lane(value, i), k = lane(at, i);
     if ((greater ? v > best : v < best) || (v == best && k < best_at)) {
       best = v;
@@ -270,65 +376,51 @@ double first_extreme(const P& value, const P& at, bool greater) {
   return best;
 }
 
-// The revolution's solves, kLanes<P> crank angles at a time, into s. False when some lane must go
-// to the one-at-a-time solver.
-template <class P>
+// The revolution's solves into s, N groups of V's lanes abreast. False when some lane must go to
+// the one-at-a-time solver.
+template <class V, int N>
 [[gnu::always_inline]] inline bool sweep_lanes(const BatchGear& g, Sweep& s) {
+  using P = Abreast<V, N>;
+  constexpr int kGroup = kLanes<V>;
   constexpr int kWidth = kLanes<P>;
-  constexpr int kBlocks = (kRevolution + kWidth - 1) / kWidth;
-  // Each solve is one long chain of square roots and divisions, each waiting for the one before.
-  // Taken half by half over a stretch of blocks, the chains of the stretch's blocks are
-  // independent, and the processor works them side by side.
-  constexpr int kStretch = 8;
+  static_assert(kCrankColumn % kWidth == 0 && kCrankColumn >= kRevolution);
   constexpr double kInfinity = std::numeric_limits<double>::infinity();
-  Mask<P> unplaced{};
-  P die_squared{};
-  // Each lane's least and greatest place along the slide, and the crank angle that first gave it.
-  P low = splat<P>(kInfinity), high = splat<P>(-kInfinity), low_at{}, high_at{};
-  P lane_offset{};
-  for (int i = 0; i < kWidth; i++) set_lane(lane_offset, i, i);
+  const CrankColumns& crank = crank_columns()[g.step > 0 ? 0 : 1];
 
-  for (int first = 0; first < kBlocks; first += kStretch) {
-    const int blocks = std::min(kStretch, kBlocks - first);
-    P gx[kStretch], gy[kStretch];
-    for (int b = 0; b < blocks; b++) {
-      const int k0 = (first + b) * kWidth;
-      const int lanes = std::min(kWidth, kRevolution - k0);
-      P cos_crank{}, sin_crank{};
-      for (int i = 0; i < kWidth; i++) {
-        // Lanes past the end repeat the last crank angle: no failure and no extreme of their own.
-        const CrankTrig& t = crank_trig[(k0 + std::min(i, lanes - 1)) * g.step + 360];
-        set_lane(cos_crank, i, t.cos);
-        set_lane(sin_crank, i, t.sin);
-      }
-      const LaneBeam<P> beam = beam_lanes(g, cos_crank, sin_crank);
-      unplaced |= beam.unplaced;
-      store(beam.piston, &s.posn_c[k0], lanes);
-      gx[b] = beam.gx;
-      gy[b] = beam.gy;
-    }
-    for (int b = 0; b < blocks; b++) {
-      const int k0 = (first + b) * kWidth;
-      const int lanes = std::min(kWidth, kRevolution - k0);
-      const LaneLever<P> lever = lever_lanes(g, gx[b], gy[b]);
-      unplaced |= lever.unplaced;
-      store(P(lever.valve - g.mean), &s.valtrav[k0], lanes);
-      die_squared = die_squared < lever.die_squared ? lever.die_squared : die_squared;
-      const P at = k0 + lane_offset;
-      const Mask<P> lower = lever.along < low;
-      low = lower ? lever.along : low;
-      low_at = lower ? at : low_at;
-      const Mask<P> higher = lever.along > high;
-      high = higher ? lever.along : high;
-      high_at = higher ? at : high_at;
+  // Kept for a group's lanes: the groups of a block fold into them in the order of the crank.
+  Mask<V> unplaced{};
+  V die_squared{};
+  // Each lane's least and greatest place along the slide, and the entry that first gave it.
+  V low = splat<V>(kInfinity), high = splat<V>(-kInfinity), low_at{}, high_at{};
+  V lane_offset{};
+  for (int i = 0; i < kGroup; i++) set_lane(lane_offset, i, i);
+
+  for (int k0 = 0; k0 < kRevolution; k0 += kWidth) {
+    const LaneBeam<P> beam = beam_lanes(g, load<P>(&crank.cos[k0]), load<P>(&crank.sin[k0]));
+    const LaneLever<P> lever = lever_lanes(g, beam.gx, beam.gy);
+    const int lanes = std::min(kWidth, kRevolution - k0);
+    store(beam.piston, &s.posn_c[k0], lanes);
+    store(P(lever.valve - g.mean), &s.valtrav[k0], lanes);
+    for (int j = 0; j < N; j++) {
+      unplaced |= beam.unplaced.part[j] | lever.unplaced.part[j];
+      const V& die = lever.die_squared.part[j];
+      die_squared = select(die_squared < die, die, die_squared);
+      const V& along = lever.along.part[j];
+      const V at = (k0 + j * kGroup) + lane_offset;
+      const Mask<V> lower = along < low;
+      low = select(lower, along, low);
+      low_at = select(lower, at, low_at);
+      const Mask<V> higher = along > high;
+      high = select(higher, along, high);
+      high_at = select(higher, at, high_at);
     }
   }
-  if (any<P>(unplaced)) return false;
+  if (any(unplaced)) return false;
 
   // The square root rises with its argument, so the root of the greatest square is the greatest
   // distance.
   double most = 0;
-  for (int i = 0; i < kWidth; i++) most = std::max(most, lane(die_squared, i));
+  for (int i = 0; i < kGroup; i++) most = std::max(most, lane(die_squared, i));
   s.maxdie = std::sqrt(most);
   s.die_low = first_extreme(low, low_at, false);
   s.die_high = first_extreme(high, high_at, true);
@@ -338,11 +430,11 @@ template <class P>
 #ifdef MARVANE_VECTOR_PATH
 // AVX2 brings no fused multiply-add: every product is rounded before it is added, as in `solve`.
 [[gnu::target("avx2")]] bool sweep_vector(const BatchGear& g, Sweep& s) {
-  return sweep_lanes<Lanes4>(g, s);
+  return sweep_lanes<Lanes4, 3>(g, s);
 }
 #endif
 
-bool sweep_fallback(const BatchGear& g, Sweep& s) { return sweep_lanes<double>(g, s); }
+bool sweep_fallback(const BatchGear& g, Sweep& s) { return sweep_lanes<double, 4>(g, s); }
 
 bool sweep_along([[maybe_unused]] SweepPath path, const BatchGear& g, Sweep& s) {
 #ifdef MARVANE_VECTOR_PATH
