@@ -145,7 +145,11 @@ TEST_P(SweepBatchTest, FailsPartWayRoundAsTheOneAtATimeSweepDoes) {
     // placed all the way round
     const locodata gear = with(demonstration_gear(), c.spoil);
     const std::string expected = described(c.kind, c.message);
-    ASSERT_EQ(failure_of([&] { detail::sweep_setup(gear, c.w); }), "");
+    ASSERT_EQ(failure_of([&] {
+                mean_valve(gear, fixed_points(gear));
+                mid_gear(gear);
+              }),
+              "");
     ASSERT_EQ(failure_of([&] { detail::sweep_one_at_a_time(gear, c.w); }), expected);
     // When it is swept in a batch, then it fails with the first failure in the crank's order
     EXPECT_EQ(failure_of([&] { detail::sweep_batched(gear, c.w, GetParam()); }), expected);

@@ -17,27 +17,18 @@ double mean_valve(const locodata& gear, const FixedPoints& fixed) {
 
 namespace detail {
 
-SweepSetup sweep_setup(const locodata& gear, double w) {
-  SweepSetup setup;
-  setup.fixed = fixed_points(gear);
-  setup.mean = mean_valve(gear, setup.fixed);
-  setup.slide = slide_setting(w);
-  setup.step = crank_step(w, mid_gear(gear));
-  return setup;
-}
-
 Sweep sweep_one_at_a_time(const locodata& gear, double w) {
-  const SweepSetup setup = sweep_setup(gear, w);
-  const FixedPoints& fixed = setup.fixed;
-  const SlideSetting& slide = setup.slide;
+  const FixedPoints fixed = fixed_points(gear);
+  const double mean = mean_valve(gear, fixed);
+  const SlideSetting slide = slide_setting(w);
   Sweep s;
   s.w = w;
-  s.step = setup.step;
+  s.step = crank_step(w, mid_gear(gear));
   with_math([&] {
     for (int k = 0; k < kRevolution; k++) {
       const Position position = solve(gear, fixed, slide, k * s.step);
       s.posn_c[k] = position.joints.c.x;
-      s.valtrav[k] = position.joints.p.x - setup.mean;
+      s.valtrav[k] = position.joints.p.x - mean;
       if (s.maxdie < position.die) s.maxdie = position.die;
       // The slide's tangent at j is square to the line from its centre of curvature to j.
       const Point h = position.joints.h;

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "gear/solve.h"
 
@@ -168,23 +169,23 @@ template <class P>
 // that `solve` and `seeker` work out at every crank angle, here worked out once, each by the same
 // operation on the same operands.
 struct BatchGear {
-  int step;
   double ab, cb, cb_squared, d_along_rod;
   // The anchor link f-e and the drive beam d-e: seeker from f.
   double fx, fy, fe, fe_squared, de_squared, anchor_reach, anchor_reach_squared;
   double g1_beyond_d, g_off_beam;
   // The lever g-h and the slide's arc about its centre of curvature 13: seeker from g.
-  double x13, y13, gh, gh_squared, rs_squared, lever_reach, lever_reach_squared;
+  double gh, gh_squared, rs_squared, lever_reach, lever_reach_squared;
   double m_beyond_h, n_off_lever;
   double yp, pn_squared;
-  double jx, jy, cos_w, sin_w;
-  double mean;
+  double jx, jy;
+  // The slide set to its angle, the crank's direction, and the mean valve position.
+  double x13 = 0, y13 = 0, cos_w = 1, sin_w = 0;
+  int step = 1;
+  double mean = 0;
 };
 
-BatchGear batch_gear(const locodata& r, const SweepSetup& setup) {
-  const FixedPoints& fixed = setup.fixed;
+BatchGear batch_gear(const locodata& r, const FixedPoints& fixed) {
   BatchGear g;
-  g.step = setup.step;
   g.ab = r.ab;
   g.cb = r.cb;
   g.cb_squared = r.cb * r.cb;
@@ -198,8 +199,6 @@ BatchGear batch_gear(const locodata& r, const SweepSetup& setup) {
   g.anchor_reach_squared = g.anchor_reach * g.anchor_reach;
   g.g1_beyond_d = r.dg1 / r.de;
   g.g_off_beam = r.gg1 / r.dg1;
-  g.x13 = fixed.j.x - r.rs * setup.slide.cos_w;
-  g.y13 = fixed.j.y - r.rs * setup.slide.sin_w;
   g.gh = r.gh;
   g.gh_squared = r.gh * r.gh;
   g.rs_squared = r.rs * r.rs;
@@ -211,10 +210,14 @@ BatchGear batch_gear(const locodata& r, const SweepSetup& setup) {
   g.pn_squared = r.pn * r.pn;
   g.jx = fixed.j.x;
   g.jy = fixed.j.y;
-  g.cos_w = setup.slide.cos_w;
-  g.sin_w = setup.slide.sin_w;
-  g.mean = setup.mean;
   return g;
+}
+
+void set_slide(BatchGear* g, double rs, const SlideSetting& slide) {
+  g->x13 = g->jx - rs * slide.cos_w;
+  g->y13 = g->jy - rs * slide.sin_w;
+  g->cos_w = slide.cos_w;
+  g->sin_w = slide.sin_w;
 }
 
 // `seeker` fails when the circles' radii add up to less than the distance of their centres. In
@@ -427,20 +430,57 @@ template <class V, int N>
   return true;
 }
 
+// `mean_valve`'s two solves, at the dead centres with the slide upright, in one group of lanes.
+template <class V>
+[[gnu::always_inline]] inline bool mean_valve_lanes(const BatchGear& upright, double* mean) {
+  using Pair = std::conditional_t<(kLanes<V> >= 2), V, Abreast<V, 2>>;
+  const CrankColumns& forward = crank_columns()[0];
+  Pair cos_crank{}, sin_crank{};
+  for (int i = 0; i < kLanes<Pair>; i++) {
+    const int crank = i == 0 ? 0 : 180;
+    set_lane(cos_crank, i, forward.cos[crank]);
+    set_lane(sin_crank, i, forward.sin[crank]);
+  }
+  const LaneBeam<Pair> beam = beam_lanes(upright, cos_crank, sin_crank);
+  const LaneLever<Pair> lever = lever_lanes(upright, beam.gx, beam.gy);
+  if (any(beam.unplaced | lever.unplaced)) return false;
+  *mean = (lane(lever.valve, 0) + lane(lever.valve, 1)) / 2;
+  return true;
+}
+
+// The whole of a sweep in lanes, in the order of `sweep_one_at_a_time`. False when some lane must
+// go to the one-at-a-time solver, which then finds the failure, if any, and where.
+template <class V, int N>
+[[gnu::always_inline]] inline bool sweep_batch(const locodata& gear, double w, Sweep& s) {
+  const FixedPoints fixed = fixed_points(gear);
+  BatchGear g = batch_gear(gear, fixed);
+  if (!reach_comparable_as_square(g.anchor_reach) || !reach_comparable_as_square(g.lever_reach))
+    return false;
+  set_slide(&g, gear.rs, slide_setting(0));
+  if (!mean_valve_lanes<V>(g, &g.mean)) return false;
+  set_slide(&g, gear.rs, slide_setting(w));
+  g.step = crank_step(w, mid_gear(gear));
+  s.w = w;
+  s.step = g.step;
+  return sweep_lanes<V, N>(g, s);
+}
+
 #ifdef MARVANE_VECTOR_PATH
 // AVX2 brings no fused multiply-add: every product is rounded before it is added, as in `solve`.
-[[gnu::target("avx2")]] bool sweep_vector(const BatchGear& g, Sweep& s) {
-  return sweep_lanes<Lanes4, 3>(g, s);
+[[gnu::target("avx2")]] bool sweep_vector(const locodata& gear, double w, Sweep& s) {
+  return sweep_batch<Lanes4, 3>(gear, w, s);
 }
 #endif
 
-bool sweep_fallback(const BatchGear& g, Sweep& s) { return sweep_lanes<double, 4>(g, s); }
+bool sweep_fallback(const locodata& gear, double w, Sweep& s) {
+  return sweep_batch<double, 4>(gear, w, s);
+}
 
-bool sweep_along([[maybe_unused]] SweepPath path, const BatchGear& g, Sweep& s) {
+bool sweep_along([[maybe_unused]] SweepPath path, const locodata& gear, double w, Sweep& s) {
 #ifdef MARVANE_VECTOR_PATH
-  if (path == SweepPath::Vector && has_vector_path()) return sweep_vector(g, s);
+  if (path == SweepPath::Vector && has_vector_path()) return sweep_vector(gear, w, s);
 #endif
-  return sweep_fallback(g, s);
+  return sweep_fallback(gear, w, s);
 }
 
 }  // namespace
@@ -455,14 +495,9 @@ bool has_vector_path() {
 }
 
 Sweep sweep_batched(const locodata& gear, double w, SweepPath path) {
-  const SweepSetup setup = sweep_setup(gear, w);
-  const BatchGear g = batch_gear(gear, setup);
   Sweep s;
-  s.w = w;
-  s.step = setup.step;
-  const bool placed = reach_comparable_as_square(g.anchor_reach) &&
-                      reach_comparable_as_square(g.lever_reach) && sweep_along(path, g, s);
-  return placed ? s : sweep_one_at_a_time(gear, w);
+  if (!sweep_along(path, gear, w, s)) s = sweep_one_at_a_time(gear, w);
+  return s;
 }
 
 }  // namespace marvane::detail

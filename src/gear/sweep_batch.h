@@ -9,16 +9,6 @@
 
 namespace marvane::detail {
 
-// What a sweep works out before its first solve. Either of the gear's mean valve position and
-// mid-gear angle may find the gear impossible, before any crank angle is tried.
-struct SweepSetup {
-  FixedPoints fixed;
-  double mean = 0;  // mean valve position, from which the valve travel is measured
-  SlideSetting slide;
-  int step = 1;
-};
-SweepSetup sweep_setup(const locodata& gear, double w);
-
 // The revolution solved one crank angle after another by `solve`: the reference for the batch,
 // and the path that finds which crank angle fails, and how, when the batch cannot place a lane.
 Sweep sweep_one_at_a_time(const locodata& gear, double w);
