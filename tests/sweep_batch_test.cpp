@@ -53,6 +53,7 @@ struct GearCase {
   const char* what;
   locodata gear;
   std::vector<double> angles;  // slide angles, degrees
+  bool in_lanes;               // the batch places every crank angle itself
 };
 
 // Near mid gear (0.295 for the demonstration gear: 0.29 runs backward, 0.3 forward), the usual
@@ -63,13 +64,14 @@ std::vector<GearCase> gear_cases() {
   const locodata demo = demonstration_gear();
   const locodata straight = fixtures::straight_demo_gear();
   return {
-      {"demonstration gear, curved slide", demo, kAngles},
-      {"straight slide", straight, kAngles},
+      {"demonstration gear, curved slide", demo, kAngles, true},
+      {"straight slide", straight, kAngles, true},
       {"straight slide, valve rod joint offset from the lever",
-       with(straight, [](locodata* r) { r->mn = 0.3; }), kAngles},
+       with(straight, [](locodata* r) { r->mn = 0.3; }), kAngles, true},
       // At some crank angles the lever cannot reach out to so tight an arc from inside it: the
-      // die block is taken at the nearest point.
-      {"slide curved tighter than the lever", with(demo, [](locodata* r) { r->rs = 3; }), {20}},
+      // die block is taken at the nearest point, by the one-at-a-time solver.
+      {"slide curved tighter than the lever", with(demo, [](locodata* r) { r->rs = 3; }), {20},
+       false},
   };
 }
 
@@ -85,11 +87,15 @@ TEST_P(SweepBatchTest, GivesTheOneAtATimeSweepBitForBit) {
   for (const GearCase& c : gear_cases()) {
     for (double w : c.angles) {
       SCOPED_TRACE(testing::Message() << c.what << ", slide angle " << w);
-      // Given a gear that can be swept at the slide angle, when it is swept both ways
+      // Given a gear that can be swept at the slide angle, when it is swept in lanes and one
+      // crank angle at a time
       const Sweep reference = detail::sweep_one_at_a_time(c.gear, w);
-      const Sweep batched = detail::sweep_batched(c.gear, w, GetParam());
-      // Then every figure is the same to the last bit
-      expect_same_bits(batched, reference);
+      Sweep in_lanes;
+      const bool placed = detail::sweep_in_lanes(c.gear, w, GetParam(), in_lanes);
+      // Then every figure is the same to the last bit, whichever solver placed it
+      EXPECT_EQ(placed, c.in_lanes);
+      if (placed) expect_same_bits(in_lanes, reference);
+      expect_same_bits(detail::sweep_batched(c.gear, w, GetParam()), reference);
     }
   }
 }

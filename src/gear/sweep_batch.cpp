@@ -157,24 +157,16 @@ template <class P>
   return r;
 }
 
-template <class P>
-[[gnu::always_inline]] inline P copysign_lanes(const P& magnitude, const P& sign) {
-  P r{};
-  for (int i = 0; i < kLanes<P>; i++)
-    set_lane(r, i, std::copysign(lane(magnitude, i), lane(sign, i)));
-  return r;
-}
-
 // What stays the same through the sweep: the products and quotients of the gear's dimensions
 // that `solve` and `seeker` work out at every crank angle, here worked out once, each by the same
 // operation on the same operands.
 struct BatchGear {
   double ab, cb, cb_squared, d_along_rod;
   // The anchor link f-e and the drive beam d-e: seeker from f.
-  double fx, fy, fe, fe_squared, de_squared, anchor_reach, anchor_reach_squared;
+  double fx, fy, fe_squared, de_squared, anchor_reach, anchor_reach_squared;
   double g1_beyond_d, g_off_beam;
   // The lever g-h and the slide's arc about its centre of curvature 13: seeker from g.
-  double gh, gh_squared, rs_squared, lever_reach, lever_reach_squared;
+  double gh_squared, rs_squared, lever_reach, lever_reach_squared;
   double m_beyond_h, n_off_lever;
   double yp, pn_squared;
   double jx, jy;
@@ -192,14 +184,12 @@ BatchGear batch_gear(const locodata& r, const FixedPoints& fixed) {
   g.d_along_rod = r.cd / r.cb;
   g.fx = fixed.f.x;
   g.fy = fixed.f.y;
-  g.fe = r.fe;
   g.fe_squared = r.fe * r.fe;
   g.de_squared = r.de * r.de;
   g.anchor_reach = r.de + r.fe;
   g.anchor_reach_squared = g.anchor_reach * g.anchor_reach;
   g.g1_beyond_d = r.dg1 / r.de;
   g.g_off_beam = r.gg1 / r.dg1;
-  g.gh = r.gh;
   g.gh_squared = r.gh * r.gh;
   g.rs_squared = r.rs * r.rs;
   g.lever_reach = r.gh + r.rs;
@@ -233,20 +223,17 @@ struct LanePoint {
 };
 
 // `seeker` past its reach tests, for the first centre (xl, yl) and the second at (dx, dy) from it,
-// c2 = dx^2 + dy^2 from the first.
+// c2 = dx^2 + dy^2 from the first. One circle inside the other, where seeker takes the nearest
+// point on the line of centres, is left to the one-at-a-time solver: it means a lever that cannot
+// reach the slide, and taking it here would cost every lane a division and a square root more.
 template <class P, class Centre>
 [[gnu::always_inline]] inline LanePoint<P> meet(bool clockwise, const Centre& xl, const Centre& yl,
-                                                double l, double l_squared, double r_squared,
-                                                const P& dx, const P& dy, const P& c2) {
-  P along = (c2 + l_squared - r_squared) / (2 * c2);
+                                                double l_squared, double r_squared, const P& dx,
+                                                const P& dy, const P& c2, Mask<P>& unplaced) {
+  const P along = (c2 + l_squared - r_squared) / (2 * c2);
   const P across_squared = l_squared / c2 - along * along;
+  unplaced |= !(across_squared >= 0);
   P across = root(across_squared);
-  // One circle inside the other: rare, and then for all lanes of the block.
-  const Mask<P> inside = !(across_squared >= 0);
-  if (any(inside)) {
-    along = select(inside, copysign_lanes(l / root(c2), along), along);
-    across = select(inside, P{}, across);
-  }
   if (clockwise) across = -across;
   return {xl + along * dx - across * dy, yl + across * dx + along * dy};
 }
@@ -277,7 +264,7 @@ template <class P>
   const P fd_squared = fdx * fdx + fdy * fdy;
   out.unplaced |= (!(fd_squared <= g.anchor_reach_squared)) | (fd_squared == 0);
   const LanePoint<P> e =
-      meet(false, g.fx, g.fy, g.fe, g.fe_squared, g.de_squared, fdx, fdy, fd_squared);
+      meet(false, g.fx, g.fy, g.fe_squared, g.de_squared, fdx, fdy, fd_squared, out.unplaced);
 
   const P g1x = dx + (dx - e.x) * g.g1_beyond_d;
   const P g1y = dy - (e.y - dy) * g.g1_beyond_d;
@@ -304,7 +291,7 @@ template <class P>
   const P gh_squared = ghx * ghx + ghy * ghy;
   out.unplaced = (!(gh_squared <= g.lever_reach_squared)) | (gh_squared == 0);
   const LanePoint<P> h =
-      meet(true, gx, gy, g.gh, g.gh_squared, g.rs_squared, ghx, ghy, gh_squared);
+      meet(true, gx, gy, g.gh_squared, g.rs_squared, ghx, ghy, gh_squared, out.unplaced);
 
   const P mx = h.x - g.m_beyond_h * (gx - h.x);
   const P my = h.y + g.m_beyond_h * (h.y - gy);
@@ -468,19 +455,12 @@ template <class V, int N>
 #ifdef MARVANE_VECTOR_PATH
 // AVX2 brings no fused multiply-add: every product is rounded before it is added, as in `solve`.
 [[gnu::target("avx2")]] bool sweep_vector(const locodata& gear, double w, Sweep& s) {
-  return sweep_batch<Lanes4, 3>(gear, w, s);
+  return sweep_batch<Lanes4, 4>(gear, w, s);
 }
 #endif
 
 bool sweep_fallback(const locodata& gear, double w, Sweep& s) {
   return sweep_batch<double, 4>(gear, w, s);
-}
-
-bool sweep_along([[maybe_unused]] SweepPath path, const locodata& gear, double w, Sweep& s) {
-#ifdef MARVANE_VECTOR_PATH
-  if (path == SweepPath::Vector && has_vector_path()) return sweep_vector(gear, w, s);
-#endif
-  return sweep_fallback(gear, w, s);
 }
 
 }  // namespace
@@ -494,9 +474,16 @@ bool has_vector_path() {
 #endif
 }
 
+bool sweep_in_lanes(const locodata& gear, double w, [[maybe_unused]] SweepPath path, Sweep& s) {
+#ifdef MARVANE_VECTOR_PATH
+  if (path == SweepPath::Vector && has_vector_path()) return sweep_vector(gear, w, s);
+#endif
+  return sweep_fallback(gear, w, s);
+}
+
 Sweep sweep_batched(const locodata& gear, double w, SweepPath path) {
   Sweep s;
-  if (!sweep_along(path, gear, w, s)) s = sweep_one_at_a_time(gear, w);
+  if (!sweep_in_lanes(gear, w, path, s)) s = sweep_one_at_a_time(gear, w);
   return s;
 }
 

@@ -14,15 +14,21 @@ namespace marvane::detail {
 Sweep sweep_one_at_a_time(const locodata& gear, double w);
 
 enum class SweepPath {
-  Vector,    // four crank angles at a time with AVX2, where the processor has it
-  Fallback,  // one crank angle at a time, for processors without AVX2
+  Vector,    // crank angles four to a register with AVX2, where the processor has it
+  Fallback,  // one crank angle to a register, for processors without AVX2
 };
 
 // True when this processor runs the vector path.
 bool has_vector_path();
 
+// The revolution worked out in lanes along `path` into s, bit for bit as sweep_one_at_a_time
+// would. False, with s incomplete, when some lane is left to the one-at-a-time solver: a position
+// that cannot be placed, or one that the batch does not take (a lever meeting the slide's circle
+// from inside it). The vector path asked of a processor without AVX2 takes the fallback.
+bool sweep_in_lanes(const locodata& gear, double w, SweepPath path, Sweep& s);
+
 // The revolution worked out along `path`, equal bit for bit to sweep_one_at_a_time, and failing
-// as it does. The vector path asked of a processor without AVX2 takes the fallback.
+// as it does.
 Sweep sweep_batched(const locodata& gear, double w, SweepPath path);
 
 }  // namespace marvane::detail
