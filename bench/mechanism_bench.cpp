@@ -35,13 +35,12 @@ void BM_SweepAndValveEventsVector(benchmark::State& state) {
     return detail::sweep_batched(gear, w, detail::SweepPath::Vector);
   });
 }
-BENCHMARK(BM_SweepAndValveEventsVector)->Name("BM_SweepAndValveEvents/vector")->Unit(
-    benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_SweepAndValveEvents, fallback,
-                  [](const locodata& gear, double w) {
-                    return detail::sweep_batched(gear, w, detail::SweepPath::Fallback);
-                  })
+BENCHMARK(BM_SweepAndValveEventsVector)
+    ->Name("BM_SweepAndValveEvents/vector")
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SweepAndValveEvents, fallback, [](const locodata& gear, double w) {
+  return detail::sweep_batched(gear, w, detail::SweepPath::Fallback);
+})->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SweepAndValveEvents, one_at_a_time, detail::sweep_one_at_a_time)
     ->Unit(benchmark::kMicrosecond);
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <functional>
@@ -13,6 +14,7 @@
 
 #include "fixtures.h"
 #include "gear/gear_error.h"
+#include "gear/solver.h"
 #include "gear/sweep.h"
 
 namespace marvane {
@@ -20,25 +22,26 @@ namespace {
 
 using detail::SweepPath;
 
-std::uint64_t bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+std::uint64_t bits(double v) {
+  return std::bit_cast<std::uint64_t>(v);
+}
 
-// Every figure of the two sweeps, compared bit for bit; a mismatch names the first entry.
+// A revolution's array compared bit for bit; a mismatch names the first entry that differs.
+void expect_same_bits(const char* name, const std::array<double, kRevolution>& batched,
+                      const std::array<double, kRevolution>& reference) {
+  for (int k = 0; k < kRevolution; k++) {
+    if (bits(batched[k]) != bits(reference[k])) {
+      ADD_FAILURE() << name << "[" << k << "] " << batched[k] << " not " << reference[k];
+      return;
+    }
+  }
+}
+
+// Every figure of the two sweeps, compared bit for bit.
 void expect_same_bits(const Sweep& batched, const Sweep& reference) {
   EXPECT_EQ(batched.step, reference.step);
-  for (int k = 0; k < kRevolution; k++) {
-    if (bits(batched.posn_c[k]) != bits(reference.posn_c[k])) {
-      ADD_FAILURE() << "posn_c[" << k << "] " << batched.posn_c[k] << " not "
-                    << reference.posn_c[k];
-      break;
-    }
-  }
-  for (int k = 0; k < kRevolution; k++) {
-    if (bits(batched.valtrav[k]) != bits(reference.valtrav[k])) {
-      ADD_FAILURE() << "valtrav[" << k << "] " << batched.valtrav[k] << " not "
-                    << reference.valtrav[k];
-      break;
-    }
-  }
+  expect_same_bits("posn_c", batched.posn_c, reference.posn_c);
+  expect_same_bits("valtrav", batched.valtrav, reference.valtrav);
   EXPECT_EQ(bits(batched.maxdie), bits(reference.maxdie)) << "maxdie";
   EXPECT_EQ(bits(batched.die_low), bits(reference.die_low)) << "die_low";
   EXPECT_EQ(bits(batched.die_high), bits(reference.die_high)) << "die_high";
@@ -70,7 +73,9 @@ std::vector<GearCase> gear_cases() {
        with(straight, [](locodata* r) { r->mn = 0.3; }), kAngles, true},
       // At some crank angles the lever cannot reach out to so tight an arc from inside it: the
       // die block is taken at the nearest point, by the one-at-a-time solver.
-      {"slide curved tighter than the lever", with(demo, [](locodata* r) { r->rs = 3; }), {20},
+      {"slide curved tighter than the lever",
+       with(demo, [](locodata* r) { r->rs = 3; }),
+       {20},
        false},
   };
 }

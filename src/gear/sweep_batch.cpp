@@ -2,7 +2,8 @@
 // order as `solve` and `seeker`, so that it rounds exactly as they do; what the batch saves is the
 // work that does not change with the crank: the gear's quotients worked out once a sweep, the reach
 // tests compared as squares, the die block's distance squared until the greatest is found, and no
-// call for the circles.
+// call for the circles. A lane that fails a test, or that the batch does not take, sends the whole
+// sweep to the one-at-a-time solver, which finds the first failure in the crank's order.
 //
 // Built without contraction of a product and a sum into one fused multiply-add (see CMakeLists),
 // which would round once where `solve` rounds twice.
@@ -19,7 +20,7 @@
 
 // The lane helpers taking four doubles are always inlined into the AVX2 path; no call with them
 // crosses between code built with and without AVX, where their calling convention would differ.
-#if defined(__GNUC__) && !defined(__clang__)
+#if defined(__GNUC__)
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
@@ -42,25 +43,24 @@ struct Abreast {
   V part[N];
 };
 
-#define MARVANE_ABREAST_OPERATOR(op)                                                     \
-  template <class V, int N>                                                              \
-  [[gnu::always_inline]] inline auto operator op(const Abreast<V, N>& a,                 \
-                                                 const Abreast<V, N>& b) {               \
-    Abreast<decltype(a.part[0] op b.part[0]), N> r;                                      \
-    for (int i = 0; i < N; i++) r.part[i] = a.part[i] op b.part[i];                      \
-    return r;                                                                            \
-  }                                                                                      \
-  template <class V, int N>                                                              \
-  [[gnu::always_inline]] inline auto operator op(const Abreast<V, N>& a, double b) {     \
-    Abreast<decltype(a.part[0] op b), N> r;                                              \
-    for (int i = 0; i < N; i++) r.part[i] = a.part[i] op b;                              \
-    return r;                                                                            \
-  }                                                                                      \
-  template <class V, int N>                                                              \
-  [[gnu::always_inline]] inline auto operator op(double a, const Abreast<V, N>& b) {     \
-    Abreast<decltype(a op b.part[0]), N> r;                                              \
-    for (int i = 0; i < N; i++) r.part[i] = a op b.part[i];                              \
-    return r;                                                                            \
+#define MARVANE_ABREAST_OPERATOR(op)                                                               \
+  template <class V, int N>                                                                        \
+  [[gnu::always_inline]] inline auto operator op(const Abreast<V, N>& a, const Abreast<V, N>& b) { \
+    Abreast<decltype(a.part[0] op b.part[0]), N> r;                                                \
+    for (int i = 0; i < N; i++) r.part[i] = a.part[i] op b.part[i];                                \
+    return r;                                                                                      \
+  }                                                                                                \
+  template <class V, int N>                                                                        \
+  [[gnu::always_inline]] inline auto operator op(const Abreast<V, N>& a, double b) {               \
+    Abreast<decltype(a.part[0] op b), N> r;                                                        \
+    for (int i = 0; i < N; i++) r.part[i] = a.part[i] op b;                                        \
+    return r;                                                                                      \
+  }                                                                                                \
+  template <class V, int N>                                                                        \
+  [[gnu::always_inline]] inline auto operator op(double a, const Abreast<V, N>& b) {               \
+    Abreast<decltype(a op b.part[0]), N> r;                                                        \
+    for (int i = 0; i < N; i++) r.part[i] = a op b.part[i];                                        \
+    return r;                                                                                      \
   }
 MARVANE_ABREAST_OPERATOR(+)
 MARVANE_ABREAST_OPERATOR(-)
@@ -115,8 +115,12 @@ template <class M, class V, int N>
   return r;
 }
 
-[[gnu::always_inline]] inline bool any(bool m) { return m; }
-[[gnu::always_inline]] inline bool any(const Mask4& m) { return (m[0] | m[1] | m[2] | m[3]) != 0; }
+[[gnu::always_inline]] inline bool any(bool m) {
+  return m;
+}
+[[gnu::always_inline]] inline bool any(const Mask4& m) {
+  return (m[0] | m[1] | m[2] | m[3]) != 0;
+}
 template <class M, int N>
 [[gnu::always_inline]] inline bool any(const Abreast<M, N>& m) {
   M either = m.part[0];
@@ -215,7 +219,9 @@ void set_slide(BatchGear* g, double rs, const SlideSetting& slide) {
 // a squared distance within the rounded square of the sum passes that test for certain; the batch
 // takes only that for a pass, and hands a lane that comes nearer to the one-at-a-time solver. That
 // holds while the square neither overflows nor underflows.
-bool reach_comparable_as_square(double reach) { return reach >= 1e-150 && reach <= 1e150; }
+bool reach_comparable_as_square(double reach) {
+  return reach >= 1e-150 && reach <= 1e150;
+}
 
 template <class P>
 struct LanePoint {
@@ -330,7 +336,7 @@ template <class P>
 // The cosine and sine of the crank angle at each entry of a sweep, one entry after another so that
 // a block of lanes loads them at once; entries past the last repeat it, so that the lanes past the
 // end of the revolution neither fail nor bring an extreme of their own.
-constexpr int kCrankColumn = 480;  // a whole number of blocks of 4, 8, 12 or 16 lanes
+constexpr int kCrankColumn = 368;  // a whole number of blocks of 16 lanes
 struct CrankColumns {
   double cos[kCrankColumn], sin[kCrankColumn];
 };
@@ -366,8 +372,8 @@ double first_extreme(const V& value, const V& at, bool greater) {
   return best;
 }
 
-// The revolution's solves into s, N groups of V's lanes abreast. False when some lane must go to
-// the one-at-a-time solver.
+// The revolution's solves into s, N groups of V's lanes abreast, a block of them at a time. False
+// when some lane must go to the one-at-a-time solver.
 template <class V, int N>
 [[gnu::always_inline]] inline bool sweep_lanes(const BatchGear& g, Sweep& s) {
   using P = Abreast<V, N>;

@@ -2,9 +2,7 @@
 // rounding exactly as the one-at-a-time solver does.
 #pragma once
 
-#include "gear/joints.h"
 #include "gear/locodata.h"
-#include "gear/solver.h"
 #include "gear/sweep.h"
 
 namespace marvane::detail {
@@ -14,8 +12,8 @@ namespace marvane::detail {
 Sweep sweep_one_at_a_time(const locodata& gear, double w);
 
 enum class SweepPath {
-  Vector,    // crank angles four to a register with AVX2, where the processor has it
-  Fallback,  // one crank angle to a register, for processors without AVX2
+  Vector,    // crank angles four to an AVX2 register, where the processor has AVX2
+  Fallback,  // plain double arithmetic, one crank angle to an instruction, for any processor
 };
 
 // True when this processor runs the vector path.
