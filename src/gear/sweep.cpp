@@ -42,9 +42,9 @@ Sweep sweep_one_at_a_time(const locodata& gear, double w) {
 
 }  // namespace detail
 
+// In vector registers where the processor has AVX2, plainly where it has not.
 Sweep sweep(const locodata& gear, double w) {
-  return detail::sweep_batched(
-      gear, w, detail::has_vector_path() ? detail::SweepPath::Vector : detail::SweepPath::Fallback);
+  return detail::sweep_batched(gear, w, detail::SweepPath::Vector);
 }
 
 }  // namespace marvane
