@@ -118,7 +118,8 @@ template <class M, class V, int N>
 [[gnu::always_inline]] inline bool any(bool m) {
   return m;
 }
-[[gnu::always_inline]] inline bool any(const Mask4& m) {
+// Only the vector path asks it of four lanes.
+[[maybe_unused, gnu::always_inline]] inline bool any(const Mask4& m) {
   return (m[0] | m[1] | m[2] | m[3]) != 0;
 }
 template <class M, int N>
