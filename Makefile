@@ -4,7 +4,7 @@
 .PHONY: run test asan bench fuzz deps build clean
 
 PACKAGES := g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-            libpng-dev libsdl2-dev xvfb xauth clang libclang-rt-14-dev
+            libpng-dev libsdl2-dev xvfb xauth clang libclang-rt-14-dev libnlopt-cxx-dev
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 # Extra options for CMake, such as -DMARVANE_WERROR=ON (CI builds with it).

@@ -1,0 +1,95 @@
+// The work gang: helpers spin briefly between rounds, since the rounds of a search follow each
+// other within microseconds, and sleep once the caller has gone quiet.
+#include "search/work_gang.h"
+
+#include <algorithm>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
+
+namespace marvane {
+
+namespace {
+
+// Rounds for which a helper looks for work before it sleeps: about a millisecond.
+constexpr int kSpins = 1 << 14;
+
+inline void pause_a_moment() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+}  // namespace
+
+int usable_cores() {
+#ifdef __linux__
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+  return std::max(1, int(std::thread::hardware_concurrency()));
+}
+
+WorkGang::WorkGang(int threads) {
+  for (int t = 1; t < threads; t++) helpers_.emplace_back([this] { helper_loop(); });
+}
+
+WorkGang::~WorkGang() {
+  closing_.store(true, std::memory_order_relaxed);
+  round_.fetch_add(1, std::memory_order_release);
+  round_.notify_all();
+  for (std::thread& helper : helpers_) helper.join();
+}
+
+void WorkGang::run_job(int count, Call call, void* context) {
+  if (count <= 0) return;
+  if (helpers_.empty() || count == 1) {
+    for (int i = 0; i < count; i++) call(context, i);
+    return;
+  }
+  count_ = count;
+  call_ = call;
+  context_ = context;
+  failure_ = nullptr;
+  next_.store(0, std::memory_order_relaxed);
+  helpers_left_.store(int(helpers_.size()), std::memory_order_relaxed);
+  round_.fetch_add(1, std::memory_order_release);
+  round_.notify_all();
+  take_pieces();
+  // Every helper checks out of the round before the next one may rewrite the job.
+  while (helpers_left_.load(std::memory_order_acquire) != 0) pause_a_moment();
+  if (failure_) std::rethrow_exception(failure_);
+}
+
+void WorkGang::take_pieces() {
+  for (;;) {
+    const int i = next_.fetch_add(1, std::memory_order_relaxed);
+    if (i >= count_) return;
+    try {
+      call_(context_, i);
+    } catch (...) {
+      const std::lock_guard<std::mutex> lock(failure_mutex_);
+      if (!failure_) failure_ = std::current_exception();
+    }
+  }
+}
+
+void WorkGang::helper_loop() {
+  unsigned seen = 0;
+  for (;;) {
+    unsigned now = 0;
+    for (int spins = 0; (now = round_.load(std::memory_order_acquire)) == seen; spins++) {
+      if (spins < kSpins)
+        pause_a_moment();
+      else
+        round_.wait(seen, std::memory_order_acquire);
+    }
+    seen = now;
+    if (closing_.load(std::memory_order_relaxed)) return;
+    take_pieces();
+    helpers_left_.fetch_sub(1, std::memory_order_release);
+  }
+}
+
+}  // namespace marvane
