@@ -349,7 +349,7 @@ locodata as_stored(const locodata& gear) {
 
 SearchOutcome optimise(const SearchSetup& setup,
                        const std::function<void(const SearchProgress&)>& progress) {
-  const int threads = setup.threads > 0 ? setup.threads : usable_cores();
+  const int threads = setup.threads > 0 ? setup.threads : WorkGang::cores();
   WorkGang gang(std::min(threads, int(setup.over.w.size())));
   Evaluator evaluator(setup, &gang, progress);
   SearchOutcome outcome;

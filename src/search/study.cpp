@@ -21,7 +21,7 @@ std::vector<StudyRow> study(const locodata& gear, const std::vector<Axis>& axes,
       rest /= axes[a].values.size();
     }
   }
-  WorkGang gang(std::min<std::size_t>(threads > 0 ? threads : usable_cores(),
+  WorkGang gang(std::min<std::size_t>(threads > 0 ? threads : WorkGang::cores(),
                                       std::max<std::size_t>(count, 1)));
   gang.run(int(count), [&](int row) {
     locodata variant = gear;

@@ -12,18 +12,25 @@ namespace marvane {
 
 namespace {
 
-// Rounds for which a helper looks for work before it sleeps: about a millisecond.
+// Looks for work before a helper sleeps: about a millisecond. After the first few looks each one
+// gives the core away, so that on a machine with more threads than cores the thread that holds
+// up the round gets to run.
 constexpr int kSpins = 1 << 14;
+constexpr int kBusySpins = 64;
 
-inline void pause_a_moment() {
+inline void pause_a_moment(int spins) {
+  if (spins < kBusySpins) {
 #if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
+    __builtin_ia32_pause();
 #endif
+  } else {
+    std::this_thread::yield();
+  }
 }
 
 }  // namespace
 
-int usable_cores() {
+int WorkGang::cores() {
 #ifdef __linux__
   cpu_set_t set;
   if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
@@ -58,7 +65,8 @@ void WorkGang::run_job(int count, Call call, void* context) {
   round_.notify_all();
   take_pieces();
   // Every helper checks out of the round before the next one may rewrite the job.
-  while (helpers_left_.load(std::memory_order_acquire) != 0) pause_a_moment();
+  for (int spins = 0; helpers_left_.load(std::memory_order_acquire) != 0; spins++)
+    pause_a_moment(spins);
   if (failure_) std::rethrow_exception(failure_);
 }
 
@@ -81,7 +89,7 @@ void WorkGang::helper_loop() {
     unsigned now = 0;
     for (int spins = 0; (now = round_.load(std::memory_order_acquire)) == seen; spins++) {
       if (spins < kSpins)
-        pause_a_moment();
+        pause_a_moment(spins);
       else
         round_.wait(seen, std::memory_order_acquire);
     }

@@ -12,9 +12,6 @@
 
 namespace marvane {
 
-// The cores this process may run on (as taskset or a container leaves them), at least 1.
-int usable_cores();
-
 class WorkGang {
  public:
   // `threads` counts the caller, which works too: 1 runs every job on the caller alone.
@@ -22,6 +19,9 @@ class WorkGang {
   ~WorkGang();
   WorkGang(const WorkGang&) = delete;
   WorkGang& operator=(const WorkGang&) = delete;
+
+  // The cores this process may run on (as taskset or a container leaves them), at least 1.
+  static int cores();
 
   int threads() const { return int(helpers_.size()) + 1; }
 
