@@ -341,16 +341,14 @@ bool feasible(const SearchSetup& setup, const locodata& gear, const MeritReading
   return true;
 }
 
-locodata as_stored(const locodata& gear) {
-  locodata stored = gear;
-  for (const Dimension& d : kDimensions) stored.*d.field = six_decimals(gear.*d.field);
-  return stored;
+int search_threads(const SearchSetup& setup) {
+  const int threads = setup.threads > 0 ? setup.threads : WorkGang::cores();
+  return std::max(1, std::min(threads, int(setup.over.w.size())));
 }
 
 SearchOutcome optimise(const SearchSetup& setup,
                        const std::function<void(const SearchProgress&)>& progress) {
-  const int threads = setup.threads > 0 ? setup.threads : WorkGang::cores();
-  WorkGang gang(std::min(threads, int(setup.over.w.size())));
+  WorkGang gang(search_threads(setup));
   Evaluator evaluator(setup, &gang, progress);
   SearchOutcome outcome;
   const Candidate start = evaluator.judge_start();

@@ -32,8 +32,9 @@ std::optional<std::string> setup_fault(const SearchSetup& setup);
 // notch, every varied field within its bounds, every constraint holding.
 bool feasible(const SearchSetup& setup, const locodata& gear, const MeritReading& reading);
 
-// The gear as the data file keeps it: every dimension with six decimals.
-locodata as_stored(const locodata& gear);
+// The threads the search works on: every usable core (or as many as the setup says), at most one
+// a notch.
+int search_threads(const SearchSetup& setup);
 
 struct SearchProgress {
   int evaluations = 0, budget = 0;
