@@ -59,10 +59,6 @@ enum class Quantity {
   lead,        // the lead at both ends of every notch
   swing,       // the lever's swing, degrees
 };
-inline constexpr std::array<Quantity, 5> kFigures = {Quantity::imbalance, Quantity::leadspread,
-                                                     Quantity::diedisp, Quantity::travel,
-                                                     Quantity::fullcut};
-
 struct QuantityInfo {
   Quantity quantity;
   std::string_view name;   // as the command line names it
