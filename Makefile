@@ -1,14 +1,27 @@
 # The two commands of the README, and a few for developers.
-#   make run   installs what is missing, builds, starts build/marvane here
-#   make test  installs what is missing, builds, runs every test through ctest
-.PHONY: run test asan bench fuzz deps build clean
+#   make run      installs what is missing, builds, starts build/marvane here
+#   make test     installs what is missing, builds (the web version too), runs every test through ctest
+#   make install  the program, desktop entry, icons, manual page and licence under PREFIX
+#   make package  the Debian package, in build-package/
+#   make web      builds the web version into build-web/, a folder of static files
+#   make serve    serves build-web/ on 127.0.0.1 for a look in the browser
+.PHONY: run test asan bench fuzz deps build clean install uninstall package web serve web-deps \
+        web-test-deps
 
 PACKAGES := g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-            libpng-dev libsdl2-dev xvfb xauth clang libclang-rt-14-dev libnlopt-cxx-dev
+            libpng-dev libsdl2-dev libx11-dev libxtst-dev xvfb xauth clang libclang-rt-14-dev \
+            help2man man-db groff-base desktop-file-utils dpkg-dev lintian \
+            libcli11-dev nlohmann-json3-dev hyperfine python3 libnlopt-cxx-dev
+# The web version is built with Emscripten and tested in Chromium; Node.js and npm come with
+# them from Debian where the machine has none of its own.
+WEB_PACKAGES := emscripten chromium python3
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 # Extra options for CMake, such as -DMARVANE_WERROR=ON (CI builds with it).
 CMAKE_ARGS ?=
+# Where `make install` puts the program, under DESTDIR when one is given (for staging).
+PREFIX ?= /usr/local
+DESTDIR ?=
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -32,7 +45,7 @@ build: deps
 run: build
 	./build/marvane $(ARGS)
 
-test: build
+test: build web web-test-deps
 	cd build && ctest --output-on-failure -j $(JOBS)
 
 asan: deps
@@ -44,7 +57,64 @@ bench: build
 	./build/bench/marvane_bench
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-package build-web build-web-cmake
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+
+# Removes the files that `make install` with the same PREFIX and DESTDIR put there: those of an
+# install made afresh into a scratch folder.
+uninstall:
+	@test -f build/cmake_install.cmake || { echo "nothing built here to uninstall"; exit 1; }
+	@scratch=$$(mktemp -d) && trap 'rm -rf "$$scratch"' EXIT && \
+	  DESTDIR="$$scratch" cmake --install build --prefix "$(PREFIX)" >/dev/null && \
+	  (cd "$$scratch" && find . ! -type d) | sed 's|^\.||' | while read -r file; do \
+	    rm -fv "$(DESTDIR)$$file"; \
+	  done
+	@rmdir "$(DESTDIR)$(PREFIX)/share/doc/marvane" 2>/dev/null || true
+
+# The Debian package, compiled with Debian's build flags (hardened) in a build folder of its own:
+# build-package/marvane_<version>-1_<architecture>.deb.
+package: deps
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all && \
+	cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DMARVANE_BENCH=OFF \
+	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" $(CMAKE_ARGS)
+	cmake --build build-package -j $(JOBS) --target package
+	@ls build-package/*.deb
+
+# A browser's desktop services (the packages it recommends) are not wanted for this.
+web-deps: deps
+	@missing=$$(for p in $(WEB_PACKAGES); do \
+	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
+	  done; command -v node >/dev/null || echo nodejs; command -v npm >/dev/null || echo npm); \
+	if [ -n "$$missing" ]; then \
+	  install="apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing"; \
+	  if [ "$$(id -u)" = 0 ]; then echo "installing:" $$missing; sh -c "$$install"; \
+	  elif command -v sudo >/dev/null 2>&1; then sudo sh -c "$$install"; \
+	  else echo "missing packages; run as root:  $$install"; exit 1; fi; \
+	fi
+
+# Debian's emscripten runs its tools with the machine's Node.js, which may not look in Debian's
+# folder of JavaScript modules by itself.
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+web: web-deps
+	$(WEB_ENV) emcmake cmake -S . -B build-web-cmake -DCMAKE_BUILD_TYPE=Release \
+	  -DMARVANE_WEB_OUT=$(CURDIR)/build-web $(CMAKE_ARGS)
+	$(WEB_ENV) cmake --build build-web-cmake -j $(JOBS)
+
+PORT ?= 8000
+serve: web
+	@echo "marvane at http://127.0.0.1:$(PORT)/  (Ctrl-C ends the server)"
+	cd build-web && python3 -m http.server --bind 127.0.0.1 $(PORT)
+
+# The browser tests drive Chromium with puppeteer-core, at the version of the lock file; it
+# downloads no browser of its own.
+web-test-deps: web-deps
+	@if [ ! -d tests/web/node_modules/puppeteer-core ] || \
+	    [ tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ]; then \
+	  cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund; \
+	fi
 
 # The reader of the data file under libFuzzer for a minute, starting from tests/fuzz_seeds;
 # what it finds new goes to build-fuzz/corpus.

@@ -1,25 +1,35 @@
 // The window front end on SDL's offscreen video: keys as the PC gave them, the picture shown
-// against the device's frame, the mouse through the letterbox, and the window being closed.
+// against the device's frame at any window size, the text cursor, the first size on a display,
+// the mouse through the letterbox, and the window being closed.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "screens/gear_diagram.h"
+#include "screens/title.h"
+#include "fixtures.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/program_end.h"
 #include "platform/text_render.h"
 #include "window/letterbox.h"
+#include "window/picture_scaler.h"
 #include "window/window_front_end.h"
+#include "window/window_keys.h"
 
 // Once SDL has tried an X display, the system's D-Bus library keeps a buffer to the end of the
 // process; the leak checker of the sanitizer build is told that it is not ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
 
 namespace marvane {
 namespace {
@@ -64,6 +74,43 @@ void push(SDL_Event event) {
   ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
 }
 
+// Types the text into the window's queue from another thread after a while, as a person would
+// while the program waits.
+std::thread type_later(const char* typed, int after_ms) {
+  return std::thread([typed, after_ms] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(after_ms));
+    SDL_Event event = text(typed);
+    SDL_PushEvent(&event);
+  });
+}
+
+std::string colour_bytes(int colour) {
+  const Rgb c = palette_colour(colour);
+  return {char(c.r), char(c.g), char(c.b)};
+}
+
+std::string pixel(const RgbImage& image, int x, int y) {
+  return image.rgb.substr((std::size_t(y) * image.width + x) * 3, 3);
+}
+
+// The smallest box around every pixel of the region that is not the background.
+struct Box {
+  int left, top, right, bottom;
+};
+Box box_of(const RgbImage& image, const std::string& background, PictureRect region = {}) {
+  if (region.w == 0) region = {0, 0, image.width, image.height};
+  Box box{image.width, image.height, -1, -1};
+  for (int y = region.y; y < region.y + region.h; ++y)
+    for (int x = region.x; x < region.x + region.w; ++x)
+      if (pixel(image, x, y) != background) {
+        box.left = std::min(box.left, x);
+        box.top = std::min(box.top, y);
+        box.right = std::max(box.right, x);
+        box.bottom = std::max(box.bottom, y);
+      }
+  return box;
+}
+
 class WindowFrontEndTest : public ::testing::Test {
  protected:
   static constexpr int kScale = 2;
@@ -75,7 +122,8 @@ class WindowFrontEndTest : public ::testing::Test {
     // allocations the leak checker of the sanitizer build reports as ours. The front end draws
     // through any renderer alike.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A display on which twice the screen fits.
+    SDL_SetHint(SDL_HINT_DISPLAY_USABLE_BOUNDS, "0,0,1600,1200");
     std::string why;
     window = WindowFrontEnd::open(WindowOptions{kScale, graphics}, &why);
     ASSERT_NE(window, nullptr) << why;
@@ -137,6 +185,18 @@ TEST_F(WindowFrontEndTest, KeysArriveAsThePcKeyboardGaveThem) {
        {key(SDLK_KP_8), key(SDLK_KP_3)},
        {0, 72, 0, 81}},
       {"keypad with NumLock gives its digit as text", {key(SDLK_KP_8, KMOD_NUM), text("8")}, {'8'}},
+      {"Ctrl+H and Ctrl+M are BACKSPACE and RETURN",
+       {key(SDLK_h, KMOD_LCTRL), key(SDLK_m, KMOD_RCTRL)},
+       {8, 13}},
+      {"Ctrl with the first and last letters",
+       {key(SDLK_a, KMOD_LCTRL), key(SDLK_z, KMOD_LCTRL)},
+       {1, 26}},
+      {"Ctrl with Alt is AltGr: its character comes as text",
+       {key(SDLK_q, KMOD_LCTRL | KMOD_LALT), text("@")},
+       {'@'}},
+      {"Alt+Enter and F11 belong to the window",
+       {key(SDLK_RETURN, KMOD_LALT), key(SDLK_F11), key(SDLK_F11), key(SDLK_KP_ENTER, KMOD_RALT)},
+       {}},
   };
   for (const Stroke& stroke : strokes) {
     // Given the key events of one stroke in the window's queue
@@ -212,8 +272,15 @@ TEST_F(WindowFrontEndTest, ClosingTheWindowEndsTheProgramAtItsNextCall) {
   }
 }
 
-TEST_F(WindowFrontEndTest, TheGraphicsScreenIsShownWholeAtTwiceItsSize) {
-  // Given a picture drawn on the graphics screen
+// Window sizes from the smallest to beyond three times the screen, odd ones and other shapes
+// than 4:3 among them.
+constexpr std::pair<int, int> kWindowSizes[] = {
+    {320, 240},  {333, 251},  {479, 359},  {640, 480},   {641, 479},   {800, 600},   {1000, 1000},
+    {1279, 959}, {1280, 960}, {1366, 768}, {1500, 1125}, {1999, 1501}, {2000, 1500},
+};
+
+TEST_F(WindowFrontEndTest, AtWholeMultiplesEachScreenPixelIsAUniformBlock) {
+  // Given a picture drawn on the graphics screen, to its last pixel
   start_graphics();
   setbkcolor(LIGHTGRAY);
   setcolor(BLUE);
@@ -222,26 +289,114 @@ TEST_F(WindowFrontEndTest, TheGraphicsScreenIsShownWholeAtTwiceItsSize) {
   setcolor(RED);
   outtextxy(200, 300, "valve events");
   putpixel(639, 479, YELLOW);
+  putpixel(0, 0, WHITE);
   const RgbImage drawn = to_image(screen_frame());
   // When the program waits
   window->pause(0);
-  // Then the window shows that frame, each pixel a 2 x 2 square
   EXPECT_EQ(window->presented_picture().rgb, drawn.rgb);
-  const RgbImage shown = window->read_window();
-  ASSERT_EQ(shown.width, kScreenWidth * kScale);
-  ASSERT_EQ(shown.height, kScreenHeight * kScale);
-  int wrong = 0;
-  for (int y = 0; y < shown.height; ++y)
-    for (int x = 0; x < shown.width; ++x)
-      wrong += shown.rgb.compare(std::size_t(y * shown.width + x) * 3, 3, drawn.rgb,
-                                 std::size_t((y / kScale) * kScreenWidth + x / kScale) * 3, 3) != 0;
-  EXPECT_EQ(wrong, 0);
+  struct Size {
+    int w, h, factor;
+  };
+  // Exact multiples, and windows with bands beside or above and below the picture
+  const Size sizes[] = {
+      {640, 480, 1}, {1280, 960, 2}, {1920, 1440, 3}, {1400, 960, 2}, {1280, 1000, 2}};
+  for (const Size& size : sizes) {
+    window->resize(size.w, size.h);
+    const RgbImage shown = window->read_window();
+    ASSERT_EQ(shown.width, size.w);
+    ASSERT_EQ(shown.height, size.h);
+    // Then each screen pixel is a factor x factor block of its own colour, the bands black
+    const int left = (size.w - kScreenWidth * size.factor) / 2;
+    const int top = (size.h - kScreenHeight * size.factor) / 2;
+    int wrong = 0;
+    for (int y = 0; y < shown.height; ++y)
+      for (int x = 0; x < shown.width; ++x) {
+        const int sx = x - left, sy = y - top;
+        const bool in = sx >= 0 && sy >= 0 && sx < kScreenWidth * size.factor &&
+                        sy < kScreenHeight * size.factor;
+        const std::string expected =
+            in ? drawn.rgb.substr(
+                     (std::size_t(sy / size.factor) * kScreenWidth + sx / size.factor) * 3, 3)
+               : colour_bytes(BLACK);
+        wrong += pixel(shown, x, y) != expected;
+      }
+    EXPECT_EQ(wrong, 0) << size.w << " x " << size.h;
+  }
 
   // When the program draws again without waiting
   setcolor(GREEN);
   line(0, 0, 639, 479);
   // Then the window still shows the frame of the last wait
   EXPECT_EQ(window->presented_picture().rgb, drawn.rgb);
+}
+
+TEST_F(WindowFrontEndTest, EveryLineOfTheGearDiagramShowsAtEveryWindowSize) {
+  // Given the gear diagram of the demonstration gear on the graphics screen
+  fixtures::use_demo_gear();
+  fixtures::start_graphics(window.get());
+  picture();
+  const RgbImage drawn = to_image(screen_frame());
+  const std::string grey = colour_bytes(LIGHTGRAY);
+  window->pause(0);
+  // How far a window pixel stands from the background, as a share of what a line pixel does.
+  auto contrast = [&](const std::string& a) {
+    int most = 0;
+    for (int c = 0; c < 3; ++c)
+      most = std::max(most, std::abs(int(std::uint8_t(a[c])) - int(std::uint8_t(grey[c]))));
+    return most;
+  };
+  for (const auto& [w, h] : kWindowSizes) {
+    // When the window has this size
+    window->resize(w, h);
+    const RgbImage shown = window->read_window();
+    ASSERT_EQ(shown.width, w);
+    ASSERT_EQ(shown.height, h);
+    const PictureRect place = letterbox(w, h);
+    // Then every pixel of every line shows, among the window pixels it covers, at least an eighth
+    // as strongly as it stands out on the screen itself (where a reduction below 1x splits a
+    // line between window pixels, its faintest spots keep about a sixth)
+    int missing = 0;
+    for (int y = 0; y < kScreenHeight; ++y)
+      for (int x = 0; x < kScreenWidth; ++x) {
+        const std::string colour = pixel(drawn, x, y);
+        if (colour == grey) continue;
+        const int x0 = place.x + x * place.w / kScreenWidth;
+        const int x1 = place.x + ((x + 1) * place.w + kScreenWidth - 1) / kScreenWidth;
+        const int y0 = place.y + y * place.h / kScreenHeight;
+        const int y1 = place.y + ((y + 1) * place.h + kScreenHeight - 1) / kScreenHeight;
+        int strongest = 0;
+        for (int wy = y0; wy < y1; ++wy)
+          for (int wx = x0; wx < x1; ++wx)
+            strongest = std::max(strongest, contrast(pixel(shown, wx, wy)));
+        if (8 * strongest < contrast(colour) && ++missing <= 3)
+          ADD_FAILURE() << w << " x " << h << ": screen pixel " << x << ", " << y << " shows at "
+                        << strongest << " of " << contrast(colour);
+      }
+    EXPECT_EQ(missing, 0) << w << " x " << h;
+  }
+}
+
+TEST_F(WindowFrontEndTest, TheTitleStandsInProportionAtEveryWindowSize) {
+  // Given the title screen, shown while it waits for its key
+  std::thread typist = type_later("x", 100);
+  preface();
+  typist.join();
+  const std::string grey = colour_bytes(LIGHTGRAY);
+  const RgbImage title = window->presented_picture();
+  const Box in_text = box_of(title, grey);
+  for (const auto& [w, h] : kWindowSizes) {
+    // When the window has this size
+    window->resize(w, h);
+    const RgbImage shown = window->read_window();
+    const PictureRect place = letterbox(w, h);
+    // Then the title's text covers the same share of the picture as of the text screen
+    const Box in_window = box_of(shown, grey, place);
+    const double across = double(place.w) / title.width, down = double(place.h) / title.height;
+    EXPECT_NEAR(in_window.left, place.x + in_text.left * across, 1) << w << " x " << h;
+    EXPECT_NEAR(in_window.right, place.x + (in_text.right + 1) * across - 1, 1) << w << " x " << h;
+    EXPECT_NEAR(in_window.top, place.y + in_text.top * down, 1) << w << " x " << h;
+    EXPECT_NEAR(in_window.bottom, place.y + (in_text.bottom + 1) * down - 1, 1) << w << " x " << h;
+  }
 }
 
 TEST_F(WindowFrontEndTest, PollingTheKeyboardShowsTheScreenNowAndThen) {
@@ -257,23 +412,30 @@ TEST_F(WindowFrontEndTest, PollingTheKeyboardShowsTheScreenNowAndThen) {
   EXPECT_EQ(window->presented_picture().rgb, to_image(screen_frame()).rgb);
 }
 
-TEST_F(WindowFrontEndTest, TheTextScreenStandsCentredInTheSameFrame) {
-  // Given the title's colours on the text screen, in text mode
-  textcolor(BLUE);
-  textbackground(LIGHTGRAY);
-  clrscr();
-  con_write("Marvane valve gear");
-  // When the program waits
-  window->pause(0);
-  // Then the text screen fills rows 40 to 439, black above and below
-  const RgbImage picture = window->presented_picture();
-  const RgbImage text_image = render_text_screen(text_screen());
-  const std::size_t row_bytes = std::size_t(kScreenWidth) * 3;
-  const std::size_t top = WindowFrontEnd::kTextTop * row_bytes;
-  EXPECT_EQ(picture.rgb.substr(top, text_image.rgb.size()), text_image.rgb);
-  const std::string band(top, '\0');
-  EXPECT_EQ(picture.rgb.substr(0, top), band);
-  EXPECT_EQ(picture.rgb.substr(top + text_image.rgb.size()), band);
+TEST_F(WindowFrontEndTest, TheTextScreenFillsTheSameAreaAsTheGraphics) {
+  // Given the title on the text screen, shown while it waits for its key
+  std::thread typist = type_later("x", 100);
+  preface();
+  typist.join();
+  const RgbImage title = window->presented_picture();
+  ASSERT_EQ(title.width, kTextColumns * kTextCellWidth);
+  ASSERT_EQ(title.height, kTextRows * kTextCellHeight);
+  // Then the whole window is the text screen's background, as the graphics screen would be
+  const RgbImage shown = window->read_window();
+  const std::string grey = colour_bytes(LIGHTGRAY);
+  const int right = shown.width - 1, bottom = shown.height - 1;
+  for (const auto& [x, y] : {std::pair{right, 0},
+                             {right, bottom / 2},
+                             {right, bottom},
+                             {right / 2, bottom},
+                             {0, bottom}})
+    EXPECT_EQ(pixel(shown, x, y), grey) << x << ", " << y;
+  // And the title stands where it stood on the 640 x 400 screen, in proportion
+  const Box in_text = box_of(title, grey);
+  const Box in_window = box_of(shown, grey);
+  EXPECT_EQ(in_window.left, in_text.left * 2);
+  EXPECT_NEAR(in_window.top, in_text.top * 2.4, 1);
+  EXPECT_NEAR(in_window.bottom, (in_text.bottom + 1) * 2.4 - 1, 1);
 
   // When graphics starts and then closes again
   start_graphics();
@@ -283,8 +445,84 @@ TEST_F(WindowFrontEndTest, TheTextScreenStandsCentredInTheSameFrame) {
   window->pause(0);
   // Then the text screen is back, fresh as after a change of mode
   EXPECT_EQ(text_screen().row_text(0), "");
-  EXPECT_EQ(window->presented_picture().rgb.substr(top, text_image.rgb.size()),
-            render_text_screen(text_screen()).rgb);
+  EXPECT_EQ(window->presented_picture().height, kTextRows * kTextCellHeight);
+}
+
+TEST_F(WindowFrontEndTest, TheTextCursorBlinksWhereTheProgramWaitsForAKey) {
+  // Given a prompt on the text screen, the cursor after it
+  textcolor(YELLOW);
+  textbackground(BLUE);
+  clrscr();
+  con_write("file number: ");
+  const int col = text_screen().cursor_x, row = text_screen().cursor_y;
+  ASSERT_EQ(col, 13);
+  // When the program waits for a key for a few blinks
+  const long before = window->pictures_shown();
+  std::thread typist = type_later("1", 3 * WindowFrontEnd::kCursorBlinkMs);
+  EXPECT_EQ(window->wait_key(), '1');
+  typist.join();
+  // Then the window was drawn again as the cursor came and went
+  EXPECT_GE(window->pictures_shown() - before, 2);
+
+  // And the cursor, when shown, is two scan lines at the foot of its cell in the text colour
+  bool seen_on = false, seen_off = false;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!(seen_on && seen_off) && std::chrono::steady_clock::now() < until) {
+    window->present();
+    const RgbImage picture = window->presented_picture();
+    auto at = [&](int line, int x) {
+      return picture.rgb.substr(
+          (std::size_t(row * kTextCellHeight + line) * picture.width + col * kTextCellWidth + x) *
+              3,
+          3);
+    };
+    const std::string expected = colour_bytes(window->cursor_shown() ? YELLOW : BLUE);
+    for (int line = 0; line < kTextCellHeight; ++line)
+      for (int x = 0; x < kTextCellWidth; ++x)
+        EXPECT_EQ(at(line, x), line == 13 || line == 14 ? expected : colour_bytes(BLUE))
+            << "line " << line << ", cursor shown " << window->cursor_shown();
+    (window->cursor_shown() ? seen_on : seen_off) = true;
+    SDL_Delay(WindowFrontEnd::kCursorBlinkMs / 3);
+  }
+  EXPECT_TRUE(seen_on && seen_off);
+}
+
+TEST_F(WindowFrontEndTest, AGraphicsWaitDrawsTheWindowOnceAndNoMore) {
+  // Given the graphics screen, where there is no cursor
+  start_graphics();
+  const long before = window->pictures_shown();
+  std::thread typist = type_later("y", 3 * WindowFrontEnd::kCursorBlinkMs);
+  // When the program waits for a key
+  EXPECT_EQ(window->wait_key(), 'y');
+  typist.join();
+  // Then the window was drawn when the wait began, and the wait cost nothing after it
+  EXPECT_EQ(window->pictures_shown() - before, 1);
+  EXPECT_FALSE(window->cursor_shown());
+}
+
+TEST_F(WindowFrontEndTest, F11AndAltEnterSwitchFullScreen) {
+  ASSERT_FALSE(window->full_screen());
+  struct Switch {
+    const char* what;
+    SDL_Event event;
+  };
+  SDL_Event repeated = key(SDLK_F11);
+  repeated.key.repeat = 1;
+  const Switch switches[] = {
+      {"F11", key(SDLK_F11)},
+      {"Alt+Enter", key(SDLK_RETURN, KMOD_LALT)},
+      {"Alt+keypad Enter", key(SDLK_KP_ENTER, KMOD_RALT)},
+  };
+  for (const Switch& sw : switches) {
+    // When the key is pressed, then held until it repeats
+    const bool was = window->full_screen();
+    push(sw.event);
+    push(repeated);
+    EXPECT_FALSE(window->key_waiting()) << sw.what;
+    // Then the window has switched once, and the program has had no key
+    EXPECT_NE(window->full_screen(), was) << sw.what;
+    EXPECT_EQ(bytes_before_mark(), std::vector<int>{}) << sw.what;
+  }
 }
 
 TEST_F(WindowFrontEndTest, TheMouseIsReadInScreenPixels) {
@@ -355,20 +593,31 @@ TEST(WindowOpen, WithoutAReachableDisplayThereIsNoWindow) {
     if (s.present) setenv(s.name, s.value.c_str(), 1);
 }
 
-TEST(Letterbox, WholeMultiplesCentredAndSmallWindowsShrunk) {
+TEST(Letterbox, TheLargest4To3PictureCentred) {
   struct Case {
     int window_w, window_h;
     PictureRect picture;
   };
   const Case cases[] = {
-      {1280, 960, {0, 0, 1280, 960}},     {1600, 1200, {160, 120, 1280, 960}},
-      {1920, 1080, {320, 60, 1280, 960}}, {640, 480, {0, 0, 640, 480}},
-      {1000, 480, {180, 0, 640, 480}},    {1279, 959, {319, 239, 640, 480}},
+      {1280, 960, {0, 0, 1280, 960}},     {1600, 1200, {0, 0, 1600, 1200}},
+      {1920, 1080, {240, 0, 1440, 1080}}, {640, 480, {0, 0, 640, 480}},
+      {1000, 480, {180, 0, 640, 480}},    {1279, 959, {0, 0, 1279, 959}},
+      {1281, 961, {0, 0, 1281, 961}},     {1366, 768, {171, 0, 1024, 768}},
       {320, 240, {0, 0, 320, 240}},       {400, 240, {40, 0, 320, 240}},
       {320, 400, {0, 80, 320, 240}},      {0, 0, {0, 0, 1, 1}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(letterbox(c.window_w, c.window_h), c.picture) << c.window_w << " x " << c.window_h;
+}
+
+TEST(Letterbox, TheFirstSizeIsTheLargestWholeMultipleThatFits) {
+  struct Case {
+    int area_w, area_h, scale;
+  };
+  const Case cases[] = {{1366, 768, 1}, {1600, 1200, 2}, {3840, 2160, 4}, {1280, 960, 2},
+                        {1279, 960, 1}, {1920, 1080, 2}, {2560, 1440, 3}, {600, 400, 1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(fitting_scale(c.area_w, c.area_h), c.scale) << c.area_w << " x " << c.area_h;
 }
 
 TEST(Letterbox, WindowPointsMapToScreenPixelsAndBack) {
@@ -386,7 +635,7 @@ TEST(Letterbox, WindowPointsMapToScreenPixelsAndBack) {
     EXPECT_EQ(x, c.x) << c.wx << ", " << c.wy;
     EXPECT_EQ(y, c.y) << c.wx << ", " << c.wy;
   }
-  // At every whole multiple a pixel's window point maps back to that pixel
+  // At any size from 1x up, odd ones too, a pixel's window point maps back to that pixel
   for (int factor = 1; factor <= 3; ++factor) {
     const PictureRect p = letterbox(kScreenWidth * factor + 7, kScreenHeight * factor + 5);
     int mismatches = 0;
@@ -397,6 +646,73 @@ TEST(Letterbox, WindowPointsMapToScreenPixelsAndBack) {
       mismatches += back_x != x || back_y != x % kScreenHeight;
     }
     EXPECT_EQ(mismatches, 0) << "factor " << factor;
+  }
+}
+
+TEST(WindowOpen, AtTheLargestWholeMultipleThatFitsCentredOnTheUsableArea) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  struct Case {
+    const char* usable;  // x, y, w, h
+    int requested, scale, x, y;
+  };
+  const Case cases[] = {
+      {"0,0,1366,768", 0, 1, 363, 144},   {"0,0,1600,1200", 0, 2, 160, 120},
+      {"0,0,3840,2160", 0, 4, 640, 120},  {"0,0,1366,768", 3, 1, 363, 144},
+      {"0,0,3840,2160", 2, 2, 1280, 600}, {"0,32,1920,1048", 0, 2, 320, 76},
+      {"0,0,600,400", 0, 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    // Given a display with this usable area
+    SDL_SetHint(SDL_HINT_DISPLAY_USABLE_BOUNDS, c.usable);
+    std::string why;
+    const auto window = WindowFrontEnd::open(WindowOptions{c.requested, true}, &why);
+    ASSERT_NE(window, nullptr) << why;
+    // Then the window opens at the largest whole multiple that fits, or as asked if smaller,
+    // whole on the usable area and centred on it
+    EXPECT_EQ(window->scale(), c.scale) << c.usable << ", --scale " << c.requested;
+    const SDL_Rect rect = window->window_rect();
+    EXPECT_EQ(rect.w, kScreenWidth * c.scale) << c.usable;
+    EXPECT_EQ(rect.h, kScreenHeight * c.scale) << c.usable;
+    EXPECT_EQ(rect.x, c.x) << c.usable;
+    EXPECT_EQ(rect.y, c.y) << c.usable;
+  }
+  SDL_ResetHint(SDL_HINT_DISPLAY_USABLE_BOUNDS);
+}
+
+TEST(PictureScaler, AChangedBandGivesWhatScalingTheWholePictureGives) {
+  constexpr int kW = 640, kH = 480;
+  // Given a picture of fine stripes and dots, and the same with a few rows changed
+  std::vector<std::uint32_t> before(std::size_t(kW) * kH), after;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      before[std::size_t(y) * kW + x] = (x + y) % 3 == 0        ? 0x0000aau
+                                        : (x * 7 + y) % 11 == 0 ? 0xaa0000u
+                                                                : 0xaaaaaau;
+  after = before;
+  for (int x = 100; x < 300; ++x)
+    after[std::size_t(200) * kW + x] = after[std::size_t(203) * kW + x] = 0x00aa00u;
+  const std::pair<int, int> targets[] = {
+      {640, 480}, {1280, 960}, {1000, 750}, {333, 250}, {2000, 1500}};
+  for (const auto& [tw, th] : targets) {
+    PictureScaler scaler;
+    std::vector<std::uint32_t> out(std::size_t(tw) * th);
+    EXPECT_EQ(scaler.take(before, kW, kH, tw, th), (Rows{0, th}));
+    scaler.draw({0, th}, out.data(), tw);
+    // When the changed picture is taken, only a band of rows is drawn again
+    const Rows band = scaler.take(after, kW, kH, tw, th);
+    EXPECT_GT(band.begin, 0) << tw;
+    EXPECT_LT(band.end, th) << tw;
+    EXPECT_LE(band.end - band.begin, 4 * th / kH + 3) << tw;
+    scaler.draw(band, &out[std::size_t(band.begin) * tw], tw);
+    // Then the window holds what scaling the whole changed picture gives
+    PictureScaler whole;
+    std::vector<std::uint32_t> expected(std::size_t(tw) * th);
+    whole.take(after, kW, kH, tw, th);
+    whole.draw({0, th}, expected.data(), tw);
+    EXPECT_TRUE(out == expected) << tw << " x " << th;
+    // And the same picture again changes nothing
+    EXPECT_TRUE(scaler.take(after, kW, kH, tw, th).empty()) << tw;
   }
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Opens the program's window on a virtual X display and checks the title screen by its pixels:
-# blue text on light grey, the 640 x 480 screen at twice its size, black above and below the text.
+# blue text on light grey, the window at twice 640 x 480 (the largest multiple that fits), the text
+# screen filling it as the graphics screen would, each pixel of the text doubled across.
 # Usage: tools/window_smoke.sh [program]   (default build/marvane)
 # Exit status 0 when the window looks right, 1 when it does not, 77 when there is no Xvfb here.
 # Needs only Xvfb's own screen file (-fbdir, an XWD image) and coreutils to read it.
@@ -68,26 +69,27 @@ expect() {  # expect NAME X Y COLOUR
   local got; got=$(pixel "$2" "$3")
   if [ "$got" != "$4" ]; then echo "window smoke: $1 at ($2, $3) is $got, not $4"; failures=$((failures + 1)); fi
 }
-text_top=$((40 * scale)) text_bottom=$((440 * scale - 1))
-expect "band above the text" $((win_w / 2)) $((text_top - 1)) "$black"
-expect "band below the text" $((win_w / 2)) $((text_bottom + 1)) "$black"
-expect "background, top left" 0 $((text_bottom)) "$grey"
+expect "top edge, no band" $((win_w / 2)) 0 "$grey"
+expect "bottom edge, no band" $((win_w / 2)) $((win_h - 1)) "$grey"
+expect "bottom left corner" 0 $((win_h - 1)) "$grey"
 expect "background, right edge" $((win_w - 1)) $((win_h / 2)) "$grey"
 expect "display beside the window" "$win_w" $((win_h / 2)) "$black"
+expect "display above the window" $((win_w / 2)) -1 "$black"
 
-# "Marvane valve gear" on the first text row: blue pixels, each font row doubled in height.
-first_row=$(for y in $(seq "$text_top" $((text_top + 16 * scale - 1))); do
-  row_bytes "$y" 0 $((18 * 8 * scale - 1))
-done)
+# "Marvane valve gear" on the first text row (16 of the 400 rows, so 38 window rows): blue pixels,
+# each column of the text screen two window columns alike.
+text_row_h=$((16 * win_h / 400))
+first_row=$(for y in $(seq 0 $((text_row_h - 1))); do row_bytes "$y" 0 $((18 * 8 * scale - 1)); done)
 if ! grep -q "aa 00 00 ff\|aa 00 00 00" <<<"$first_row"; then
   echo "window smoke: no blue text on the first row"; failures=$((failures + 1))
 fi
-for y in $(seq "$text_top" "$scale" $((text_top + 16 * scale - 1))); do
-  if [ "$(row_bytes "$y" 0 $((18 * 8 * scale - 1)))" != "$(row_bytes $((y + 1)) 0 $((18 * 8 * scale - 1)))" ]; then
-    echo "window smoke: window rows $y and $((y + 1)) differ: not shown at twice the size"
+for y in $(seq 0 4 $((text_row_h - 1))); do
+  if ! row_bytes "$y" 0 $((18 * 8 * scale - 1)) | tr -s ' \n' ' ' |
+      awk '{ for (i = 1; i + 7 <= NF; i += 8) if ($i$(i+1)$(i+2) != $(i+4)$(i+5)$(i+6)) exit 1 }'; then
+    echo "window smoke: window row $y is not each text pixel twice across"
     failures=$((failures + 1))
   fi
 done
 
 if [ "$failures" -gt 0 ]; then echo "window smoke: FAILED"; exit 1; fi
-echo "window smoke: passed (title screen, blue on light grey, twice the size)"
+echo "window smoke: passed (title screen, blue on light grey, filling the window at twice the size)"

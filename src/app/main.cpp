@@ -1,9 +1,11 @@
 // marvane: design and analysis of the radial valve gear of a steam locomotive with slide valves.
 #include <cstdio>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/commands/commands.h"
 #include "app/options.h"
 #include "app/session.h"
 #ifdef MARVANE_HAVE_WINDOW
@@ -11,6 +13,9 @@
 #endif
 
 int main(int argc, char** argv) {
+  if (argc > 1 && marvane::is_command(argv[1]))
+    return marvane::run_command(std::vector<std::string>(argv + 1, argv + argc), std::cout,
+                                std::cerr);
   marvane::Options options;
   std::string error;
   if (!marvane::parse_options(std::vector<std::string>(argv + 1, argv + argc), &options, &error)) {
@@ -19,10 +24,16 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     std::fputs(marvane::usage_text(), stdout);
+    std::fputs(marvane::commands_usage(), stdout);
     return 0;
   }
   if (options.version) {
     std::printf("marvane %s\n", MARVANE_VERSION);
+#ifdef MARVANE_HAVE_WINDOW
+    std::printf("front ends: %s, terminal, headless\n", marvane::window_front_end_name().c_str());
+#else
+    std::puts("front ends: terminal, headless (this build has no window)");
+#endif
     return 0;
   }
   if (options.headless) return marvane::run_headless(options);

@@ -10,7 +10,9 @@ const char* usage_text() {
          "  --shots DIR      folder where {SHOT name} saves name.png\n"
          "  --trace FILE     write one line per text drawn on the graphics screen\n"
          "  --no-graphics    run as on a PC without a graphics display\n"
-         "  --scale N        window size as a whole multiple of 640 x 480 (1 to 8, default 2)\n"
+         "  --scale N        window size as a whole multiple of 640 x 480 (1 to 8, default:\n"
+         "                   the largest that fits the display)\n"
+         "  --verbose        say on standard error how the window is shown\n"
          "  --help           show this help\n"
          "  --version        show the version\n";
 }
@@ -30,6 +32,8 @@ bool parse_options(const std::vector<std::string>& args, Options* options, std::
       options->headless = true;
     } else if (arg == "--no-graphics") {
       options->no_graphics = true;
+    } else if (arg == "--verbose") {
+      options->verbose = true;
     } else if (arg == "--help" || arg == "-h") {
       options->help = true;
     } else if (arg == "--version") {

@@ -12,7 +12,8 @@ struct Options {
   std::string shots_dir;
   std::string trace_file;
   bool no_graphics = false;
-  int scale = 2;
+  int scale = 0;  // the window's first size; 0: the largest whole multiple that fits
+  bool verbose = false;
   bool help = false;
   bool version = false;
 };

@@ -1,8 +1,11 @@
-// Running the program in its window.
+// Running the program in its window, and what is said about the window on standard error.
 #include "app/window_session.h"
+
+#include <cstdio>
 
 #include "app/ending.h"
 #include "app/startup.h"
+#include "platform/framebuffer.h"
 #include "window/window_front_end.h"
 
 namespace marvane {
@@ -11,13 +14,36 @@ std::optional<int> run_in_window(const Options& options) {
   WindowOptions window_options;
   window_options.scale = options.scale;
   window_options.graphics = !options.no_graphics;
-  // Where no window can be had the program runs in the terminal, and says nothing about it.
-  std::unique_ptr<WindowFrontEnd> window = WindowFrontEnd::open(window_options, nullptr);
-  if (!window) return std::nullopt;
+  std::string why;
+  std::unique_ptr<WindowFrontEnd> window = WindowFrontEnd::open(window_options, &why);
+  if (!window) {
+    // The program then runs in the terminal, as on a PC without a display of its own.
+    if (options.verbose) std::fprintf(stderr, "marvane: no window (%s)\n", why.c_str());
+    return std::nullopt;
+  }
+  const SDL_Rect area = window->display_area();
+  if (options.scale > window->scale())
+    std::fprintf(stderr,
+                 "marvane: --scale %d does not fit the display's usable %d x %d; the window opens "
+                 "at scale %d\n",
+                 options.scale, area.w, area.h, window->scale());
+  if (options.verbose)
+    std::fprintf(stderr, "marvane: window %d x %d (scale %d) on a display's usable %d x %d; %s\n",
+                 kScreenWidth * window->scale(), kScreenHeight * window->scale(), window->scale(),
+                 area.w, area.h, window->video_description().c_str());
   set_front_end(window.get());
   const int status = run_guarded(main_sequence);
   set_front_end(nullptr);
+  if (options.verbose)
+    std::fprintf(stderr, "marvane: the window was drawn %ld times\n", window->pictures_shown());
   return status;
+}
+
+std::string window_front_end_name() {
+  SDL_version version;
+  SDL_GetVersion(&version);
+  return "window (SDL " + std::to_string(version.major) + "." + std::to_string(version.minor) +
+         "." + std::to_string(version.patch) + ")";
 }
 
 }  // namespace marvane

@@ -1,4 +1,5 @@
-// The valve events of one revolution: lead, greatest port opening and cut-off, front and back.
+// The valve events of one revolution: lead, greatest port opening and cut-off, front and back,
+// and the full set that a designer tabulates: admission, release, compression and over-travel.
 #pragma once
 
 #include <optional>
@@ -23,5 +24,53 @@ ValveEvents valve_events(const double* pistrav, const double* valtrav, double os
 inline ValveEvents valve_events(const Sweep& s, const locodata& gear) {
   return valve_events(s.posn_c.data(), s.valtrav.data(), gear.ab, gear.lap);
 }
+
+// Where steam enters the ports: past the valve's outer edges (a slide valve), or past its inner
+// edges (a piston valve), the exhaust then leaving past the outer ones.
+enum class Admission { Outside, Inside };
+
+// The port face as the valve meets it. A positive valve travel (towards the axle) opens the front
+// port to steam under outside admission and the back port under inside admission.
+struct PortFace {
+  double lap = 0;          // steam lap
+  double pw = 0;           // port width
+  double exhaust_lap = 0;  // overlap of the exhaust edges; negative for exhaust clearance
+  Admission admission = Admission::Outside;
+};
+PortFace port_face(const locodata& gear, double exhaust_lap, Admission admission);
+
+// How far each port is open, to steam and to the exhaust, at one valve travel: 0 to pw.
+struct PortOpenings {
+  double front_steam = 0, front_exhaust = 0, back_steam = 0, back_exhaust = 0;
+};
+PortOpenings port_openings(const PortFace& face, double valtrav);
+
+// What happens at one end of the cylinder besides lead, opening and cut-off.
+struct EndEvents {
+  // Crank degrees before the end's dead centre at which steam is admitted; negative after it.
+  std::optional<double> admission;
+  // The exhaust opening and closing, in percent of the stroke measured as cut-off is: from the
+  // dead centre at which the stroke they fall in began (release in the end's working stroke,
+  // compression in its return stroke).
+  std::optional<double> release, compression;
+  // The same two as crank degrees turned from front dead centre, 0 to 360.
+  std::optional<double> release_crank, compression_crank;
+  double opening = 0;      // largest opening to steam, at most the port width
+  double over_travel = 0;  // how far the valve runs on beyond the port's full opening
+};
+
+struct FullValveEvents {
+  // Lead, opening and cut-off read by the sign of the travel: for a valve that stands on the
+  // steam side of its middle at each dead centre (any gear built for its admission), the figures
+  // the screen reads from the size of the travel.
+  ValveEvents row;
+  EndEvents front, back;
+  double valve_travel = 0;  // largest minus smallest valve position
+};
+
+// Reads the full events off a sweep's 361 piston positions and valve travels (os half the
+// stroke). Events are searched round the revolution, entry 360 being entry 0 again.
+FullValveEvents full_valve_events(const double* pistrav, const double* valtrav, double os,
+                                  const PortFace& face);
 
 }  // namespace marvane

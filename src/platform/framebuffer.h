@@ -36,7 +36,8 @@ struct RgbImage {
 };
 
 RgbImage to_image(const Framebuffer& frame);
-// Throws std::runtime_error with the path when the file cannot be written or read.
+// Throws std::runtime_error with the path when the file cannot be written or read. In
+// png_file.cpp, which the browser build leaves out: it has no libpng.
 void write_png(const std::string& path, const RgbImage& image);
 RgbImage read_png(const std::string& path);
 

@@ -64,11 +64,21 @@ void cut_back(int fd, off_t size) {
 }
 
 StoreCalls system_calls{::write, ::fsync, ::rename};
+void (*after_write)(const std::string& path) = nullptr;
+
+// A copy kept elsewhere follows each completed write.
+void tell_written(const std::string& path) {
+  if (after_write) after_write(path);
+}
 
 }  // namespace
 
 StoreCalls& store_calls() {
   return system_calls;
+}
+
+void set_after_write(void (*written_hook)(const std::string& path)) {
+  after_write = written_hook;
 }
 
 std::string data_file_name(const std::string& filename) {
@@ -138,6 +148,7 @@ bool replace_file(const std::string& path, const std::string& text, std::string*
     fsync(folder);
     close(folder);
   }
+  tell_written(path);
   return true;
 }
 
@@ -170,7 +181,10 @@ bool append_to_file(const std::string& path, std::string text, std::string* why)
       close(reopened);
     }
   }
-  if (ok) return true;
+  if (ok) {
+    tell_written(path);
+    return true;
+  }
   errno = error;
   return fail(why);
 }

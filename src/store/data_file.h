@@ -26,6 +26,11 @@ bool replace_file(const std::string& path, const std::string& text, std::string*
 // last line has none. On failure the file is cut back to its old length and *why says why.
 bool append_to_file(const std::string& path, std::string text, std::string* why);
 
+// Told the name of the file each time replace_file or append_to_file has completed a write, for
+// a copy kept outside the file system (the browser keeps its files in its own storage); nullptr
+// for none.
+void set_after_write(void (*written)(const std::string& path));
+
 // The system calls that store the data file. Tests put failing ones in, since a process run as
 // root writes whatever the permissions say.
 struct StoreCalls {

@@ -1,4 +1,4 @@
-// The picture in the window: whole-number scaling, centring, and the mapping of points.
+// The picture in the window: its size and place, and the mapping of points.
 #include "window/letterbox.h"
 
 #include <algorithm>
@@ -11,27 +11,31 @@ PictureRect letterbox(int window_w, int window_h) {
   window_w = std::max(window_w, 1);
   window_h = std::max(window_h, 1);
   PictureRect picture;
-  const int factor = std::min(window_w / kScreenWidth, window_h / kScreenHeight);
-  if (factor >= 1) {
-    picture.w = kScreenWidth * factor;
-    picture.h = kScreenHeight * factor;
-  } else if (window_w * kScreenHeight <= window_h * kScreenWidth) {
+  // Whichever side is short for 4:3 sets the size; the other follows, rounded to the nearer pixel.
+  if (long(window_w) * kScreenHeight <= long(window_h) * kScreenWidth) {
     picture.w = window_w;
-    picture.h = std::max(window_w * kScreenHeight / kScreenWidth, 1);
+    picture.h = int((long(window_w) * kScreenHeight + kScreenWidth / 2) / kScreenWidth);
   } else {
     picture.h = window_h;
-    picture.w = std::max(window_h * kScreenWidth / kScreenHeight, 1);
+    picture.w = int((long(window_h) * kScreenWidth + kScreenHeight / 2) / kScreenHeight);
   }
+  picture.w = std::clamp(picture.w, 1, window_w);
+  picture.h = std::clamp(picture.h, 1, window_h);
   picture.x = (window_w - picture.w) / 2;
   picture.y = (window_h - picture.h) / 2;
   return picture;
 }
 
+int fitting_scale(int area_w, int area_h) {
+  return std::max(1, std::min(area_w / kScreenWidth, area_h / kScreenHeight));
+}
+
 void window_to_screen(const PictureRect& picture, int wx, int wy, int* x, int* y) {
-  // Points left of or above the picture give negative offsets: clamp before dividing.
+  // The screen pixel under the middle of the window pixel. Points left of or above the picture
+  // give negative offsets: clamp before dividing.
   const long dx = std::max(wx - picture.x, 0), dy = std::max(wy - picture.y, 0);
-  *x = int(std::min<long>(dx * kScreenWidth / picture.w, kScreenWidth - 1));
-  *y = int(std::min<long>(dy * kScreenHeight / picture.h, kScreenHeight - 1));
+  *x = int(std::min<long>((2 * dx + 1) * kScreenWidth / (2L * picture.w), kScreenWidth - 1));
+  *y = int(std::min<long>((2 * dy + 1) * kScreenHeight / (2L * picture.h), kScreenHeight - 1));
 }
 
 void screen_to_window(const PictureRect& picture, int x, int y, int* wx, int* wy) {

@@ -1,5 +1,5 @@
-// Where the 640 x 480 picture stands in a window of any size, and how window points and screen
-// pixels map onto each other through it.
+// Where the 640 x 480 picture stands in a window of any size, how window points and screen pixels
+// map onto each other through it, and the window's first size on a display.
 #pragma once
 
 namespace marvane {
@@ -10,9 +10,12 @@ struct PictureRect {
   bool operator==(const PictureRect&) const = default;
 };
 
-// The largest whole multiple of the screen that fits the window, centred, with black bands
-// around it; a window smaller than the screen gets the picture shrunk to fit, still 4:3.
+// The largest 4:3 picture that the window holds, centred, with black bands beside or above and
+// below it where the window has another shape.
 PictureRect letterbox(int window_w, int window_h);
+
+// The largest whole multiple of 640 x 480 that fits an area of the display (at least 1).
+int fitting_scale(int area_w, int area_h);
 
 // The screen pixel under a window point, clamped to the screen (a point in a band gives the
 // nearest edge pixel, as a pointer held at the screen's edge).

@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <thread>
 
 #include "platform/console.h"
+#include "platform/font8x8.h"
 #include "platform/graphics.h"
 #include "platform/program_end.h"
 #include "platform/text_render.h"
@@ -22,6 +24,10 @@ using Clock = std::chrono::steady_clock;
 // How long one wait for an event may last before the window is looked at again.
 constexpr int kEventWaitMs = 500;
 
+// The scan lines of a text cell that the cursor covers (of 16), as the VGA BIOS set them.
+constexpr int kCursorFirstLine = 13;
+
+// Opaque, so that a window whose memory has an alpha channel shows it as it is.
 std::uint32_t argb(Rgb c) {
   return 0xff000000u | std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | std::uint32_t(c.b);
 }
@@ -69,59 +75,70 @@ bool start_video(std::string* why) {
   return false;
 }
 
+// The usable area of the first display (without panels and docks), or its whole area.
+SDL_Rect usable_area() {
+  SDL_Rect area{0, 0, kScreenWidth, kScreenHeight};
+  if (SDL_GetDisplayUsableBounds(0, &area) != 0) SDL_GetDisplayBounds(0, &area);
+  return area;
+}
+
 }  // namespace
 
 std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const WindowOptions& options,
                                                      std::string* why) {
   // Ctrl-C in the terminal ends the program as it always did, not through the window.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // Crisp pixels at every size.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // A window among others on the desktop, not a game: the screen saver and the compositor stay.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (!start_video(why)) return nullptr;
-  const int scale = std::clamp(options.scale, 1, 8);
+  // The picture is scaled here, so the window only has to take it. An X server takes it from
+  // shared memory; left to itself SDL would hand it over through OpenGL, which on a machine
+  // without a GPU is itself software and costs many times as much in time and memory.
+  const char* name = SDL_GetCurrentVideoDriver();
+  const std::string_view driver = name ? name : "";
+  if (driver == "x11" || driver == "offscreen") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  const SDL_Rect area = usable_area();
+  const int fits = fitting_scale(area.w, area.h);
+  const int scale = options.scale > 0 ? std::min(options.scale, fits) : fits;
+  const int w = kScreenWidth * scale, h = kScreenHeight * scale;
   SDL_Window* window =
-      SDL_CreateWindow("Marvane valve gear", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
-  // No vsync: a present must not stretch the program's own pauses.
-  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-  SDL_Texture* texture =
-      renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                   kScreenWidth, kScreenHeight)
-               : nullptr;
-  if (!texture) {
+      SDL_CreateWindow("Marvane valve gear", area.x + std::max(0, (area.w - w) / 2),
+                       area.y + std::max(0, (area.h - h) / 2), w, h, SDL_WINDOW_RESIZABLE);
+  if (!window || !SDL_GetWindowSurface(window)) {
     if (why) *why = SDL_GetError();
-    if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   SDL_SetWindowMinimumSize(window, kScreenWidth / 2, kScreenHeight / 2);
-  return std::unique_ptr<WindowFrontEnd>(new WindowFrontEnd(window, renderer, texture, options));
+  return std::unique_ptr<WindowFrontEnd>(new WindowFrontEnd(window, options, scale, area));
 }
 
-WindowFrontEnd::WindowFrontEnd(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture,
-                               const WindowOptions& options)
+WindowFrontEnd::WindowFrontEnd(SDL_Window* window, const WindowOptions& options, int scale,
+                               SDL_Rect display_area)
     : window_(window),
-      renderer_(renderer),
-      texture_(texture),
+      watch_(X11Watch::start(window)),
       options_(options),
-      picture_(std::size_t(kScreenWidth) * kScreenHeight, argb(palette_colour(BLACK))) {
+      scale_(scale),
+      display_area_(display_area) {
   // The driver's pointer is hidden until the program shows it.
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
-  SDL_UpdateTexture(texture_, nullptr, picture_.data(), kScreenWidth * int(sizeof(std::uint32_t)));
-  last_present_ = Clock::now();
+  opened_ = last_present_ = Clock::now();
 }
 
 WindowFrontEnd::~WindowFrontEnd() {
+  // Taken away from outside, the window has nothing left to tidy: the program ends now.
+  if (watch_ && watch_->lost()) return;
   SDL_StopTextInput();
-  SDL_DestroyTexture(texture_);
-  SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
+  watch_.reset();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool WindowFrontEnd::cursor_phase_on(Clock::time_point at) const {
+  return (at - opened_) / std::chrono::milliseconds(kCursorBlinkMs) % 2 == 0;
 }
 
 void WindowFrontEnd::compose() {
@@ -129,34 +146,93 @@ void WindowFrontEnd::compose() {
     const Framebuffer& frame = screen_frame();
     std::uint32_t colours[16];
     for (int i = 0; i < 16; ++i) colours[i] = argb(palette_colour(i == 0 ? frame.background : i));
+    picture_w_ = kScreenWidth;
+    picture_h_ = kScreenHeight;
+    picture_.resize(frame.pixels.size());
     std::transform(frame.pixels.begin(), frame.pixels.end(), picture_.begin(),
                    [&](std::uint8_t index) { return colours[index & 15]; });
+    cursor_shown_ = false;
     return;
   }
-  // The text screen is 400 rows of the same width: centred, as a monitor shows it.
-  const RgbImage text = render_text_screen(text_screen());
-  std::fill(picture_.begin(), picture_.end(), argb(palette_colour(BLACK)));
+  const TextScreen& screen = text_screen();
+  const RgbImage text = render_text_screen(screen);
+  picture_w_ = text.width;
+  picture_h_ = text.height;
+  picture_.resize(std::size_t(text.width) * text.height);
   const auto* rgb = reinterpret_cast<const unsigned char*>(text.rgb.data());
-  std::uint32_t* out = picture_.data() + std::size_t(kTextTop) * kScreenWidth;
-  for (std::size_t k = 0, n = std::size_t(text.width) * text.height; k < n; ++k, rgb += 3)
-    out[k] = argb(Rgb{rgb[0], rgb[1], rgb[2]});
+  for (std::uint32_t& p : picture_) {
+    p = argb(Rgb{rgb[0], rgb[1], rgb[2]});
+    rgb += 3;
+  }
+  cursor_col_ = std::clamp(screen.cursor_x, 0, kTextColumns - 1);
+  cursor_row_ = std::clamp(screen.cursor_y, 0, kTextRows - 1);
+  set_cursor(cursor_phase_on(Clock::now()));
 }
 
-void WindowFrontEnd::draw() {
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  const PictureRect picture = letterbox(w, h);
-  const SDL_Rect target{picture.x, picture.y, picture.w, picture.h};
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+void WindowFrontEnd::set_cursor(bool on) {
+  // Two scan lines near the foot of the cell, in the cell's colour, as a VGA card drew it; after
+  // the last column it stands in the last. Off, the lines are the character's own again.
+  const TextCell& cell = text_screen().at(cursor_col_, cursor_row_);
+  const std::uint32_t fg = argb(palette_colour(cell.fg)), bg = argb(palette_colour(cell.bg));
+  for (int line : {kCursorFirstLine, kCursorFirstLine + 1}) {
+    std::uint32_t* at = &picture_[std::size_t(cursor_row_ * kTextCellHeight + line) * picture_w_ +
+                                  std::size_t(cursor_col_) * kTextCellWidth];
+    const std::uint8_t bits = font_row(static_cast<unsigned char>(cell.ch), line / 2);
+    for (int x = 0; x < kTextCellWidth; ++x) at[x] = on || (bits & (0x80 >> x)) ? fg : bg;
+  }
+  cursor_shown_ = on;
+}
+
+void WindowFrontEnd::show(bool new_picture) {
+  // The window's memory is new after every change of size, and then wholly drawn.
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;
+  const bool fresh = surface != surface_ || surface->w != surface_w_ || surface->h != surface_h_;
+  surface_ = surface;
+  surface_w_ = surface->w;
+  surface_h_ = surface->h;
+  const PictureRect place = letterbox(surface->w, surface->h);
+  Rows rows = new_picture ? scaler_.take(picture_, picture_w_, picture_h_, place.w, place.h)
+                          : scaler_.fit(place.w, place.h);
+  if (fresh) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));  // the bands
+    if (scaler_.width() > 0) rows = {0, place.h};
+  }
+  if (rows.empty()) {
+    // A wait at which nothing changed leaves the window as it is; an uncovered one is shown again.
+    if (!new_picture || fresh) SDL_UpdateWindowSurface(window_);
+    return;
+  }
+  const SDL_Rect band{place.x, place.y + rows.begin, place.w, rows.end - rows.begin};
+  draw_band(surface, rows, band);
+  if (fresh)
+    SDL_UpdateWindowSurface(window_);
+  else
+    SDL_UpdateWindowSurfaceRects(window_, &band, 1);
+  ++pictures_shown_;
+}
+
+void WindowFrontEnd::draw_band(SDL_Surface* surface, Rows rows, const SDL_Rect& band) {
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  auto* at = static_cast<std::uint8_t*>(surface->pixels) + std::ptrdiff_t(band.y) * surface->pitch +
+             std::ptrdiff_t(band.x) * surface->format->BytesPerPixel;
+  const Uint32 format = surface->format->format;
+  if (format == SDL_PIXELFORMAT_XRGB8888 || format == SDL_PIXELFORMAT_ARGB8888) {
+    scaler_.draw(rows, reinterpret_cast<std::uint32_t*>(at),
+                 surface->pitch / int(sizeof(std::uint32_t)));
+  } else {
+    // A display of another depth or order of colours: scaled as usual, then converted.
+    band_.resize(std::size_t(band.w) * band.h);
+    scaler_.draw(rows, band_.data(), band.w);
+    SDL_ConvertPixels(band.w, band.h, SDL_PIXELFORMAT_ARGB8888, band_.data(),
+                      band.w * int(sizeof(std::uint32_t)), format, at, surface->pitch);
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 }
 
 void WindowFrontEnd::present() {
   compose();
-  SDL_UpdateTexture(texture_, nullptr, picture_.data(), kScreenWidth * int(sizeof(std::uint32_t)));
-  draw();
-  SDL_RenderPresent(renderer_);
+  show(true);
   last_present_ = Clock::now();
 }
 
@@ -166,10 +242,10 @@ void WindowFrontEnd::present_now_and_then() {
 
 RgbImage WindowFrontEnd::presented_picture() const {
   RgbImage image;
-  image.width = kScreenWidth;
-  image.height = kScreenHeight;
-  image.rgb.reserve(picture_.size() * 3);
-  for (std::uint32_t p : picture_) {
+  image.width = scaler_.width();
+  image.height = scaler_.height();
+  image.rgb.reserve(scaler_.picture().size() * 3);
+  for (std::uint32_t p : scaler_.picture()) {
     image.rgb += char(p >> 16 & 0xff);
     image.rgb += char(p >> 8 & 0xff);
     image.rgb += char(p & 0xff);
@@ -178,21 +254,43 @@ RgbImage WindowFrontEnd::presented_picture() const {
 }
 
 RgbImage WindowFrontEnd::read_window() {
+  show(false);
   RgbImage image;
-  SDL_GetRendererOutputSize(renderer_, &image.width, &image.height);
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return image;
+  image.width = surface->w;
+  image.height = surface->h;
   image.rgb.resize(std::size_t(image.width) * image.height * 3);
-  draw();
-  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, image.rgb.data(),
-                       image.width * 3);
-  SDL_RenderPresent(renderer_);
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return image;
+  SDL_ConvertPixels(image.width, image.height, surface->format->format, surface->pixels,
+                    surface->pitch, SDL_PIXELFORMAT_RGB24, image.rgb.data(), image.width * 3);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   return image;
 }
 
+void WindowFrontEnd::resize(int w, int h) {
+  SDL_SetWindowSize(window_, w, h);
+  take_events();
+}
+
+SDL_Rect WindowFrontEnd::window_rect() const {
+  SDL_Rect rect{};
+  SDL_GetWindowPosition(window_, &rect.x, &rect.y);
+  SDL_GetWindowSize(window_, &rect.w, &rect.h);
+  return rect;
+}
+
+bool WindowFrontEnd::full_screen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
 std::string WindowFrontEnd::video_description() const {
-  SDL_RendererInfo info{};
-  const char* renderer = SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "unknown";
   const char* driver = SDL_GetCurrentVideoDriver();
-  return std::string(driver ? driver : "unknown") + ", " + renderer;
+  const char* acceleration = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  const bool direct = acceleration && std::string_view(acceleration) == "0";
+  return std::string(driver ? driver : "unknown") +
+         (direct ? ", software: the picture straight into the window's memory"
+                 : ", the window's memory through SDL's choice of renderer");
 }
 
 void WindowFrontEnd::set_mouse_from_window(int wx, int wy) {
@@ -211,12 +309,21 @@ void WindowFrontEnd::handle(const SDL_Event& event) {
         closed_ = true;
       } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                  event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        // The picture shown last, drawn again: the screen is not looked at between waits.
-        draw();
-        SDL_RenderPresent(renderer_);
+        // A new size gives the window new memory, to be drawn whole. The picture shown last is
+        // drawn again: the screen is not looked at between waits.
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) surface_ = nullptr;
+        show(false);
       }
       break;
+    case SDL_SYSWMEVENT:
+      if (watch_) watch_->see(*event.syswm.msg);
+      break;
     case SDL_KEYDOWN:
+      if (toggles_full_screen(event.key.keysym.sym, event.key.keysym.mod)) {
+        if (!event.key.repeat)
+          SDL_SetWindowFullscreen(window_, full_screen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        break;
+      }
       for (int byte : key_down_bytes(event.key.keysym.sym, event.key.keysym.mod))
         keys_.push_back(byte);
       break;
@@ -247,7 +354,34 @@ void WindowFrontEnd::take_events() {
 
 void WindowFrontEnd::end_if_closed() const {
   // As Ctrl-Break on the PC: the program stops where it is and nothing more is saved.
-  if (closed_) throw ProgramEnd(ProgramEnd::Screen::Quiet, "window closed", kClosedStatus);
+  if (closed_ || (watch_ && watch_->lost()))
+    throw ProgramEnd(ProgramEnd::Screen::Quiet, "window closed", kClosedStatus);
+}
+
+void WindowFrontEnd::wait_events(Clock::time_point until, bool until_key) {
+  using std::chrono::milliseconds;
+  const milliseconds blink(kCursorBlinkMs);
+  for (;;) {
+    end_if_closed();
+    if (until_key && !keys_.empty()) return;
+    const Clock::time_point now = Clock::now();
+    Clock::time_point next = std::min(until, now + milliseconds(kEventWaitMs));
+    const bool blinking = !graphics_active();
+    if (blinking) next = std::min(next, opened_ + ((now - opened_) / blink + 1) * blink);
+    // Up to the end, events are waited for in whole milliseconds and the last fraction is left
+    // to the caller; up to a blink, the wait ends just after it.
+    const bool to_end = next >= until;
+    const auto left = to_end ? std::chrono::floor<milliseconds>(until - now)
+                             : std::chrono::ceil<milliseconds>(next - now);
+    if (to_end && left.count() < 1) return;
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, int(std::max<long>(left.count(), 1)))) handle(event);
+    // Between the wait's start and its end the screen stays as it was: only the cursor changes.
+    if (blinking && cursor_phase_on(Clock::now()) != cursor_shown_) {
+      set_cursor(!cursor_shown_);
+      show(true);
+    }
+  }
 }
 
 int WindowFrontEnd::wait_key() {
@@ -255,11 +389,7 @@ int WindowFrontEnd::wait_key() {
   end_if_closed();
   if (keys_.empty()) {
     present();
-    while (keys_.empty()) {
-      SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, kEventWaitMs)) handle(event);
-      end_if_closed();
-    }
+    wait_events(Clock::time_point::max(), true);
   } else {
     present_now_and_then();  // keys typed ahead: the screen still keeps up
   }
@@ -282,14 +412,7 @@ void WindowFrontEnd::pause(int ms) {
   take_events();
   end_if_closed();
   present();
-  // Events are waited for in whole milliseconds; the last fraction is slept exactly.
-  for (auto left = std::chrono::floor<std::chrono::milliseconds>(until - Clock::now());
-       left.count() >= 1;
-       left = std::chrono::floor<std::chrono::milliseconds>(until - Clock::now())) {
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, int(left.count()))) handle(event);
-    end_if_closed();
-  }
+  wait_events(until, false);
   std::this_thread::sleep_until(until);
 }
 

@@ -37,12 +37,21 @@ std::vector<int> key_down_bytes(SDL_Keycode key, Uint16 modifiers) {
     default:
       break;
   }
+  // Ctrl with a letter of the layout is the letter's control code (Ctrl+H is BACKSPACE's 8,
+  // Ctrl+M RETURN's 13); with Alt as well it is AltGr on some keyboards, which types a character.
+  if ((modifiers & KMOD_CTRL) && !(modifiers & KMOD_ALT) && key >= SDLK_a && key <= SDLK_z)
+    return {int(key - SDLK_a) + 1};
   for (const ScanKey& k : kExtendedKeys)
     if (k.key == key) return {0, k.scan};
   if (!(modifiers & KMOD_NUM))
     for (const ScanKey& k : kKeypadCursorKeys)
       if (k.key == key) return {0, k.scan};
   return {};
+}
+
+bool toggles_full_screen(SDL_Keycode key, Uint16 modifiers) {
+  if (key == SDLK_F11) return true;
+  return (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (modifiers & KMOD_ALT);
 }
 
 std::vector<int> text_input_bytes(const char* text) {

@@ -1,0 +1,60 @@
+// The program's commands: one command line parser for all of them, and the one place where a
+// command's failure becomes its message and exit status.
+#include "app/commands/commands.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <sstream>
+
+#include "app/commands/command_error.h"
+#include "app/commands/events_command.h"
+#include "app/commands/trace_command.h"
+
+namespace marvane {
+
+namespace {
+
+constexpr const char* kCommands[] = {"events", "trace"};
+
+// Each line of the message under the command's name.
+void tell(std::ostream& err, const std::string& command, const std::string& message) {
+  std::istringstream lines(message);
+  for (std::string line; std::getline(lines, line);)
+    err << "marvane " << command << ": " << line << "\n";
+}
+
+}  // namespace
+
+bool is_command(const std::string& word) {
+  return std::find(std::begin(kCommands), std::end(kCommands), word) != std::end(kCommands);
+}
+
+const char* commands_usage() {
+  return "commands (each with --help):\n"
+         "  marvane events   valve events notch by notch: table, csv or json\n"
+         "  marvane trace    one revolution degree by degree: csv or json\n";
+}
+
+int run_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  CLI::App program("Marvane valve gear: the analysis as data, with no screen.", "marvane");
+  program.require_subcommand(1, 1);
+  EventsCommand events;
+  TraceCommand trace;
+  CLI::App* events_command = add_events_command(&program, &events);
+  add_trace_command(&program, &trace);
+  std::vector<std::string> reversed(args.rbegin(), args.rend());  // as the parser takes them
+  try {
+    program.parse(reversed);
+  } catch (const CLI::ParseError& error) {
+    return program.exit(error, out, err) == 0 ? 0 : kExitUsage;
+  }
+  const std::string name = events_command->parsed() ? "events" : "trace";
+  try {
+    return events_command->parsed() ? run_events(events, out, err) : run_trace(trace, out, err);
+  } catch (const CommandError& error) {
+    tell(err, name, error.what());
+    return error.status;
+  }
+}
+
+}  // namespace marvane

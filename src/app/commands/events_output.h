@@ -1,0 +1,32 @@
+// The notch table as text: aligned columns for reading, CSV and JSON for other programs.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/commands/gear_options.h"
+#include "gear/notch.h"
+#include "gear/valve_events.h"
+
+namespace marvane {
+
+// A line naming the gear and options, two heading lines, then one line per row: the slide angle,
+// the screen's row of valve events as the screen writes it, then the rest with the screen's
+// decimals, every column 9 characters wide.
+std::string events_table(const ChosenGear& gear, const PortFace& face,
+                         const std::vector<NotchRow>& rows);
+
+// A header row and one row per slide angle, numbers with six decimals; a failed row has its
+// reason in the last column and the others empty.
+std::string events_csv(const std::vector<NotchRow>& rows);
+
+// An object with the gear record, the data file it came from, its mid gear, the options and the
+// rows, holding the numbers of the CSV.
+std::string events_json(const ChosenGear& gear, const PortFace& face,
+                        const std::vector<NotchRow>& rows);
+
+// The members that open every command's JSON: "gear" (the record), "data_file" (null for the
+// demonstration gear), "mid_gear" and "options" (exhaust lap and admission).
+std::string json_head(const ChosenGear& gear, const PortFace& face);
+
+}  // namespace marvane

@@ -1,0 +1,63 @@
+// The options that choose a gear, shared by every command: the data file, the gear's title in
+// it, and fields set for the run; and the slide angles to analyse.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gear/locodata.h"
+
+namespace CLI {
+class App;
+}
+
+namespace marvane {
+
+struct GearOptions {
+  std::string file;               // empty: mardata in the working folder, if there is one
+  std::string gear;               // a title in the data file, or "demo"
+  std::vector<std::string> sets;  // FIELD=VALUE, applied in order
+};
+
+// Adds --file, --gear and --set to the command.
+void add_gear_options(CLI::App* command, GearOptions* options);
+
+struct ChosenGear {
+  locodata gear{};
+  std::string data_file;            // where it was read; empty for the demonstration gear
+  double w_mid = 0;                 // its mid-gear slide angle
+  std::optional<std::string> note;  // worth telling, though not wrong (a title held twice)
+};
+
+// The gear the options name, read from the data file (never written) and with the fields set.
+// Throws CommandError: kExitUsage for a file, gear, field or value that the command line names
+// wrongly; kExitFailed for a damaged data file, dimensions left at 0 or a gear that cannot be
+// placed at all.
+ChosenGear resolve_gear(const GearOptions& options);
+
+// The record's title as text.
+std::string title_of(const locodata& record);
+
+// A message of the gear model without the screen's request for a key.
+std::string plain_reason(const std::string& message);
+
+struct AngleOptions {
+  std::string range;           // FROM:TO:STEP
+  std::vector<double> angles;  // --angle W, in the order given
+};
+
+// Adds --angles FROM:TO:STEP and --angle W (repeatable), which exclude each other.
+void add_angle_options(CLI::App* command, AngleOptions* options, const std::string& default_range);
+
+// The slide angles asked for, or the default range. Throws CommandError(kExitUsage).
+std::vector<double> resolve_angles(const AngleOptions& options, const std::string& default_range);
+
+// FROM, FROM + STEP, ... up to TO (TO included when the steps reach it). Throws
+// CommandError(kExitUsage) for a malformed range, a step of 0 or one that leads away from TO.
+std::vector<double> angle_range(const std::string& text);
+
+// Most rows a range may give.
+inline constexpr std::size_t kMostAngles = 100001;
+
+}  // namespace marvane

@@ -1,0 +1,17 @@
+// The valve events notch by notch: one row for each slide angle of a list.
+#pragma once
+
+#include <vector>
+
+#include "gear/locodata.h"
+#include "gear/notch.h"
+#include "gear/valve_events.h"
+
+namespace marvane {
+
+// The rows of the slide angles, in their order; a row whose linkage cannot be placed carries
+// the reason. The rows are independent and worked out on all the usable cores when many.
+std::vector<NotchRow> notch_table(const locodata& gear, const PortFace& face,
+                                  const std::vector<double>& angles);
+
+}  // namespace marvane

@@ -1,0 +1,33 @@
+// The options of the valve that the gear record does not hold.
+#include "app/commands/valve_options.h"
+
+#include <CLI/CLI.hpp>
+#include <cmath>
+
+#include "app/commands/command_error.h"
+
+namespace marvane {
+
+void add_valve_options(CLI::App* command, double* exhaust_lap, std::string* admission) {
+  command
+      ->add_option("--exhaust-lap", *exhaust_lap,
+                   "overlap of the exhaust edges, negative for exhaust clearance")
+      ->type_name("E")
+      ->capture_default_str();
+  command
+      ->add_option("--admission", *admission,
+                   "steam enters past the valve's outside edges (slide valve) or inside edges "
+                   "(piston valve)")
+      ->check(CLI::IsMember({"outside", "inside"}))
+      ->capture_default_str();
+}
+
+PortFace resolve_face(const locodata& gear, double exhaust_lap, const std::string& admission) {
+  if (!std::isfinite(exhaust_lap))
+    throw CommandError(kExitUsage,
+                       "--exhaust-lap " + std::to_string(exhaust_lap) + ": not a length");
+  return port_face(gear, exhaust_lap,
+                   admission == "inside" ? Admission::Inside : Admission::Outside);
+}
+
+}  // namespace marvane

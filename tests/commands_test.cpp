@@ -1,0 +1,565 @@
+// Whole runs of the built program's commands, marvane events and marvane trace: their numbers
+// against the oval diagram screen and against each other, their formats as other programs read
+// them, and what they do with bad input.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "display/summary.h"
+#include "gear/record_format.h"
+#include "gear/sweep.h"
+#include "gear/valve_events.h"
+#include "run_binary.h"
+
+namespace marvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void write_text(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// A CSV without quoted fields, as a list of rows keyed by the header's names.
+std::vector<std::map<std::string, std::string>> csv_rows(const std::string& text) {
+  const auto split = [](const std::string& line) {
+    std::vector<std::string> fields;
+    std::stringstream in(line);
+    for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
+    if (!line.empty() && line.back() == ',') fields.push_back("");
+    return fields;
+  };
+  const std::vector<std::string> lines = lines_of(text);
+  std::vector<std::map<std::string, std::string>> rows;
+  if (lines.empty()) return rows;
+  const std::vector<std::string> header = split(lines[0]);
+  for (std::size_t i = 1; i < lines.size(); i++) {
+    const std::vector<std::string> fields = split(lines[i]);
+    EXPECT_EQ(fields.size(), header.size()) << lines[i];
+    std::map<std::string, std::string> row;
+    for (std::size_t c = 0; c < header.size() && c < fields.size(); c++) row[header[c]] = fields[c];
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+double number(const std::map<std::string, std::string>& row, const std::string& column) {
+  return std::stod(row.at(column));
+}
+
+// A data file of the demonstration gear under other titles, one dimension changed in each.
+locodata titled(const char* title, double ab) {
+  locodata gear = demonstration_gear();
+  set_title(&gear, title);
+  gear.ab = ab;
+  return gear;
+}
+
+// The seven columns the oval diagram screen writes for the gear at the slide angle.
+std::string screen_fields(const locodata& gear, double w) {
+  const Sweep s = sweep(gear, w);
+  return valve_event_fields(valve_events(s, gear), s.maxdie);
+}
+
+constexpr double kDemoAngles[] = {0.3, 20, -20};
+constexpr std::size_t kAngleWidth = 9;  // the table's first column, before the screen's seven
+constexpr std::size_t kScreenWidth = 63;
+
+std::vector<std::string> demo_angle_args() {
+  return {"--angle", "0.3", "--angle", "20", "--angle", "-20"};
+}
+
+std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more) {
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+TEST(EventsCommand, DefaultTableIsTwentyOneNotchesFromFullBackToFullForward) {
+  // Given a folder without a data file
+  const TempFolder folder;
+  // When the events are asked for with no options
+  const BinaryRun run = run_marvane(folder.path(), {"events"});
+  // Then the demonstration gear's table has its title, two heading lines and 21 rows from -25 to
+  // 25 in steps of 2.5, with nothing to say on the side
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::vector<std::string> lines = lines_of(run.out);
+  ASSERT_EQ(lines.size(), 3u + 21u);
+  EXPECT_EQ(lines[0], "Marvane_demo: mid gear 0.3 degrees, exhaust lap 0.000, outside admission");
+  EXPECT_EQ(lines[1].substr(0, 18), "    slide    front");
+  EXPECT_EQ(lines[2].substr(0, 18), "    angle     lead");
+  EXPECT_EQ(lines[3].substr(0, 9), "  -25.000");
+  EXPECT_EQ(lines[13].substr(0, 9), "    0.000");
+  EXPECT_EQ(lines[23].substr(0, 9), "   25.000");
+  for (std::size_t i = 1; i < lines.size(); i++) {
+    EXPECT_EQ(lines[i].size(), lines[1].size()) << lines[i];  // aligned columns
+    EXPECT_EQ(lines[i].find("nan"), std::string::npos) << lines[i];
+  }
+}
+
+TEST(EventsCommand, TableRowsCarryTheFiguresOfTheOvalScreen) {
+  const TempFolder folder;
+  // Given slide angles through the whole range of the reverser and the three of the screen's
+  // table, for the curved and the straight slide
+  for (const std::vector<std::string>& setting :
+       {std::vector<std::string>{},
+        std::vector<std::string>{"--set", "slide=1", "--set", "rs=10000"}}) {
+    const BinaryRun run =
+        run_marvane(folder.path(), with({"events", "--angles", "-25:25:0.25"}, setting));
+    const BinaryRun demo =
+        run_marvane(folder.path(), with(with({"events"}, demo_angle_args()), setting));
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(demo.status, 0) << demo.err;
+    locodata gear = demonstration_gear();
+    if (!setting.empty()) {
+      gear.slide = 1;
+      gear.rs = kStraightSlideRadius;
+    }
+    // Then each row, after its angle, reads character for character as the screen's row
+    const std::vector<std::string> lines = lines_of(run.out);
+    ASSERT_EQ(lines.size(), 3u + 201u);
+    for (int i = 0; i <= 200; i++)
+      EXPECT_EQ(lines[3 + i].substr(kAngleWidth, kScreenWidth), screen_fields(gear, -25 + i * 0.25))
+          << lines[3 + i];
+    const std::vector<std::string> demo_lines = lines_of(demo.out);
+    ASSERT_EQ(demo_lines.size(), 6u);
+    for (int i = 0; i < 3; i++)
+      EXPECT_EQ(demo_lines[3 + i].substr(kAngleWidth, kScreenWidth),
+                screen_fields(gear, kDemoAngles[i]));
+  }
+}
+
+// Runs a Python program in the folder; its output and whether it ended well.
+struct PythonRun {
+  int status;
+  std::string out;
+};
+PythonRun run_python(const std::string& folder, const std::string& program) {
+  write_text(folder + "/check.py", program);
+  const std::string command = "cd '" + folder + "' && python3 check.py > check.out 2>&1";
+  const int status = std::system(command.c_str());
+  return {status, read_text(folder + "/check.out")};
+}
+
+TEST(EventsCommand, CsvAndJsonReadWithStandardReadersHoldTheScreensFigures) {
+  // Given the events of the three slide angles as CSV and as JSON
+  const TempFolder folder;
+  for (const char* format : {"csv", "json"}) {
+    const BinaryRun run =
+        run_marvane(folder.path(), with({"events", "--format", format}, demo_angle_args()));
+    ASSERT_EQ(run.status, 0) << run.err;
+    write_text(folder.path() + "/events." + format, run.out);
+  }
+  // When Python's readers take them and the screen's seven columns are written from them in the
+  // screen's format
+  const PythonRun python = run_python(folder.path(), R"(
+import csv, json
+rows = list(csv.DictReader(open("events.csv", newline="")))
+document = json.load(open("events.json"))
+assert document["gear"]["name"] == "Marvane_demo" and document["gear"]["ab"] == 4.25
+assert document["options"] == {"exhaust_lap": 0, "admission": "outside"}
+assert len(rows) == len(document["rows"]) == 3
+for row, item in zip(rows, document["rows"]):
+    assert list(row.keys())[:-1] == list(item.keys()), (list(row.keys()), list(item.keys()))
+    assert row["failure"] == ""
+    for key, value in item.items():
+        assert value == "never" and row[key] == "never" or float(row[key]) == value, (key, value)
+    cuts = ("front_cut", "back_cut")
+    print("".join(("%9.1f" if key in cuts else "%9.3f") % item[key] for key in
+          ("front_lead", "front_port", "front_cut", "back_lead", "back_port", "back_cut",
+           "max_diedisp")))
+)");
+  // Then both parse, hold the same numbers, and give the screen's rows
+  ASSERT_EQ(python.status, 0) << python.out;
+  const std::vector<std::string> lines = lines_of(python.out);
+  ASSERT_EQ(lines.size(), 3u) << python.out;
+  for (int i = 0; i < 3; i++)
+    EXPECT_EQ(lines[i], screen_fields(demonstration_gear(), kDemoAngles[i]));
+}
+
+TEST(TraceCommand, CsvAndJsonReadWithStandardReadersHoldTheSameNumbers) {
+  const TempFolder folder;
+  for (const char* format : {"csv", "json"}) {
+    const BinaryRun run =
+        run_marvane(folder.path(), {"trace", "--angle", "-20", "--format", format});
+    ASSERT_EQ(run.status, 0) << run.err;
+    write_text(folder.path() + "/trace." + format, run.out);
+  }
+  const PythonRun python = run_python(folder.path(), R"(
+import csv, json
+rows = list(csv.DictReader(open("trace.csv", newline="")))
+document = json.load(open("trace.json"))
+assert document["slide_angle"] == -20 and document["gear"]["name"] == "Marvane_demo"
+assert len(rows) == len(document["rows"]) == 361
+for row, item in zip(rows, document["rows"]):
+    assert list(row.keys()) == list(item.keys())
+    assert int(row["crank"]) == item["crank"]
+    for key, value in item.items():
+        assert float(row[key]) == value, (key, value)
+print(rows[-1]["crank"], len(rows[0]))
+)");
+  ASSERT_EQ(python.status, 0) << python.out;
+  EXPECT_EQ(python.out, "-360 28\n");
+}
+
+TEST(EventsCommand, RowThatCannotBePlacedGivesItsReasonAndTheOthersArePrinted) {
+  const TempFolder folder;
+  // Given a slide angle at which the lever cannot reach the slide, between two that work
+  const std::vector<std::string> angles = {"--angle", "20", "--angle", "-40", "--angle", "-20"};
+  for (const char* format : {"table", "csv", "json"}) {
+    SCOPED_TRACE(format);
+    // When the events are asked for
+    const BinaryRun run = run_marvane(folder.path(), with({"events", "--format", format}, angles));
+    // Then the run fails, yet every row is printed in its order, the failed one with its reason
+    EXPECT_EQ(run.status, 1);
+    const std::string reason = "set points too far apart in SEEKER";
+    EXPECT_NE(run.out.find(reason), std::string::npos) << run.out;
+    EXPECT_LT(run.out.find("20.000"), run.out.find(reason));
+    EXPECT_LT(run.out.find(reason), run.out.find("-20.000"));
+  }
+  const BinaryRun table = run_marvane(folder.path(), with({"events"}, angles));
+  EXPECT_EQ(lines_of(table.out)[4],
+            "  -40.000  cannot be placed: set points too far apart in SEEKER");
+  const auto rows =
+      csv_rows(run_marvane(folder.path(), with({"events", "--format", "csv"}, angles)).out);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1].at("slide_angle"), "-40.000000");
+  EXPECT_EQ(rows[1].at("front_lead"), "");
+  EXPECT_EQ(rows[1].at("failure"), "set points too far apart in SEEKER");
+  EXPECT_EQ(rows[2].at("failure"), "");
+}
+
+TEST(EventsCommand, GearIsFoundByItsTitleAmongAllTheRecordsAndFieldsAreSetForTheRun) {
+  // Given a data file of eleven gears, more than the start-up lists
+  const TempFolder folder;
+  std::string records;
+  for (int i = 1; i <= 11; i++)
+    records += format_gear_record(titled(("Gear" + std::to_string(i)).c_str(), 4 + i * 0.01));
+  write_text(folder.path() + "/MARDATA", records);
+  // When the eleventh is asked for by title, and the demonstration gear with its dimensions
+  const BinaryRun eleventh =
+      run_marvane(folder.path(), {"events", "--gear", "Gear11", "--format", "csv"});
+  const BinaryRun same = run_marvane(
+      folder.path(), {"events", "--gear", "demo", "--set", "ab=4.11", "--format", "csv"});
+  const BinaryRun changed = run_marvane(
+      folder.path(), {"events", "--gear", "Gear11", "--set", "ab=4.25", "--format", "csv"});
+  const BinaryRun demo =
+      run_marvane(folder.path(), {"events", "--gear", "demo", "--format", "csv"});
+  // Then the data file's gear (found whatever the case of the file's name) gives the numbers
+  // of the same dimensions set on the command line
+  ASSERT_EQ(eleventh.status, 0) << eleventh.err;
+  EXPECT_EQ(eleventh.out, same.out);
+  EXPECT_EQ(changed.out, demo.out);
+  EXPECT_NE(eleventh.out, demo.out);
+  // and the file named by --file is read from anywhere
+  const BinaryRun elsewhere = run_marvane(
+      fs::temp_directory_path().string(),
+      {"events", "--file", folder.path() + "/MARDATA", "--gear", "Gear11", "--format", "csv"});
+  EXPECT_EQ(elsewhere.out, eleventh.out);
+  EXPECT_EQ(read_text(folder.path() + "/MARDATA"), records);
+}
+
+TEST(EventsCommand, TitleHeldTwiceIsTheFirstRecordOfItAndSaysSo) {
+  // Given a data file where the gear was saved twice under one title, changed in between
+  const TempFolder folder;
+  write_text(folder.path() + "/mardata", format_gear_record(titled("Twin", 4.25)) +
+                                             format_gear_record(titled("Other", 4.25)) +
+                                             format_gear_record(titled("Twin", 4.4)));
+  // When it is asked for by title
+  const BinaryRun run = run_marvane(folder.path(), {"events", "--gear", "Twin", "--format", "csv"});
+  const BinaryRun demo =
+      run_marvane(folder.path(), {"events", "--gear", "demo", "--format", "csv"});
+  // Then the first record of that title is taken, and the run says which it took
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, demo.out);
+  EXPECT_NE(run.err.find("2 gears in 'mardata' are titled 'Twin'; this is record 1"),
+            std::string::npos)
+      << run.err;
+}
+
+TEST(EventsCommand, ValveOptionsReachTheEvents) {
+  const TempFolder folder;
+  const auto row_at_20 = [&](const std::vector<std::string>& options) {
+    const BinaryRun run =
+        run_marvane(folder.path(), with({"events", "--angle", "20", "--format", "csv"}, options));
+    EXPECT_EQ(run.status, 0) << run.err;
+    return csv_rows(run.out).at(0);
+  };
+  const auto plain = row_at_20({});
+  const auto lapped = row_at_20({"--exhaust-lap", "0.05"});
+  const auto inside = row_at_20({"--admission", "inside"});
+  // An exhaust lap releases later; inside admission reads the demonstration gear's valve, set for
+  // outside admission, as far from open at front dead centre
+  EXPECT_GT(number(lapped, "front_release"), number(plain, "front_release"));
+  EXPECT_EQ(lapped.at("front_cut"), plain.at("front_cut"));
+  EXPECT_NEAR(number(plain, "front_lead"), 0.023, 5e-4);
+  EXPECT_LT(number(inside, "front_lead"), -0.8);
+}
+
+struct BadInput {
+  const char* what;
+  std::string mardata;  // empty: no data file
+  std::vector<std::string> args;
+  int status;
+  std::vector<std::string> says;
+};
+
+std::string two_gears() {
+  return format_gear_record(titled("Alpha", 4.25)) + format_gear_record(titled("Beta", 4.3));
+}
+
+TEST(EventsCommand, BadInputGetsAClearMessageTheRightStatusAndNothingWritten) {
+  locodata unfinished = titled("Unfinished", 0);
+  unfinished.gh = 0;
+  const BadInput cases[] = {
+      {"unknown gear", two_gears(), {"--gear", "Gamma"}, 2, {"'Gamma'", "Alpha, Beta"}},
+      {"several gears and none named",
+       two_gears(),
+       {},
+       2,
+       {"holds 2 gears", "--gear", "Alpha, Beta"}},
+      {"a title but no data file", "", {"--gear", "Alpha"}, 2, {"'Alpha'", "--gear demo"}},
+      {"field that does not exist", "", {"--set", "xy=1"}, 2, {"'xy'", "ab, cb"}},
+      {"value that is no number", "", {"--set", "ab=four"}, 2, {"'four' is not a number"}},
+      {"slide neither straight nor curved", "", {"--set", "slide=2"}, 2, {"slide=2"}},
+      {"malformed range", "", {"--angles", "-25:25"}, 2, {"'-25:25'", "FROM:TO:STEP"}},
+      {"step of 0", "", {"--angles", "-5:5:0"}, 2, {"'-5:5:0'", "must not be 0"}},
+      {"angle that is no number", "", {"--angle", "nan"}, 2, {"--angle"}},
+      {"unknown format", "", {"--format", "xml"}, 2, {"xml"}},
+      {"angle and range at once", "", {"--angle", "1", "--angles", "1:2:1"}, 2, {"excludes"}},
+      {"unknown option", "", {"--bogus"}, 2, {"--bogus"}},
+      {"data file that is not there", "", {"--file", "nowhere/mardata"}, 2, {"nowhere/mardata"}},
+      {"file damaged after its first record",
+       format_gear_record(titled("Alpha", 4.25)) + "Beta\n-1\n4.25\nforty\n",
+       {"--gear", "Alpha"},
+       1,
+       {"damaged", "record 1 ('Alpha')"}},
+      {"file with no record", "garbage\n", {}, 1, {"no complete gear record"}},
+      {"dimensions left at 0",
+       format_gear_record(unfinished),
+       {},
+       1,
+       {"ab is 0: ", "gh is 0: the design aids work it out in the editor"}},
+      {"gear that cannot be placed",
+       "",
+       {"--set", "fe=1"},
+       1,
+       {"cannot be placed: anchor link too short"}},
+  };
+  for (const BadInput& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Given the data file of the case
+    const TempFolder folder;
+    const std::string mardata = folder.path() + "/mardata";
+    if (!c.mardata.empty()) write_text(mardata, c.mardata);
+    for (bool to_file : {false, true}) {
+      // When the events are asked for, to standard output or to a file
+      std::vector<std::string> args = with({"events"}, c.args);
+      if (to_file) args = with(args, {"--output", "out.txt"});
+      const BinaryRun run = run_marvane(folder.path(), args);
+      // Then a message names what is wrong, the status says whose fault it is, and nothing is
+      // written: no output, no file, the data file as it was
+      EXPECT_EQ(run.status, c.status) << run.err;
+      for (const std::string& part : c.says)
+        EXPECT_NE(run.err.find(part), std::string::npos) << run.err;
+      EXPECT_EQ(run.out, "");
+      EXPECT_FALSE(fs::exists(folder.path() + "/out.txt"));
+      if (!c.mardata.empty()) {
+        EXPECT_EQ(read_text(mardata), c.mardata);
+      }
+      std::size_t files = 0;
+      for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.path())) files++;
+      EXPECT_EQ(files, c.mardata.empty() ? 0u : 1u);
+    }
+  }
+}
+
+TEST(EventsCommand, OutputFileGetsTheWholeResultInPlaceOfWhatWasThere) {
+  const TempFolder folder;
+  fs::create_directory(folder.path() + "/results");
+  write_text(folder.path() + "/results/events.csv", "old contents\n");
+  // Given an output file already there
+  const BinaryRun to_stdout = run_marvane(folder.path(), {"events", "--format", "csv"});
+  const BinaryRun to_file =
+      run_marvane(folder.path(), {"events", "--format", "csv", "--output", "results/events.csv"});
+  // Then it holds the whole table, nothing goes to standard output, and no other file is left
+  EXPECT_EQ(to_file.status, 0) << to_file.err;
+  EXPECT_EQ(to_file.out, "");
+  EXPECT_EQ(read_text(folder.path() + "/results/events.csv"), to_stdout.out);
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.path() + "/results"))
+    files++;
+  EXPECT_EQ(files, 1u);
+  // and a folder that is not there is a failure that says so
+  const BinaryRun nowhere =
+      run_marvane(folder.path(), {"events", "--output", "missing/events.txt"});
+  EXPECT_EQ(nowhere.status, 1);
+  EXPECT_NE(nowhere.err.find("missing/events.txt"), std::string::npos) << nowhere.err;
+}
+
+TEST(EventsCommand, EveryCommandHasItsHelp) {
+  const TempFolder folder;
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> lists;
+  } cases[] = {
+      {{"events", "--help"},
+       {"--file", "--gear", "--set", "--angles", "--angle", "--exhaust-lap", "--admission",
+        "--format", "--output"}},
+      {{"trace", "--help"}, {"--angle", "--gear", "--set", "--format", "--output"}},
+      {{"--help"}, {"--headless", "marvane events", "marvane trace"}},
+  };
+  for (const auto& c : cases) {
+    const BinaryRun run = run_marvane(folder.path(), c.args);
+    EXPECT_EQ(run.status, 0);
+    for (const std::string& option : c.lists)
+      EXPECT_NE(run.out.find(option), std::string::npos) << option;
+  }
+}
+
+TEST(TraceCommand, OneRowPerCrankDegreeTurnedAsTheAnalysisTurnsIt) {
+  const TempFolder folder;
+  for (const auto& [angle, last] : {std::pair("20", "360"), std::pair("-20", "-360")}) {
+    const BinaryRun run = run_marvane(folder.path(), {"trace", "--angle", angle});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto rows = csv_rows(run.out);
+    ASSERT_EQ(rows.size(), 361u);
+    EXPECT_EQ(rows.front().at("crank"), "0");
+    EXPECT_EQ(rows.back().at("crank"), last);
+    EXPECT_EQ(rows.front().size(), 28u);  // crank, 7 figures, 10 joints as x and y
+    EXPECT_EQ(rows.front().at("py"), "8.500000");
+  }
+}
+
+// The events as a test reads them off the trace's valve travel and piston columns: the degree
+// after each event, found by walking the revolution as the valve's edges open and close.
+struct TracedEvents {
+  std::vector<double> v, pct;  // valve travel, piston percent of stroke from front dead centre
+  double at(int k) const { return v[k % 360]; }
+  double pct_at(int k) const { return pct[k % 360]; }
+  // The first degree k > from where open(k) differs from open(k - 1) and is `opening`.
+  template <class Open>
+  int first(int from, bool opening, const Open& open) const {
+    for (int k = from + 1; k <= from + 360; k++)
+      if (open(at(k)) != open(at(k - 1)) && open(at(k)) == opening) return k;
+    ADD_FAILURE() << "no such event";
+    return from;
+  }
+  int peak(int from, double sign) const {
+    int k = from + 1;
+    while (sign * at(k) > sign * at(k - 1)) k++;
+    return k - 1;
+  }
+};
+
+// The event's figure lies between the figures at the two degrees around it.
+void expect_between(double figure, double one, double other, const char* what) {
+  constexpr double kPrinted = 2e-6;  // six decimals each
+  EXPECT_GE(figure, std::min(one, other) - kPrinted) << what;
+  EXPECT_LE(figure, std::max(one, other) + kPrinted) << what;
+}
+
+TEST(TraceCommand, EventsAgreeWithWhatTheTracesOwnColumnsShow) {
+  const TempFolder folder;
+  constexpr double kLap = 0.43;
+  for (const char* angle : {"20", "-20", "0.3", "10"}) {
+    for (const char* exhaust_lap : {"0", "0.05", "-0.03"}) {
+      SCOPED_TRACE(std::string(angle) + " exhaust lap " + exhaust_lap);
+      // Given the trace and the events at the slide angle
+      const std::vector<std::string> options = {"--angle",   angle,      "--exhaust-lap",
+                                                exhaust_lap, "--format", "csv"};
+      const auto trace = csv_rows(run_marvane(folder.path(), with({"trace"}, options)).out);
+      const auto events = csv_rows(run_marvane(folder.path(), with({"events"}, options)).out);
+      ASSERT_EQ(trace.size(), 361u);
+      ASSERT_EQ(events.size(), 1u);
+      const auto& e = events[0];
+      TracedEvents t;
+      for (const auto& row : trace) {
+        t.v.push_back(number(row, "valve_travel"));
+        t.pct.push_back(number(row, "piston_pct"));
+      }
+      const double lap = kLap, exhaust = std::stod(exhaust_lap);
+      // When the test walks the trace: the front port takes steam while the travel is beyond the
+      // lap, exhausts while it is beyond the exhaust lap the other way; the back port the
+      // reverse
+      const auto front_steam = [&](double v) { return v > lap; };
+      const auto front_exhaust = [&](double v) { return -v > exhaust; };
+      const auto back_steam = [&](double v) { return -v > lap; };
+      const auto back_exhaust = [&](double v) { return v > exhaust; };
+      const int front_peak = t.peak(0, 1), back_peak = t.peak(180, -1);
+      const int front_cut = t.first(front_peak, false, front_steam);
+      const int front_release = t.first(front_peak, true, front_exhaust);
+      const int front_compression = t.first(front_release, false, front_exhaust);
+      const int back_cut = t.first(back_peak, false, back_steam);
+      const int back_release = t.first(back_peak, true, back_exhaust);
+      const int back_compression = t.first(back_release, false, back_exhaust);
+      const int front_admission = t.first(180, true, front_steam);  // before the turn ends
+      const int back_admission = t.first(0, true, back_steam);
+      // Then each event printed lies within the degree where the trace shows it
+      const auto from_front = [&](int k) { return t.pct_at(k); };
+      const auto from_back = [&](int k) { return 100 - t.pct_at(k); };
+      expect_between(number(e, "front_cut"), from_front(front_cut - 1), from_front(front_cut),
+                     "front cut");
+      expect_between(number(e, "front_release"), from_front(front_release - 1),
+                     from_front(front_release), "front release");
+      expect_between(number(e, "front_compression"), from_back(front_compression - 1),
+                     from_back(front_compression), "front compression");
+      expect_between(number(e, "back_cut"), from_back(back_cut - 1), from_back(back_cut),
+                     "back cut");
+      expect_between(number(e, "back_release"), from_back(back_release - 1),
+                     from_back(back_release), "back release");
+      expect_between(number(e, "back_compression"), from_front(back_compression - 1),
+                     from_front(back_compression), "back compression");
+      expect_between(number(e, "front_admission_deg"), 360 - front_admission,
+                     360 - (front_admission - 1), "front admission");
+      expect_between(number(e, "back_admission_deg"), 180 - back_admission,
+                     180 - (back_admission - 1), "back admission");
+      // and without exhaust lap one passing of the valve's middle releases one end and
+      // compresses the other
+      if (exhaust == 0) {
+        EXPECT_EQ(e.at("front_release"), e.at("back_compression"));
+        EXPECT_EQ(e.at("back_release"), e.at("front_compression"));
+      }
+    }
+  }
+}
+
+TEST(TraceCommand, AngleWhereTheLinkageCannotBePlacedFailsWithNothingWritten) {
+  const TempFolder folder;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"trace", "--angle", "-40"},
+        std::vector<std::string>{"trace", "--angle", "-40", "--output", "trace.csv"}}) {
+    const BinaryRun run = run_marvane(folder.path(), args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("-40.000"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("set points too far apart in SEEKER"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(fs::exists(folder.path() + "/trace.csv"));
+  }
+  const BinaryRun no_angle = run_marvane(folder.path(), {"trace"});
+  EXPECT_EQ(no_angle.status, 2);
+  EXPECT_NE(no_angle.err.find("--angle"), std::string::npos) << no_angle.err;
+}
+
+}  // namespace
+}  // namespace marvane
