@@ -8,13 +8,15 @@
 
 #include "app/commands/command_error.h"
 #include "app/commands/events_command.h"
+#include "app/commands/optimise_command.h"
+#include "app/commands/study_command.h"
 #include "app/commands/trace_command.h"
 
 namespace marvane {
 
 namespace {
 
-constexpr const char* kCommands[] = {"events", "trace"};
+constexpr const char* kCommands[] = {"events", "trace", "study", "optimise"};
 
 // Each line of the message under the command's name.
 void tell(std::ostream& err, const std::string& command, const std::string& message) {
@@ -32,7 +34,9 @@ bool is_command(const std::string& word) {
 const char* commands_usage() {
   return "commands (each with --help):\n"
          "  marvane events   valve events notch by notch: table, csv or json\n"
-         "  marvane trace    one revolution degree by degree: csv or json\n";
+         "  marvane trace    one revolution degree by degree: csv or json\n"
+         "  marvane study    figures of merit over a grid of one or two fields\n"
+         "  marvane optimise a search for better dimensions under constraints\n";
 }
 
 int run_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -40,17 +44,24 @@ int run_command(const std::vector<std::string>& args, std::ostream& out, std::os
   program.require_subcommand(1, 1);
   EventsCommand events;
   TraceCommand trace;
+  StudyCommand study;
+  OptimiseCommand optimise;
   CLI::App* events_command = add_events_command(&program, &events);
-  add_trace_command(&program, &trace);
+  CLI::App* trace_command = add_trace_command(&program, &trace);
+  CLI::App* study_command = add_study_command(&program, &study);
+  add_optimise_command(&program, &optimise);
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // as the parser takes them
   try {
     program.parse(reversed);
   } catch (const CLI::ParseError& error) {
     return program.exit(error, out, err) == 0 ? 0 : kExitUsage;
   }
-  const std::string name = events_command->parsed() ? "events" : "trace";
+  const std::string name = program.get_subcommands().front()->get_name();
   try {
-    return events_command->parsed() ? run_events(events, out, err) : run_trace(trace, out, err);
+    if (events_command->parsed()) return run_events(events, out, err);
+    if (trace_command->parsed()) return run_trace(trace, out, err);
+    if (study_command->parsed()) return run_study(study, out, err);
+    return run_optimise(optimise, out, err);
   } catch (const CommandError& error) {
     tell(err, name, error.what());
     return error.status;
