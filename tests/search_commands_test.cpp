@@ -195,7 +195,7 @@ TEST(OptimiseCommand, BadInputGetsAClearMessageTheRightStatusAndNothingWritten) 
       {{"optimise", "--vary", "pn", "--objective", "lead"}, 2, "lead is not a figure of merit"},
       {{"optimise", "--vary", "pn", "--vary", "pn=1:30"}, 2, "pn is varied twice"},
       {{"optimise", "--vary", "pn", "--over", "10:5:1"}, 2, "FROM is above TO"},
-      {{"optimise", "--vary", "pn", "--evaluations", "0"}, 2, "evaluations"},
+      {{"optimise", "--vary", "pn", "--evaluations", "0"}, 2, "needs at least 1 evaluation"},
       {{"optimise", "--vary", "pn", "--save", "Other"}, 2, "a gear of that title is already in"},
       {{"optimise", "--vary", "pn", "--save", "two words"}, 2, "a title is one word"},
       {{"optimise", "--vary", "pn", "--save", "Twenty_characters_xx"}, 2, "a title is one word"},

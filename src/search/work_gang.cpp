@@ -55,30 +55,36 @@ void WorkGang::run_job(int count, Call call, void* context) {
     for (int i = 0; i < count; i++) call(context, i);
     return;
   }
-  count_ = count;
   call_ = call;
   context_ = context;
   failure_ = nullptr;
-  next_.store(0, std::memory_order_relaxed);
-  helpers_left_.store(int(helpers_.size()), std::memory_order_relaxed);
+  done_.store(0, std::memory_order_relaxed);
+  ticket_.store(std::uint64_t(count) << 32, std::memory_order_release);
   round_.fetch_add(1, std::memory_order_release);
   round_.notify_all();
-  take_pieces();
-  // Every helper checks out of the round before the next one may rewrite the job.
-  for (int spins = 0; helpers_left_.load(std::memory_order_acquire) != 0; spins++)
+  while (do_a_piece()) {
+  }
+  // The caller never waits for a helper that has not come: it did what was left itself.
+  for (int spins = 0; done_.load(std::memory_order_acquire) != count; spins++)
     pause_a_moment(spins);
   if (failure_) std::rethrow_exception(failure_);
 }
 
-void WorkGang::take_pieces() {
+bool WorkGang::do_a_piece() {
+  std::uint64_t ticket = ticket_.load(std::memory_order_acquire);
   for (;;) {
-    const int i = next_.fetch_add(1, std::memory_order_relaxed);
-    if (i >= count_) return;
-    try {
-      call_(context_, i);
-    } catch (...) {
-      const std::lock_guard<std::mutex> lock(failure_mutex_);
-      if (!failure_) failure_ = std::current_exception();
+    const std::uint32_t next = std::uint32_t(ticket), count = std::uint32_t(ticket >> 32);
+    if (next >= count) return false;
+    if (ticket_.compare_exchange_weak(ticket, ticket + 1, std::memory_order_acq_rel,
+                                      std::memory_order_acquire)) {
+      try {
+        call_(context_, int(next));
+      } catch (...) {
+        const std::lock_guard<std::mutex> lock(failure_mutex_);
+        if (!failure_) failure_ = std::current_exception();
+      }
+      done_.fetch_add(1, std::memory_order_release);
+      return true;
     }
   }
 }
@@ -95,8 +101,8 @@ void WorkGang::helper_loop() {
     }
     seen = now;
     if (closing_.load(std::memory_order_relaxed)) return;
-    take_pieces();
-    helpers_left_.fetch_sub(1, std::memory_order_release);
+    while (do_a_piece()) {
+    }
   }
 }
 

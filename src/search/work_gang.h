@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -38,19 +39,23 @@ class WorkGang {
  private:
   using Call = void (*)(void* context, int i);
   void run_job(int count, Call call, void* context);
-  void take_pieces();
+  // Takes the next piece of the job in hand, if one is left, and does it.
+  bool do_a_piece();
   void helper_loop();
 
-  // The job of the current round, written by the caller before the round starts.
-  int count_ = 0;
+  // The job in hand, written by the caller before the round starts and read by whoever takes a
+  // piece of it: no round ends while a piece taken is being done.
   Call call_ = nullptr;
   void* context_ = nullptr;
   std::exception_ptr failure_;
   std::mutex failure_mutex_;
 
-  std::atomic<unsigned> round_{0};    // bumped to start a round; helpers wait on it
-  std::atomic<int> next_{0};          // the next piece to take
-  std::atomic<int> helpers_left_{0};  // helpers still working on the round
+  // The pieces of the round (high half) and the next one to take (low half), in one word so
+  // that a piece is taken only while its round is in hand. A helper late for a round that has
+  // ended finds nothing left; one that is late for several takes a piece of the round in hand.
+  std::atomic<std::uint64_t> ticket_{0};
+  std::atomic<int> done_{0};       // pieces done in this round
+  std::atomic<unsigned> round_{0};  // bumped to wake the helpers
   std::atomic<bool> closing_{false};
   std::vector<std::thread> helpers_;
 };

@@ -99,15 +99,17 @@ CLI::App* add_optimise_command(CLI::App* program, OptimiseCommand* command) {
       ->allow_extra_args(false);
   optimise
       ->add_option("--save", command->save,
-                   "append the result to the data file under this new title (one in use is "
+                   "append the result under this new title to the data file: the one --file "
+                   "names, else the one the gear came from, else mardata here (a title in use is "
                    "refused)")
       ->type_name("TITLE");
   optimise->add_option("--seed", command->seed, "the seed of the global stage")
+      ->type_name("N")
       ->capture_default_str();
   optimise
       ->add_option("--evaluations", command->evaluations,
-                   "how many gears the search may judge, the start included")
-      ->check(CLI::Range(1, std::numeric_limits<int>::max()))
+                   "how many gears the search may judge, the start included (at least 1)")
+      ->type_name("N")
       ->capture_default_str();
   add_output_options(optimise, &command->format, {"table", "csv", "json"}, &command->output);
   return optimise;
