@@ -17,6 +17,13 @@ struct BinaryRun {
 BinaryRun run_marvane(const std::string& folder, const std::vector<std::string>& args,
                       const std::optional<std::string>& keys = std::nullopt);
 
+// A file's bytes (empty when it cannot be read), and a file made to hold exactly the text.
+std::string read_text(const std::string& path);
+void write_text(const std::string& path, const std::string& text);
+
+// The lines of a text, without their line breaks.
+std::vector<std::string> lines_of(const std::string& text);
+
 // A fresh, empty folder that is removed with everything in it when the object goes.
 class TempFolder {
  public:

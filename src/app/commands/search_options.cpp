@@ -13,6 +13,20 @@ namespace {
   throw CommandError(kExitUsage, option + " " + message);
 }
 
+// Every value of a repeated option read, or the first that does not read named.
+template <class Value, class Parse>
+std::vector<Value> each_read(const std::vector<std::string>& texts, const std::string& option,
+                             const Parse& parse) {
+  std::vector<Value> values;
+  for (const std::string& text : texts) {
+    std::string error;
+    std::optional<Value> value = parse(text, &error);
+    if (!value) usage_error(option, error);
+    values.push_back(std::move(*value));
+  }
+  return values;
+}
+
 }  // namespace
 
 void add_over_option(CLI::App* command, std::string* over) {
@@ -33,42 +47,23 @@ Notches resolve_over(const std::string& over) {
 }
 
 std::vector<Axis> resolve_axes(const std::vector<std::string>& texts) {
-  std::vector<Axis> axes;
-  for (const std::string& text : texts) {
-    std::string error;
-    const std::optional<Axis> axis = parse_axis(text, &error);
-    if (!axis) usage_error("--vary", error);
-    for (const Axis& other : axes)
-      if (other.dimension == axis->dimension)
-        usage_error("--vary", joined({axis->dimension->name, " is varied twice"}));
-    axes.push_back(*axis);
-  }
+  const std::vector<Axis> axes = each_read<Axis>(texts, "--vary", parse_axis);
   if (axes.empty() || axes.size() > 2)
     throw CommandError(kExitUsage, "a study varies one or two fields: --vary FIELD=FROM:TO:STEP");
+  if (axes.size() == 2 && axes[0].dimension == axes[1].dimension)
+    usage_error("--vary", joined({axes[0].dimension->name, " is varied twice"}));
   return axes;
 }
 
 std::vector<Variable> resolve_variables(const std::vector<std::string>& texts,
                                         const locodata& gear) {
-  std::vector<Variable> variables;
-  for (const std::string& text : texts) {
-    std::string error;
-    const std::optional<Variable> variable = parse_variable(text, gear, &error);
-    if (!variable) usage_error("--vary", error);
-    variables.push_back(*variable);
-  }
-  return variables;
+  return each_read<Variable>(texts, "--vary", [&](std::string_view text, std::string* error) {
+    return parse_variable(text, gear, error);
+  });
 }
 
 std::vector<Constraint> resolve_constraints(const std::vector<std::string>& texts) {
-  std::vector<Constraint> constraints;
-  for (const std::string& text : texts) {
-    std::string error;
-    const std::optional<Constraint> constraint = parse_constraint(text, &error);
-    if (!constraint) usage_error("--keep", error);
-    constraints.push_back(*constraint);
-  }
-  return constraints;
+  return each_read<Constraint>(texts, "--keep", parse_constraint);
 }
 
 Quantity resolve_objective(const std::string& name) {
