@@ -75,15 +75,10 @@ CLI::App* add_optimise_command(CLI::App* program, OptimiseCommand* command) {
       "stage over the bounds, then local polishes, the same result for the same seed. Prints the "
       "dimensions, figures and constraints before and after. Exit status 1 when no gear within "
       "the bounds keeps the constraints, 2 for a bad command line.");
-  add_gear_options(optimise, &command->gear);
-  optimise
-      ->add_option("--vary", command->vary,
-                   "a field to vary between LO and HI; without bounds, within 15 % of its value; "
-                   "repeatable")
-      ->type_name("FIELD[=LO:HI]")
-      ->required()
-      ->allow_extra_args(false);
-  add_over_option(optimise, &command->over);
+  add_design_options(optimise, &command->gear, &command->vary, "FIELD[=LO:HI]",
+                     "a field to vary between LO and HI; without bounds, within 15 % of its "
+                     "value; repeatable",
+                     &command->over);
   optimise
       ->add_option("--objective", command->objective,
                    "the figure to improve: " + quantity_names(true) +

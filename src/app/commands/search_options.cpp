@@ -29,7 +29,14 @@ std::vector<Value> each_read(const std::vector<std::string>& texts, const std::s
 
 }  // namespace
 
-void add_over_option(CLI::App* command, std::string* over) {
+void add_design_options(CLI::App* command, GearOptions* gear, std::vector<std::string>* vary,
+                        const std::string& vary_form, const std::string& vary_help,
+                        std::string* over) {
+  add_gear_options(command, gear);
+  command->add_option("--vary", *vary, vary_help)
+      ->type_name(vary_form)
+      ->required()
+      ->allow_extra_args(false);
   *over = kDefaultOver;
   command
       ->add_option("--over", *over,

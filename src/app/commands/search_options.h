@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands/gear_options.h"
 #include "search/arguments.h"
 #include "search/constraint.h"
 #include "search/merit.h"
@@ -18,8 +19,11 @@ namespace marvane {
 
 inline constexpr const char* kDefaultOver = "+-10:25:2.5";
 
-// Adds --over RANGES.
-void add_over_option(CLI::App* command, std::string* over);
+// Adds the gear options, --vary (required, repeatable, in the form and with the help given) and
+// --over RANGES.
+void add_design_options(CLI::App* command, GearOptions* gear, std::vector<std::string>* vary,
+                        const std::string& vary_form, const std::string& vary_help,
+                        std::string* over);
 
 // Each throws CommandError(kExitUsage) naming the value that does not read.
 Notches resolve_over(const std::string& over);

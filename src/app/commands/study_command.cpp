@@ -18,14 +18,9 @@ CLI::App* add_study_command(CLI::App* program, StudyCommand* command) {
       "each: worst cut-off imbalance (points of stroke), spread of lead, worst die displacement, "
       "valve travel and cut-off at full gear, least and greatest lead, swing of the lever. Exit "
       "status 1 when a row cannot be placed at every slide angle, 2 for a bad command line.");
-  add_gear_options(study, &command->gear);
-  study
-      ->add_option("--vary", command->vary,
-                   "a field and the values it takes, FROM to TO in steps of STEP; once or twice")
-      ->type_name("FIELD=FROM:TO:STEP")
-      ->required()
-      ->allow_extra_args(false);
-  add_over_option(study, &command->over);
+  add_design_options(study, &command->gear, &command->vary, "FIELD=FROM:TO:STEP",
+                     "a field and the values it takes, FROM to TO in steps of STEP; once or twice",
+                     &command->over);
   add_output_options(study, &command->format, {"table", "csv", "json"}, &command->output);
   return study;
 }
