@@ -11,7 +11,8 @@
 PACKAGES := g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
             libpng-dev libsdl2-dev libx11-dev libxtst-dev xvfb xauth clang libclang-rt-14-dev \
             help2man man-db groff-base desktop-file-utils dpkg-dev lintian \
-            libcli11-dev nlohmann-json3-dev hyperfine python3 libnlopt-cxx-dev
+            libcli11-dev nlohmann-json3-dev hyperfine python3 \
+            libcairo2-dev python3-ezdxf librsvg2-bin poppler-utils libnlopt-cxx-dev
 # The web version is built with Emscripten and tested in Chromium; Node.js and npm come with
 # them from Debian where the machine has none of its own.
 WEB_PACKAGES := emscripten chromium python3
@@ -116,11 +117,16 @@ web-test-deps: web-deps
 	  cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund; \
 	fi
 
-# The reader of the data file under libFuzzer for a minute, starting from tests/fuzz_seeds;
-# what it finds new goes to build-fuzz/corpus.
+# The fuzz targets under libFuzzer, each for a bounded time from its seeds: the reader of the data
+# file (tests/fuzz_seeds) and whole sessions, data file and key script (tests/fuzz_seeds_session).
+# What they find new goes to build-fuzz/corpus and build-fuzz/corpus_session; the program's own
+# messages on standard error are left out of the session fuzzer's log.
+FUZZ_SECONDS ?= 60
 fuzz: deps
-	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DMARVANE_FUZZ=ON -DMARVANE_SANITIZE=ON -DMARVANE_BENCH=OFF -DMARVANE_WINDOW=OFF
-	cmake --build build-fuzz -j $(JOBS) --target fuzz_data_file
-	mkdir -p build-fuzz/corpus
-	./build-fuzz/tests/fuzz_data_file -max_total_time=60 build-fuzz/corpus tests/fuzz_seeds
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_data_file fuzz_session
+	mkdir -p build-fuzz/corpus build-fuzz/corpus_session
+	./build-fuzz/tests/fuzz_data_file -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus tests/fuzz_seeds
+	./build-fuzz/tests/fuzz_session -max_total_time=$(FUZZ_SECONDS) -timeout=20 -close_fd_mask=2 \
+	  build-fuzz/corpus_session tests/fuzz_seeds_session

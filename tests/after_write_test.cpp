@@ -56,25 +56,26 @@ class AfterWrite : public ::testing::Test {
   fs::path folder_, old_cwd_;
   const StoreCalls system_calls_ = store_calls();
   std::string why_;
+  std::size_t at_ = 0;
 };
 
 TEST_F(AfterWrite, EachCompletedWriteIsToldWithTheFileWhole) {
-  ASSERT_TRUE(append_to_file("mardata", "first\n", &why_)) << why_;
-  ASSERT_TRUE(append_to_file("mardata", "second\n", &why_)) << why_;
-  ASSERT_TRUE(replace_file("mardata", "third\n", &why_)) << why_;
+  ASSERT_TRUE(append_to_file("mardata", "first\n", &at_, &why_)) << why_;
+  ASSERT_TRUE(append_to_file("mardata", "second\n", &at_, &why_)) << why_;
+  ASSERT_TRUE(replace_data_file("mardata", "third\n", &why_)) << why_;
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"mardata", "first\n"}, {"mardata", "first\nsecond\n"}, {"mardata", "third\n"}};
   EXPECT_EQ(told, expected);
 }
 
 TEST_F(AfterWrite, AFailedWriteIsNotTold) {
-  ASSERT_TRUE(append_to_file("mardata", "kept\n", &why_)) << why_;
+  ASSERT_TRUE(append_to_file("mardata", "kept\n", &at_, &why_)) << why_;
   told.clear();
   store_calls().rename = failing_rename;
-  EXPECT_FALSE(replace_file("mardata", "lost\n", &why_));
+  EXPECT_FALSE(replace_data_file("mardata", "lost\n", &why_));
   store_calls() = system_calls_;
   store_calls().write = failing_write;
-  EXPECT_FALSE(append_to_file("mardata", "lost\n", &why_));
+  EXPECT_FALSE(append_to_file("mardata", "lost\n", &at_, &why_));
   EXPECT_TRUE(told.empty());
 }
 

@@ -1,5 +1,6 @@
 // Fuzz target for the reader of the gear data file: any bytes at all are read without a fault,
-// every record taken is sound, and writing the records back before the rest keeps everything.
+// every record taken is sound, the records' spans lie end to end and each reads back alone as its
+// record, and writing the records back before the rest keeps everything.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -33,6 +34,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(r.name[0] != '\0');
     for (const Dimension& d : kDimensions) check(std::isfinite(r.*d.field));
   }
+
+  // A rewrite keeps a record as its span stands: the span alone reads as that record, exactly.
+  check(reading.spans.size() == reading.records.size());
+  std::size_t end = 0;
+  for (std::size_t k = 0; k < reading.spans.size(); ++k) {
+    const RecordSpan& span = reading.spans[k];
+    check(span.begin == end && span.begin < span.end);
+    end = span.end;
+    const GearReading alone = parse_gear_records(kept_record_text(bytes, span), SIZE_MAX);
+    check(alone.records.size() == 1);
+    const locodata& a = alone.records[0];
+    const locodata& b = reading.records[k];
+    check(std::strcmp(a.name, b.name) == 0 && a.slide == b.slide);
+    for (const Dimension& d : kDimensions) check(a.*d.field == b.*d.field);
+  }
+  check(end == reading.stop);
 
   // The rewrite after a deletion: the records held, then the rest exactly as it stood.
   std::string rewritten;

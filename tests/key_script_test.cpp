@@ -125,9 +125,10 @@ TEST(HeadlessKeys, RunningOutEndsTheRunWithStatusThree) {
 }
 
 TEST(HeadlessKeys, ShotIsTakenAtTheNextWaitAfterThePreviousKey) {
-  const auto dir = std::filesystem::temp_directory_path() / "marvane_shot_test";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  // A folder of this run's own: other runs of the suite may be shooting at the same time.
+  std::string made = (std::filesystem::temp_directory_path() / "marvane_shot_test_XXXXXX").string();
+  ASSERT_NE(mkdtemp(made.data()), nullptr);
+  const std::filesystem::path dir = made;
   reset_graphics();
   HeadlessOptions options;
   options.shots_dir = dir.string();

@@ -50,11 +50,21 @@ TempFolder::~TempFolder() {
   std::filesystem::remove_all(path_, ignored);
 }
 
+WorkingFolder::WorkingFolder() : old_path_(std::filesystem::current_path()) {
+  std::filesystem::current_path(path());
+}
+
+WorkingFolder::~WorkingFolder() {
+  std::error_code ignored;
+  std::filesystem::current_path(old_path_, ignored);
+}
+
 BinaryRun run_marvane(const std::string& folder, const std::vector<std::string>& args,
-                      const std::optional<std::string>& keys) {
+                      const std::optional<std::string>& keys, const StandardOutput& output) {
   const TempFolder scratch;  // the key script and the caught output, apart from folder
   const std::string keys_path = scratch.path() + "/keys";
-  const std::string out_path = scratch.path() + "/out", err_path = scratch.path() + "/err";
+  const std::string out_path = output.path.empty() ? scratch.path() + "/out" : output.path;
+  const std::string err_path = scratch.path() + "/err";
   std::vector<std::string> words = {MARVANE_BINARY};
   words.insert(words.end(), args.begin(), args.end());
   if (keys) {
@@ -76,6 +86,7 @@ BinaryRun run_marvane(const std::string& folder, const std::vector<std::string>&
     if (in < 0 || out < 0 || err < 0 || chdir(folder.c_str()) != 0 || dup2(in, 0) < 0 ||
         dup2(out, 1) < 0 || dup2(err, 2) < 0)
       _exit(127);
+    if (output.closed) close(1);
     execv(argv[0], argv.data());
     _exit(127);
   }
@@ -84,8 +95,39 @@ BinaryRun run_marvane(const std::string& folder, const std::vector<std::string>&
     if (errno != EINTR) throw std::runtime_error("lost the run of " + words[0]);
   BinaryRun run;
   run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
-  run.out = read_text(out_path);
+  if (output.path.empty()) run.out = read_text(out_path);
   run.err = read_text(err_path);
+  return run;
+}
+
+ChildRun run_in_child(const std::function<std::string()>& body, rlim_t file_size_limit) {
+  int pipe_fds[2];
+  if (pipe(pipe_fds) != 0) throw std::runtime_error("cannot make a pipe");
+  const pid_t child = fork();
+  if (child < 0) throw std::runtime_error("cannot start a child process");
+  if (child == 0) {
+    close(pipe_fds[0]);
+    const rlimit limit{file_size_limit, file_size_limit};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    alarm(10);
+    const std::string shown = body();
+    for (std::size_t done = 0; done < shown.size();) {
+      const ssize_t n = write(pipe_fds[1], shown.data() + done, shown.size() - done);
+      if (n <= 0) break;
+      done += std::size_t(n);
+    }
+    _exit(0);
+  }
+  close(pipe_fds[1]);
+  ChildRun run;
+  char block[4096];
+  for (ssize_t n; (n = read(pipe_fds[0], block, sizeof block)) > 0;)
+    run.shown.append(block, std::size_t(n));
+  close(pipe_fds[0]);
+  int wait_status = 0;
+  while (waitpid(child, &wait_status, 0) < 0)
+    if (errno != EINTR) throw std::runtime_error("lost a child process");
+  run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
   return run;
 }
 

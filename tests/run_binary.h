@@ -1,6 +1,9 @@
 // Runs the built program as a separate process, the way a person or a script starts it.
 #pragma once
 
+#include <sys/resource.h>
+
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,10 +15,28 @@ struct BinaryRun {
   std::string out, err;
 };
 
+// Where the program's standard output goes; by default it is caught in BinaryRun::out.
+struct StandardOutput {
+  std::string path;     // a file or device to write to instead (BinaryRun::out stays empty)
+  bool closed = false;  // no standard output at all
+};
+
 // Runs the program in folder with the arguments and standard input empty. A key script, when
 // given, is written to a file of its own outside folder and named to the program by --keys.
 BinaryRun run_marvane(const std::string& folder, const std::vector<std::string>& args,
-                      const std::optional<std::string>& keys = std::nullopt);
+                      const std::optional<std::string>& keys = std::nullopt,
+                      const StandardOutput& output = {});
+
+// What a routine run in a child process reports: how the child ended, and the text it returned.
+struct ChildRun {
+  int status = -1;  // the exit status; 128 + the signal's number when a signal ended it
+  std::string shown;
+};
+
+// Runs body in a child process of its own, for what could kill or hang the test: with the
+// file-size limit given (none by default), and an alarm that ends it after 10 s.
+ChildRun run_in_child(const std::function<std::string()>& body,
+                      rlim_t file_size_limit = RLIM_INFINITY);
 
 // A file's bytes (empty when it cannot be read), and a file made to hold exactly the text.
 std::string read_text(const std::string& path);
@@ -35,6 +56,17 @@ class TempFolder {
 
  private:
   std::string path_;
+};
+
+// A fresh folder that is the working directory while the object lives (the data file is looked
+// for there); the old working directory comes back, and the folder goes, with the object.
+class WorkingFolder : public TempFolder {
+ public:
+  WorkingFolder();
+  ~WorkingFolder();
+
+ private:
+  std::string old_path_;
 };
 
 }  // namespace marvane

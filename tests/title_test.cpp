@@ -59,11 +59,10 @@ TEST(Preface, WritesItsFourTexts) {
 class HeadlessRefusal : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("marvane_refusal_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    // A folder of this run's own: other runs of the suite may be going on at the same time.
+    std::string made = (std::filesystem::temp_directory_path() / "marvane_refusal_XXXXXX").string();
+    ASSERT_NE(mkdtemp(made.data()), nullptr);
+    dir = made;
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
   std::string write_script(const std::string& text) {
@@ -124,13 +123,14 @@ namespace marvane {
 namespace {
 
 TEST(Preface, AShotOfTheTitleShowsBlueTextOnLightGrey) {
-  const auto dir = std::filesystem::temp_directory_path() / "marvane_title_shot";
-  std::filesystem::remove_all(dir);
+  // A folder of this run's own: other runs of the suite may be shooting at the same time.
+  std::string made = (std::filesystem::temp_directory_path() / "marvane_title_shot_XXXXXX").string();
+  ASSERT_NE(mkdtemp(made.data()), nullptr);
+  const std::filesystem::path dir = made;
   reset_console();
   reset_graphics();
   HeadlessOptions options;
   options.shots_dir = dir.string();
-  std::filesystem::create_directories(dir);
   HeadlessFrontEnd front(parse_key_script("{SHOT title}x"), options);
   set_front_end(&front);
   preface();

@@ -1,7 +1,12 @@
 // The start of a run: the title screen, then one fixed sequence that never returns to a step.
 #include "app/startup.h"
 
+#include <optional>
+#include <string>
+
 #include "entry/choose.h"
+#include "gear/gear_error.h"
+#include "gear/record_format.h"
 #include "gear/solver.h"
 #include "platform/graphics.h"
 #include "screens/analysis.h"
@@ -18,12 +23,17 @@ void main_sequence() {
   input("mardata");
   set_graph();
   picture();
-  program.w_mid = mid_gear(*program.x);
-  table();
+  // A stored gear that cannot be placed is shown with its reason, for the editor to mend.
+  show_gear();
   data();
   // The analysis draws on the whole screen again, not in the editor's strip.
   cleardevice();
   graphdefaults();
+  // A gear left unmended ends here with its reason, before a number that is not one can reach
+  // the analysis.
+  if (const std::optional<std::string> fault = dimension_fault(*program.x))
+    throw GearError(GearError::Kind::Linkage, *fault + ", any key to proceed");
+  program.w_mid = mid_gear(*program.x);
   core();
 }
 

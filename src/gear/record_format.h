@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,17 @@ namespace marvane {
 // Most records offered at start-up; the ones after them stay in the file untouched.
 inline constexpr std::size_t kHeldRecords = 9;
 
+// Where one record stands in the text: from the end of the record before it (the start of the
+// text for the first) to the end of its own last line, so that the spans of the records read lie
+// end to end from the start of the text to `stop`.
+struct RecordSpan {
+  std::size_t begin = 0, end = 0;
+};
+
 // What reading the text of a data file found.
 struct GearReading {
   std::vector<locodata> records;  // the complete records read, in file order
+  std::vector<RecordSpan> spans;  // where each of them stands in the text
   // Where reading ended: after the last record read and the end of its line (0 when none was
   // read). What follows is either records beyond the limit or a rest that does not read.
   std::size_t stop = 0;
@@ -31,5 +40,22 @@ GearReading parse_gear_records(const std::string& bytes, std::size_t max_records
 
 // One record as the file stores it: 21 lines ended by "\n", dimensions with six decimals.
 std::string format_gear_record(const locodata& record);
+
+// A record kept by a rewrite, as it stood in the text: every title and number byte for byte (a
+// long title, a UTF-8 title, a value finer than six decimals stay as they were); only CR LF line
+// ends become the plain line breaks that this system writes.
+std::string kept_record_text(const std::string& bytes, const RecordSpan& span);
+
+// The values an entry field of the editor can take: ten characters, a digit or '-' first and
+// digits or '.' after it, so from -999999999 to 9999999999, the positive ones from 0.00000001
+// and the negative ones from -0.0000001. The editor's prompt shows a value of that range with
+// its whole part uncut; the gear's squares and products stay far inside a double.
+inline constexpr double kLeastEntered = -999999999.0, kGreatestEntered = 9999999999.0;
+inline constexpr double kSmallestPositiveEntered = 1e-8, kSmallestNegativeEntered = 1e-7;
+
+// The first dimension of the record that no entry field could hold, or that is 0 where the
+// gear divides by it (ab, cb, port width, pn, which the editor refuses as 0; de, dg1, gh, which
+// it works out), as a message naming it ("pn 1e+155 is out of range", "cb must not be 0").
+std::optional<std::string> dimension_fault(const locodata& record);
 
 }  // namespace marvane

@@ -96,6 +96,16 @@ std::string TextScreen::row_text(int row) const {
 
 const TextScreen& text_screen() { return screen; }
 
+std::string shown_on_a_stream(const std::string& text) {
+  std::string shown = text;
+  for (char& c : shown) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    const bool acted_on = c == '\n' || c == '\r' || c == '\b' || c == '\t';
+    if ((byte < 32 && !acted_on) || byte == 127 || (byte >= 0x80 && byte <= 0x9F)) c = '?';
+  }
+  return shown;
+}
+
 void textcolor(int colour) { fg = colour & 15; }
 void textbackground(int colour) { bg = colour & 7; }
 

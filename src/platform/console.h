@@ -54,6 +54,12 @@ int getch();
 bool kbhit();
 void delay(int ms);
 
+// Text as a stream shows it (a terminal, or the transcript of a headless run): a byte that a
+// terminal takes as a control, of seven bits or of eight (0x80 to 0x9F; 0x9B acts as ESC [),
+// becomes '?'; line breaks, carriage returns, backspaces and tabs stay, as the text screen
+// acts on them.
+std::string shown_on_a_stream(const std::string& text);
+
 // Puts the console back as the program finds it at start (for tests and new runs).
 void reset_console();
 

@@ -1,6 +1,9 @@
 // The headless front end: a key script types, the program's own clock keeps time.
 #include "platform/headless.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/program_end.h"
@@ -77,13 +80,21 @@ void HeadlessFrontEnd::pause(int ms) {
   if (ms > 0) now_ms_ += ms;
 }
 
+// A transcript or trace that cannot be written ends the run: what it would have shown is lost.
 void HeadlessFrontEnd::text_written(const std::string& text, int fg, int bg) {
   (void)fg, (void)bg;
-  if (options_.transcript) std::fwrite(text.data(), 1, text.size(), options_.transcript);
+  if (!options_.transcript) return;
+  const std::string shown = shown_on_a_stream(text);
+  if (std::fwrite(shown.data(), 1, shown.size(), options_.transcript) != shown.size())
+    throw ProgramEnd(ProgramEnd::Screen::Stderr,
+                     std::string("cannot write the transcript: ") + std::strerror(errno), 2);
 }
 
 void HeadlessFrontEnd::graphics_text(int x, int y, int colour, const std::string& text) {
-  if (options_.trace) std::fprintf(options_.trace, "%d %d %d %s\n", x, y, colour, text.c_str());
+  if (options_.trace &&
+      std::fprintf(options_.trace, "%d %d %d %s\n", x, y, colour, text.c_str()) < 0)
+    throw ProgramEnd(ProgramEnd::Screen::Stderr,
+                     std::string("cannot write the trace file: ") + std::strerror(errno), 2);
 }
 
 MouseState HeadlessFrontEnd::mouse() {

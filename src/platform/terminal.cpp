@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <deque>
 #include <string>
 
+#include "platform/console.h"
 #include "platform/program_end.h"
 
 namespace marvane {
@@ -28,10 +30,22 @@ std::string pending;   // the start of an escape sequence, not yet complete
 // PC colour numbers (blue is 1) to ANSI colour numbers (red is 1).
 constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
+// A screen that cannot be written to (a full disk or a closed pipe behind standard output) ends
+// the run: the user would go on blind.
 void write_all(const char* text, std::size_t n) {
   while (n > 0) {
     const ssize_t done = ::write(STDOUT_FILENO, text, n);
-    if (done <= 0) return;
+    if (done < 0 && errno == EINTR) continue;
+    if (done < 0 && errno == EAGAIN) {
+      pollfd out{STDOUT_FILENO, POLLOUT, 0};
+      poll(&out, 1, -1);
+      continue;
+    }
+    if (done <= 0)
+      throw ProgramEnd(
+          ProgramEnd::Screen::Stderr,
+          std::string("cannot write to standard output: ") + std::strerror(done < 0 ? errno : EIO),
+          2);
     text += done;
     n -= std::size_t(done);
   }
@@ -72,7 +86,9 @@ void restore_terminal() {
   if (!raw) return;
   raw = 0;
   static const char reset[] = "\x1b[0m\r\n";
-  (void)::write(STDOUT_FILENO, reset, sizeof reset - 1);
+  // Best effort: a terminal that takes no more output is left as it is.
+  if (::write(STDOUT_FILENO, reset, sizeof reset - 1) < 0) {
+  }
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_mode);
 }
 
@@ -171,7 +187,7 @@ void TerminalFrontEnd::pause(int ms) {
 
 void TerminalFrontEnd::text_written(const std::string& text, int fg, int bg) {
   std::string out = colour_escape(fg, bg);
-  for (char c : text) {
+  for (char c : shown_on_a_stream(text)) {
     if (c == '\n')
       out += "\r\n";
     else

@@ -10,8 +10,10 @@
 #include "display/summary.h"
 #include "entry/choose.h"
 #include "entry/fields.h"
+#include "gear/gear_error.h"
 #include "gear/solver.h"
 #include "gear/sweep.h"
+#include "gear/valve_events.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "screens/movie.h"
@@ -24,6 +26,20 @@ namespace {
 constexpr const char* kPrompt = "input slide angle +ve forwards, 99 to quit ";
 constexpr int kRuns = 5;
 
+// A sweep whose numbers overflowed gives no oval and no row of valve events: "nan" and "inf" are
+// never shown.
+void refuse_overflow(const Sweep& s, const locodata& r) {
+  bool finite = std::isfinite(s.maxdie);
+  for (int k = 0; k < kRevolution; ++k)
+    finite = finite && std::isfinite(s.posn_c[k]) && std::isfinite(s.valtrav[k]);
+  const ValveEvents events = valve_events(s, r);
+  for (const double value :
+       {events.front_lead, events.front_port, events.back_lead, events.back_port,
+        events.front_cut.value_or(0), events.back_cut.value_or(0)})
+    finite = finite && std::isfinite(value);
+  if (!finite) throw GearError(GearError::Kind::Math, "valve travel out of range\n");
+}
+
 void oval_diagrams(const char* temp1) {
   const locodata& r = *program.x;
   double w = 0;
@@ -35,6 +51,7 @@ void oval_diagrams(const char* temp1) {
     gdouble(50, 320 + 15 * run, &w);
     if (w >= 90) break;
     const Sweep s = sweep(r, w);
+    refuse_overflow(s, r);
     plot(s.posn_c.data(), s.valtrav.data(), r.ab, r.lap, r.pw);
     summary(s.posn_c.data(), s.valtrav.data(), s.maxdie, r.ab, r.lap, run);
   }

@@ -5,11 +5,17 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "entry/choose.h"
 #include "entry/fields.h"
 #include "gear/design.h"
+#include "gear/gear_error.h"
+#include "gear/record_format.h"
 #include "gear/solver.h"
+#include "gear/sweep.h"
 #include "platform/graphics.h"
 #include "platform/program_end.h"
 #include "screens/design_aids.h"
@@ -120,8 +126,17 @@ void one_pass() {
       ask_below(nullptr, "as", &program.x->as);
   }
   slide_fields();
-  program.w_mid = mid_gear(*program.x);
-  table();
+  show_gear();
+}
+
+// A failure's message as the strip shows it while the editor goes on: without the line break and
+// the request for a key that end it where the program ends.
+std::string without_key_request(std::string message) {
+  for (const std::string_view ending : {"\n", ", any key to proceed"})
+    if (message.size() >= ending.size() &&
+        message.compare(message.size() - ending.size(), ending.size(), ending) == 0)
+      message.erase(message.size() - ending.size());
+  return message;
 }
 
 // A question at (50, 110) is wiped by drawing it again in the background colour.
@@ -133,6 +148,21 @@ void wipe(const char* question) {
 }
 
 }  // namespace
+
+void show_gear() {
+  std::optional<std::string> fault = dimension_fault(*program.x);
+  if (!fault) {
+    try {
+      program.w_mid = mid_gear(*program.x);
+      // The analysis begins by placing the gear at both dead centres with the slide upright.
+      mean_valve(*program.x, fixed_points(*program.x));
+    } catch (const GearError& failure) {
+      fault = without_key_request(failure.what());
+    }
+  }
+  table();
+  if (fault) outtext(fault->c_str());
+}
 
 void data() {
   int change = 0;

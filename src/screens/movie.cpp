@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "gear/gear_error.h"
 #include "numerics/angles.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -94,6 +95,19 @@ Frame derive(double w, double valve_travel, const Joints& k) {
   return f;
 }
 
+bool finite(const Frame& f) {
+  for (const double v :
+       {f.scale,        f.rod_left,    f.rod_right, f.rod_row,    f.x13,          f.y13,
+        f.stangle,      f.endangle,    f.radius,    f.xtop,       f.ytop,         f.xbot,
+        f.ybot,         f.j_mark_left, f.j_row,     f.c,          f.b_col,        f.b_row,
+        f.a_col,        f.f_col,       f.f_row,     f.e_col,      f.e_row,        f.d_col,
+        f.d_row,        f.g_col,       f.g_row,     f.h_col,      f.h_row,        f.n_col,
+        f.n_row,        f.p_col,       f.p_row,     f.valve_left, f.valve_length, f.end_to_cavity,
+        f.cavity_length})
+    if (!std::isfinite(v)) return false;
+  return true;
+}
+
 // The face on row 403 with its two ports, 30 pixels wide and open at the bottom.
 void port_face() {
   moveto(140, 403);
@@ -161,6 +175,9 @@ void mechanism(const Frame& f) {
 
 void movie(double w, const double* valtrav, const Joints& joints, int crank) {
   const Frame f = derive(w, valtrav[std::abs(crank)], joints);
+  // A gear with no width to scale the picture by (4 ab + cb of 0), or a joint, a valve travel or
+  // a valve sketch beyond the numbers, has no frame: it is reported, never drawn.
+  if (!finite(f)) throw GearError(GearError::Kind::Math, "gear cannot be drawn to scale\n");
 
   port_face();  // in the colour and style the previous frame left: blue, solid
 

@@ -1,6 +1,8 @@
 // The gear data file on disk: found in the working directory whatever the case of its name, read
-// whole, added to at its end and replaced whole. A write either happens whole or leaves the file
-// exactly as it was.
+// from its start, added to at its end and rewritten whole. A write either happens whole or leaves
+// the file exactly as it was. Every reading and writing holds an advisory lock on the file
+// (flock), shared to read, exclusive to write, so that two copies of the program in one folder
+// never write over each other; a lock is waited for a short while only.
 #pragma once
 
 #include <sys/types.h>
@@ -10,23 +12,58 @@
 
 namespace marvane {
 
+// The most bytes read from the start of the file: far more than nine records need, and little
+// memory, however large the file.
+inline constexpr std::size_t kReadLimit = std::size_t(1) << 20;
+
+// How long a lock held by another copy is waited for before the operation is given up; the
+// locks are held only while a file is read or written.
+inline constexpr int kLockWaitMs = 2000;
+
+// A temporary file left by a rewrite that was killed half-way is removed by a later write once
+// it is this old (no copy writes for that long).
+inline constexpr int kStaleTempSeconds = 300;
+
 // The file of the working directory that `filename` names, its case not counting: the exact
 // spelling if present, else the lower-case one, else the first other spelling in sorted order;
-// the lower-case form when there is none (that is the name a new file gets).
+// the lower-case form when there is none (that is the name a new file gets). Anything but a
+// folder counts, so that a link or a FIFO of that name is refused with a message, not passed by.
 std::string data_file_name(const std::string& filename);
 
-// The whole file into *bytes; false when it cannot be opened or read.
-bool read_data_file(const std::string& path, std::string* bytes);
+// The bytes read from the start of the data file.
+struct DataFileText {
+  std::string bytes;  // the whole file, or, when `whole` is false, its first bytes up to the
+                      // last blank within kReadLimit, so that no word is cut
+  bool whole = true;
+};
 
-// Writes the text beside the file and puts it in the file's place once it is complete on the
-// disk. On failure the file is as it was and *why says what the system said.
-bool replace_file(const std::string& path, const std::string& text, std::string* why);
+enum class ReadOutcome { Read, Missing, Refused };
 
-// Adds the text at the end of the file (created if need be), after a line break if the file's
-// last line has none. On failure the file is cut back to its old length and *why says why.
-bool append_to_file(const std::string& path, std::string text, std::string* why);
+// Reads the file. Missing: there is no file of that name. Refused: a link to nothing, a folder,
+// FIFO or device (never opened to read, so never waited on), a file that cannot be read or stays
+// locked; *why says which.
+ReadOutcome read_data_file(const std::string& path, DataFileText* text, std::string* why);
 
-// Told the name of the file each time replace_file or append_to_file has completed a write, for
+// Replaces the file, through a link to its target, by `head` followed by the file's own bytes
+// from `rest_from` to its end, provided it still begins with `expected`, the bytes read before
+// (head is made of them): what another copy added at the end since then is kept. The new file
+// is written beside the old one and takes its place once it is complete on the disk, with the
+// old one's mode and owner. On failure the file is as it was and *why says why; a file changed
+// otherwise since it was read is not rewritten.
+bool rewrite_data_file(const std::string& path, const std::string& expected,
+                       const std::string& head, std::size_t rest_from, std::string* why);
+
+// Puts `text` in the file's place whole, through the same steps as rewrite_data_file, or makes the
+// file of it when there is none (a file other than a data file, or one larger than kReadLimit, is
+// refused). On failure the file is as it was and *why says why.
+bool replace_data_file(const std::string& path, const std::string& text, std::string* why);
+
+// Adds the text at the end of the file (created if there is none), after a line break if the
+// file's last line has none; *at is where the text begins. On failure the file is cut back to
+// its old length and *why says why. A link to nothing is refused rather than followed.
+bool append_to_file(const std::string& path, std::string text, std::size_t* at, std::string* why);
+
+// Told the name of the file each time rewrite_data_file or append_to_file has completed a write, for
 // a copy kept outside the file system (the browser keeps its files in its own storage); nullptr
 // for none.
 void set_after_write(void (*written)(const std::string& path));

@@ -81,10 +81,7 @@ EMSCRIPTEN_KEEPALIVE void marvane_web_upload(const char* bytes, int size) {
   }
   const std::string path = marvane::data_file_name(kDataFile);
   std::string why;
-  // A first file is added to nothing, which is whole or not at all as well.
-  const bool written = access(path.c_str(), F_OK) == 0 ? marvane::replace_file(path, text, &why)
-                                                       : marvane::append_to_file(path, text, &why);
-  if (!written) {
+  if (!marvane::replace_data_file(path, text, &why)) {
     page_upload_refused(("it could not be written: " + why).c_str());
     return;
   }
@@ -93,11 +90,13 @@ EMSCRIPTEN_KEEPALIVE void marvane_web_upload(const char* bytes, int size) {
 
 EMSCRIPTEN_KEEPALIVE void marvane_web_download() {
   const std::string path = marvane::data_file_name(kDataFile);
-  std::string bytes;
-  if (!marvane::read_data_file(path, &bytes)) {
+  marvane::DataFileText file;
+  std::string why;
+  if (marvane::read_data_file(path, &file, &why) != marvane::ReadOutcome::Read || !file.whole) {
     page_no_download();
     return;
   }
+  const std::string& bytes = file.bytes;
   page_offer_download(path.c_str(), bytes.data(), int(bytes.size()));
 }
 

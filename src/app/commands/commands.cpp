@@ -7,8 +7,10 @@
 #include <sstream>
 
 #include "app/commands/command_error.h"
+#include "app/commands/draw_command.h"
 #include "app/commands/events_command.h"
 #include "app/commands/optimise_command.h"
+#include "app/commands/report_command.h"
 #include "app/commands/study_command.h"
 #include "app/commands/trace_command.h"
 
@@ -16,7 +18,7 @@ namespace marvane {
 
 namespace {
 
-constexpr const char* kCommands[] = {"events", "trace", "study", "optimise"};
+constexpr const char* kCommands[] = {"events", "trace", "draw", "report", "study", "optimise"};
 
 // Each line of the message under the command's name.
 void tell(std::ostream& err, const std::string& command, const std::string& message) {
@@ -35,6 +37,8 @@ const char* commands_usage() {
   return "commands (each with --help):\n"
          "  marvane events   valve events notch by notch: table, csv or json\n"
          "  marvane trace    one revolution degree by degree: csv or json\n"
+         "  marvane draw     drawings: ovals, gear or events as SVG, PDF, PNG or DXF\n"
+         "  marvane report   the design report of the gear as a PDF\n"
          "  marvane study    figures of merit over a grid of one or two fields\n"
          "  marvane optimise a search for better dimensions under constraints\n";
 }
@@ -44,10 +48,14 @@ int run_command(const std::vector<std::string>& args, std::ostream& out, std::os
   program.require_subcommand(1, 1);
   EventsCommand events;
   TraceCommand trace;
+  DrawCommand draw;
+  ReportCommand report;
   StudyCommand study;
   OptimiseCommand optimise;
   CLI::App* events_command = add_events_command(&program, &events);
   CLI::App* trace_command = add_trace_command(&program, &trace);
+  CLI::App* draw_command = add_draw_command(&program, &draw);
+  CLI::App* report_command = add_report_command(&program, &report);
   CLI::App* study_command = add_study_command(&program, &study);
   add_optimise_command(&program, &optimise);
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // as the parser takes them
@@ -60,6 +68,8 @@ int run_command(const std::vector<std::string>& args, std::ostream& out, std::os
   try {
     if (events_command->parsed()) return run_events(events, out, err);
     if (trace_command->parsed()) return run_trace(trace, out, err);
+    if (draw_command->parsed()) return run_draw(draw, out, err);
+    if (report_command->parsed()) return run_report(report, out, err);
     if (study_command->parsed()) return run_study(study, out, err);
     return run_optimise(optimise, out, err);
   } catch (const CommandError& error) {

@@ -54,11 +54,16 @@ struct DataFile {
 };
 
 std::string read_or_fail(const std::string& path, int status) {
-  std::string bytes;
-  if (!read_data_file(path, &bytes))
-    throw CommandError(status,
-                       "cannot read the data file " + quoted(path) + ": " + std::strerror(errno));
-  return bytes;
+  DataFileText text;
+  std::string why;
+  if (read_data_file(path, &text, &why) != ReadOutcome::Read)
+    throw CommandError(status, "cannot read the data file " + quoted(path) + ": " + why);
+  // The reader stops at kReadLimit bytes, far beyond any data file of gears.
+  if (!text.whole)
+    throw CommandError(kExitFailed, "the data file " + quoted(path) + " is larger than " +
+                                        std::to_string(kReadLimit >> 20) +
+                                        " MiB: it is not a data file of gears");
+  return text.bytes;
 }
 
 // Every record of the file, without the limit of the start-up's list. A rest that does not read

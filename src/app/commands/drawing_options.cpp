@@ -1,0 +1,103 @@
+// The options of the drawing commands, and the writing of a drawing's file.
+#include "app/commands/drawing_options.h"
+
+#include <CLI/CLI.hpp>
+
+#include "app/commands/command_error.h"
+#include "app/commands/gear_options.h"
+#include "app/commands/output_file.h"
+
+namespace marvane {
+
+namespace {
+
+const char* extension(drawing::Format format) {
+  switch (format) {
+    case drawing::Format::Svg:
+      return ".svg";
+    case drawing::Format::Pdf:
+      return ".pdf";
+    case drawing::Format::Png:
+      return ".png";
+    case drawing::Format::Dxf:
+      break;
+  }
+  return ".dxf";
+}
+
+}  // namespace
+
+const char* const kSheetScaleHelp =
+    "the drawing's scale, such as 1:5, 2:1 or 0.2 (default: the largest standard scale at which "
+    "it fits on A4; a larger sheet where the scale asks for one)";
+
+void add_drawing_options(CLI::App* command, DrawingOptions* options,
+                         const std::string& scale_help) {
+  command
+      ->add_option("--output", options->output,
+                   "the file to write, whole or not at all; its extension names the format")
+      ->type_name("FILE")
+      ->required();
+  command
+      ->add_option("--unit", options->unit,
+                   "what one unit of the gear record is, so that the drawing has its true size")
+      ->type_name("in|mm")
+      ->capture_default_str();
+  if (!scale_help.empty())
+    command->add_option("--scale", options->scale, scale_help)->type_name("S");
+}
+
+DrawingChoice resolve_drawing(const DrawingOptions& options,
+                              const std::vector<drawing::Format>& formats) {
+  const std::optional<drawing::Format> format = drawing::format_of(options.output);
+  bool known = false;
+  std::string names;
+  for (drawing::Format f : formats) {
+    known = known || (format && *format == f);
+    names += std::string(names.empty() ? "" : ", ") + extension(f);
+  }
+  if (!known)
+    throw CommandError(kExitUsage, "--output '" + options.output +
+                                       "': the extension names the format, one of " + names);
+  const std::optional<drawing::LengthUnit> unit = drawing::parse_unit(options.unit);
+  if (!unit)
+    throw CommandError(kExitUsage, "--unit '" + options.unit + "': one unit is in or mm");
+  DrawingChoice choice{*format, *unit, std::nullopt};
+  if (!options.scale.empty()) {
+    choice.scale = drawing::parse_scale(options.scale);
+    if (!choice.scale)
+      throw CommandError(kExitUsage, "--scale '" + options.scale +
+                                         "': a scale is such as 1:5, 2:1 or 0.2, above 0");
+  }
+  return choice;
+}
+
+std::vector<drawing::NotchEvents> drawing_rows(const std::vector<NotchRow>& rows) {
+  std::vector<drawing::NotchEvents> taken;
+  for (const NotchRow& row : rows) {
+    drawing::NotchEvents notch;
+    notch.w = row.w;
+    if (row.failure) notch.failure = plain_reason(*row.failure);
+    notch.events = row.events.row;
+    notch.maxdie = row.maxdie;
+    notch.front_release = row.events.front.release;
+    notch.back_release = row.events.back.release;
+    notch.front_compression = row.events.front.compression;
+    notch.back_compression = row.events.back.compression;
+    taken.push_back(notch);
+  }
+  return taken;
+}
+
+void write_drawing(const std::string& path, const drawing::Sheet& sheet,
+                   drawing::Format format, const std::string& title, std::ostream& out) {
+  std::string bytes;
+  try {
+    bytes = drawing::render(sheet, format, title);
+  } catch (const drawing::DrawingError& error) {
+    throw CommandError(kExitUsage, error.what());
+  }
+  write_result(path, bytes, out);
+}
+
+}  // namespace marvane

@@ -1,0 +1,245 @@
+// The pages of the design report.
+#include "drawing/report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "drawing/gear_drawing.h"
+#include "drawing/oval_drawing.h"
+#include "drawing/render.h"
+#include "gear/design.h"
+#include "gear/solver.h"
+
+namespace marvane::drawing {
+
+namespace {
+
+const Layer kText{"TEXT", {0, 0, 0, 7}, 0.25, false};
+const Layer kFail{"FAILED", {0.8, 0, 0, 1}, 0.25, false};
+constexpr double kLineMm = 5;
+constexpr double kTextMm = 2.6;
+constexpr std::size_t kRowsPerPage = 30;
+constexpr int kOvalNotches = 5;
+
+// What each dimension of the record is, in the order of the data file.
+constexpr const char* kMeanings[] = {
+    "crank radius (half the stroke)", "connecting rod",
+    "anchor link",                    "lap of the slide valve",
+    "port width",                     "height of the valve rod's line",
+    "drive beam, d to e",             "valve rod",
+    "height of the slide centre",     "drive beam, d to g1",
+    "offset of g from g1",            "vibrating lever, g to h",
+    "vibrating lever, h to m",        "offset of n from m",
+    "slide radius",                   "place of d on the connecting rod",
+    "depth of the anchor point",      "anchor point from the axle",
+    "slide centre from the axle"};
+
+std::string fixed(double value, int decimals) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+// A page of text lines from the top, each in its place, with room for more.
+class TextPage {
+ public:
+  explicit TextPage(Sheet* sheet) : sheet_(sheet), y_(sheet->height_mm - kMarginMm - 4) {}
+  void line(const std::string& text, double height = kTextMm, bool mono = false,
+            double indent = 0, const Layer& layer = kText) {
+    figure_.add(figure_.layer(layer), label({kMarginMm + 5 + indent, y_}, text, height,
+                                            Across::Left, Upright::Top, mono));
+    y_ -= std::max(kLineMm, 1.8 * height);
+  }
+  void skip(double mm = kLineMm) { y_ -= mm; }
+  void finish() { sheet_->views.push_back({figure_, page_mapping(*sheet_)}); }
+
+ private:
+  Sheet* sheet_;
+  Figure figure_;
+  double y_;
+};
+
+Sheet a4() {
+  Sheet sheet;
+  sheet.width_mm = kA4.width_mm;
+  sheet.height_mm = kA4.height_mm;
+  return sheet;
+}
+
+// Padded with blanks to `width` characters; a character of several bytes (the degree sign)
+// takes one column.
+std::string padded(std::string text, std::size_t width) {
+  std::size_t columns = 0;
+  for (char c : text)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) columns++;
+  if (columns < width) text.append(width - columns, ' ');
+  return text;
+}
+
+Sheet title_page(const locodata& gear, double w_mid, LengthUnit unit,
+                 const std::vector<Check>& checks) {
+  Sheet sheet = a4();
+  TextPage page(&sheet);
+  page.line(std::string(gear.name) + ": design report", 5);
+  page.line(std::string("radial valve gear for slide valves; lengths in ") + unit_words(unit) +
+            "; " + (gear.slide == -1 ? "curved slide" : "straight slide") +
+            "; mid gear at slide angle " + fixed(w_mid, 2) + "\u00b0");
+  page.skip();
+  page.line("Dimensions", 3.2);
+  for (std::size_t i = 0; i < kDimensions.size(); i++)
+    page.line(padded(std::string(kDimensions[i].name), 5) +
+                  padded(fixed(gear.*kDimensions[i].field, 3), 12) + kMeanings[i],
+              kTextMm, true, 4);
+  page.skip();
+  page.line("Checks", 3.2);
+  page.line(padded("check", 36) + padded("measured", 26) + padded("limit", 22) + "verdict",
+            kTextMm, true, 4);
+  for (const Check& check : checks)
+    page.line(padded(check.name, 36) + padded(check.measured, 26) + padded(check.limit, 22) +
+                  (check.pass ? "pass" : "FAIL"),
+              kTextMm, true, 4, check.pass ? kText : kFail);
+  page.finish();
+  return sheet;
+}
+
+// A per cent of the stroke in 12 columns; "never" for an event that does not happen.
+std::string percent_column(const std::optional<double>& value) {
+  if (!value) return "       never";
+  char text[32];
+  std::snprintf(text, sizeof text, "%12.1f", *value);
+  return text;
+}
+
+std::string table_row(const NotchEvents& row, bool exhaust) {
+  char angle[32];
+  std::snprintf(angle, sizeof angle, "%8.1f", row.w);
+  if (row.failure) return angle + std::string("   the gear cannot be placed: ") + *row.failure;
+  const ValveEvents& e = row.events;
+  std::string text = angle + event_columns(e, row.maxdie) +
+                     (e.front_cut && e.back_cut ? percent_column(*e.front_cut - *e.back_cut)
+                                                : std::string("           -"));
+  if (exhaust)
+    text += percent_column(row.front_release) + percent_column(row.back_release) +
+            percent_column(row.front_compression) + percent_column(row.back_compression);
+  return text;
+}
+
+std::vector<Sheet> table_pages(const locodata& gear, const std::vector<NotchEvents>& rows) {
+  const bool exhaust = std::any_of(rows.begin(), rows.end(), [](const NotchEvents& row) {
+    return row.front_release || row.back_release || row.front_compression || row.back_compression;
+  });
+  const double height = exhaust ? 1.9 : 2.4;
+  std::vector<Sheet> pages;
+  for (std::size_t first = 0; first < rows.size(); first += kRowsPerPage) {
+    Sheet sheet = a4();
+    TextPage page(&sheet);
+    page.line(std::string(gear.name) + ": valve events notch by notch", 4);
+    page.line("leads and openings in the gear's units; cut-offs, their imbalance (front less "
+              "back), release and compression in per cent of the stroke");
+    page.skip(2);
+    page.line("   slide" + event_heading() + "   imbalance" +
+                  (exhaust ? "  fr release  bk release    fr compr    bk compr" : ""),
+              height, true);
+    for (std::size_t i = first; i < std::min(rows.size(), first + kRowsPerPage); i++)
+      page.line(table_row(rows[i], exhaust), height, true, 0, rows[i].failure ? kFail : kText);
+    page.finish();
+    pages.push_back(sheet);
+  }
+  return pages;
+}
+
+// A few notches for the ovals: the ends of the range, mid gear, and halfway between, each the
+// nearest angle of the range.
+std::vector<double> oval_notches(const std::vector<double>& angles, double w_mid) {
+  if (angles.empty()) return {};
+  const auto [lo, hi] = std::minmax_element(angles.begin(), angles.end());
+  const double mid = std::clamp(w_mid, *lo, *hi);
+  std::vector<double> chosen;
+  for (int i = 0; i < kOvalNotches; i++) {
+    const double target = i < 2 ? *lo + (mid - *lo) * i / 2 : mid + (*hi - mid) * (i - 2) / 2;
+    const double nearest = *std::min_element(angles.begin(), angles.end(), [&](double a, double b) {
+      return std::fabs(a - target) < std::fabs(b - target);
+    });
+    if (std::find(chosen.begin(), chosen.end(), nearest) == chosen.end()) chosen.push_back(nearest);
+  }
+  return chosen;
+}
+
+void must_fit(const Sheet& sheet, const char* what) {
+  if (sheet.width_mm > kA4.width_mm || sheet.height_mm > kA4.height_mm)
+    throw DrawingError(std::string("the ") + what +
+                       " at the scale asked for is larger than the report's A4 page: leave "
+                       "out --scale or give a smaller one");
+}
+
+}  // namespace
+
+std::vector<Check> design_checks(const locodata& gear, const std::vector<NotchEvents>& rows,
+                                 const Thresholds& limits) {
+  std::vector<Check> checks;
+  const double swing = design::swing(gear);
+  checks.push_back({"lever swing at dead centre", fixed(swing, 3) + "\u00b0",
+                    "at most " + fixed(limits.max_swing_deg, 2) + "\u00b0",
+                    swing <= limits.max_swing_deg * (1 + 1e-12)});
+
+  std::optional<double> worst;
+  double worst_w = 0;
+  double lead_lo = INFINITY, lead_hi = -INFINITY, over = 0;
+  for (const NotchEvents& row : rows) {
+    if (row.failure) continue;
+    const ValveEvents& e = row.events;
+    if (e.front_cut && e.back_cut) {
+      const double imbalance = std::fabs(*e.front_cut - *e.back_cut);
+      if (!worst || imbalance > *worst) worst = imbalance, worst_w = row.w;
+    }
+    lead_lo = std::min({lead_lo, e.front_lead, e.back_lead});
+    lead_hi = std::max({lead_hi, e.front_lead, e.back_lead});
+    over = std::max({over, e.front_port - gear.pw, e.back_port - gear.pw});
+  }
+  checks.push_back(
+      {"worst cut-off imbalance",
+       worst ? fixed(*worst, 1) + " points at " + fixed(worst_w, 1) + "\u00b0" : "none",
+       "at most " + fixed(limits.max_cut_imbalance, 1) + " points",
+       !worst || *worst <= limits.max_cut_imbalance});
+
+  const double lead_max = limits.lead_max.value_or(gear.pw / 4);
+  const bool any = lead_lo <= lead_hi;
+  checks.push_back({"lead, front and back",
+                    any ? fixed(lead_lo, 3) + " to " + fixed(lead_hi, 3) : "none",
+                    fixed(limits.lead_min, 3) + " to " + fixed(lead_max, 3),
+                    !any || (lead_lo >= limits.lead_min && lead_hi <= lead_max)});
+
+  const double over_max = limits.max_over_travel.value_or(gear.pw / 2);
+  checks.push_back({"valve over-travel beyond the port", fixed(over, 3),
+                    "at most " + fixed(over_max, 3), over <= over_max});
+  return checks;
+}
+
+Report design_report(const locodata& gear, const std::vector<NotchEvents>& rows,
+                     const ReportRequest& request) {
+  Report report;
+  const double w_mid = mid_gear(gear);
+  std::vector<double> angles;
+  for (const NotchEvents& row : rows) angles.push_back(row.w);
+  for (const NotchEvents& row : rows)
+    if (row.failure) report.failed++;
+  report.checks = design_checks(gear, rows, request.limits);
+
+  report.pages.push_back(title_page(gear, w_mid, request.unit, report.checks));
+  const GearSheet drawing = gear_sheet(gear, request.w, request.crank, request.unit, request.scale);
+  must_fit(drawing.sheet, "gear drawing");
+  if (drawing.failure) report.failed++;
+  report.pages.push_back(drawing.sheet);
+  const OvalSheet ovals =
+      oval_sheet(gear, oval_notches(angles, w_mid), request.unit, std::nullopt);
+  report.pages.push_back(ovals.sheet);
+  for (Sheet& page : table_pages(gear, rows)) report.pages.push_back(std::move(page));
+  report.pages.push_back(
+      events_sheet(events_plot(rows, request.unit),
+                   std::string(gear.name) + ": valve events over the slide angle")
+          .sheet);
+  return report;
+}
+
+}  // namespace marvane::drawing

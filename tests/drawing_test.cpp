@@ -1,0 +1,179 @@
+// The drawing layer: the events plot against its reference picture, within a tolerance that
+// survives anti-aliasing but not a curve out of place; scales and formats as the command line
+// names them; gears and notches that cannot be placed.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/commands/drawing_options.h"
+#include "app/commands/notch_table.h"
+#include "drawing/events_plot.h"
+#include "drawing/gear_drawing.h"
+#include "drawing/oval_drawing.h"
+#include "drawing/render.h"
+#include "png_compare.h"
+#include "run_binary.h"
+
+namespace marvane::drawing {
+namespace {
+
+std::vector<double> default_range() {
+  std::vector<double> angles;
+  for (int i = 0; i <= 20; i++) angles.push_back(-25 + 2.5 * i);
+  return angles;
+}
+
+// The rows of the notch table as the command draw events takes them.
+std::vector<NotchEvents> rows(const std::vector<double>& angles) {
+  const locodata gear = demonstration_gear();
+  return drawing_rows(notch_table(gear, port_face(gear, 0, Admission::Outside), angles));
+}
+
+RgbImage picture(const Sheet& sheet) {
+  const TempFolder folder;
+  const std::string path = folder.path() + "/picture.png";
+  std::ofstream(path, std::ios::binary) << render(sheet, Format::Png, "test");
+  return read_png(path);
+}
+
+const char* kTitle = "Marvane_demo: valve events over the slide angle";
+
+class EventsPicture : public ::testing::Test {
+ protected:
+  EventsPlot plot = events_plot(rows(default_range()), LengthUnit::Inch);
+  // The plot with the first curve of the lower panel moved up by `px` pixels, the panels'
+  // ranges held as they were, so that nothing else moves.
+  Sheet moved(double px) {
+    const EventsSheet as_drawn = events_sheet(plot, kTitle);
+    EventsPlot shifted = plot;
+    for (std::size_t i = 0; i < shifted.panels.size(); i++)
+      shifted.panels[i].y_range = as_drawn.axes[i].y;
+    const double by = px * 25.4 / kPngDpi / as_drawn.axes[1].mm_per_y();
+    for (std::optional<double>& v : shifted.panels[1].series[0].values) *v += by;
+    return events_sheet(shifted, kTitle).sheet;
+  }
+};
+
+TEST_F(EventsPicture, MatchesItsReference) {
+  EXPECT_TRUE(matches_golden_within(picture(events_sheet(plot, kTitle).sheet), "events_demo"));
+}
+
+TEST_F(EventsPicture, ToleranceTakesTheShadesOfHalfAPixel) {
+  EXPECT_TRUE(matches_golden_within(picture(moved(0.5)), "events_demo"));
+  EXPECT_TRUE(matches_golden_within(picture(moved(-0.4)), "events_demo"));
+}
+
+TEST_F(EventsPicture, ACurveTwoPixelsOffFails) {
+  EXPECT_FALSE(matches_golden_within(picture(moved(2)), "events_demo"));
+}
+
+TEST(DrawingScale, ReadAsEngineersWriteIt) {
+  struct Case {
+    const char* text;
+    std::optional<double> factor;
+  };
+  for (const Case& c : std::initializer_list<Case>{{"1:5", 0.2},
+                                                    {"2:1", 2},
+                                                    {"0.25", 0.25},
+                                                    {"1", 1},
+                                                    {"1:0", std::nullopt},
+                                                    {"0", std::nullopt},
+                                                    {"-1:2", std::nullopt},
+                                                    {"1:2:3", std::nullopt},
+                                                    {"half", std::nullopt},
+                                                    {"", std::nullopt}}) {
+    const std::optional<Scale> scale = parse_scale(c.text);
+    ASSERT_EQ(scale.has_value(), c.factor.has_value()) << c.text;
+    if (scale) {
+      EXPECT_DOUBLE_EQ(scale->factor, *c.factor) << c.text;
+    }
+  }
+  EXPECT_EQ(parse_scale("0.2")->text, "1:5");
+}
+
+TEST(DrawingScale, LargestStandardScaleThatFits) {
+  EXPECT_EQ(fitting_scale(100, 50, 277, 190).text, "2:1");
+  EXPECT_EQ(fitting_scale(1270, 480, 277, 170).text, "1:5");
+  EXPECT_EQ(fitting_scale(277, 190, 277, 190).text, "1:1");
+}
+
+TEST(DrawingFormat, FollowsTheExtension) {
+  EXPECT_EQ(format_of("gear.svg"), Format::Svg);
+  EXPECT_EQ(format_of("out/Gear.PDF"), Format::Pdf);
+  EXPECT_EQ(format_of("a.b.png"), Format::Png);
+  EXPECT_EQ(format_of("gear.dxf"), Format::Dxf);
+  EXPECT_FALSE(format_of("gear.jpg"));
+  EXPECT_FALSE(format_of("gear"));
+  EXPECT_FALSE(format_of("svg"));
+}
+
+// The anchor point far beyond the reach of the anchor link and the drive beam.
+locodata unreachable_anchor() {
+  locodata gear = demonstration_gear();
+  gear.fs = 80;
+  return gear;
+}
+
+bool says(const Sheet& sheet, const std::string& words) {
+  for (const View& view : sheet.views)
+    for (const Mark& mark : view.figure.marks)
+      if (const auto* text = std::get_if<Text>(&mark.shape))
+        if (text->text.find(words) != std::string::npos) return true;
+  return false;
+}
+
+TEST(GearDrawing, AGearThatCannotBePlacedIsDrawnWithTheReason) {
+  const GearSheet drawn = gear_sheet(unreachable_anchor(), 0, 0, LengthUnit::Inch, std::nullopt);
+  ASSERT_TRUE(drawn.failure);
+  EXPECT_EQ(*drawn.failure, "anchor link too short");
+  EXPECT_TRUE(says(drawn.sheet, "cannot be placed at this slide angle and crank: anchor link too short"));
+  EXPECT_NE(render(drawn.sheet, Format::Dxf, "x").find("SLIDE"), std::string::npos);
+}
+
+// A text of the sheet with its runs of blanks closed up to one.
+bool says_words(const Sheet& sheet, const std::string& words) {
+  for (const View& view : sheet.views)
+    for (const Mark& mark : view.figure.marks)
+      if (const auto* text = std::get_if<Text>(&mark.shape)) {
+        std::string closed;
+        for (char c : text->text)
+          if (c != ' ' || (!closed.empty() && closed.back() != ' ')) closed += c;
+        if (closed.find(words) != std::string::npos) return true;
+      }
+  return false;
+}
+
+TEST(OvalDrawing, TheLegendGivesTheRowsOfTheOvalScreen) {
+  const OvalSheet drawn =
+      oval_sheet(demonstration_gear(), {0.3, 20, -20}, LengthUnit::Inch, std::nullopt);
+  EXPECT_EQ(drawn.failed, 0);
+  EXPECT_TRUE(says_words(drawn.sheet, "0.3 0.050 0.051 7.1 0.050 0.051 5.9 2.129"));
+  EXPECT_TRUE(says_words(drawn.sheet, "20.0 0.023 0.653 76.9 0.032 0.505 82.2 2.302"));
+  EXPECT_TRUE(says_words(drawn.sheet, "-20.0 0.070 0.498 81.4 0.076 0.611 75.5 2.290"));
+}
+
+TEST(OvalDrawing, ANotchThatCannotBePlacedSaysSoAndTheOthersAreDrawn) {
+  const OvalSheet drawn =
+      oval_sheet(demonstration_gear(), {20, -40, -20}, LengthUnit::Inch, std::nullopt);
+  EXPECT_EQ(drawn.failed, 1);
+  EXPECT_TRUE(says(drawn.sheet, "-40.0   the gear cannot be placed: set points too far apart in SEEKER"));
+  int ovals = 0;
+  for (const Mark& mark : drawn.sheet.views[0].figure.marks)
+    if (const auto* line = std::get_if<Polyline>(&mark.shape))
+      if (line->points.size() == 360) ovals++;
+  EXPECT_EQ(ovals, 2);
+}
+
+TEST(EventsPlotData, ANotchThatCannotBePlacedLeavesAGapAndANote) {
+  const EventsPlot plot = events_plot(rows({-20, -40, 20}), LengthUnit::Inch);
+  ASSERT_EQ(plot.failures.size(), 1u);
+  EXPECT_EQ(plot.failures[0], "-40.0: set points too far apart in SEEKER");
+  for (const Panel& panel : plot.panels)
+    for (const Series& series : panel.series) {
+      EXPECT_TRUE(series.values[0] && series.values[2]) << series.name;
+      EXPECT_FALSE(series.values[1]) << series.name;
+    }
+}
+
+}  // namespace
+}  // namespace marvane::drawing
