@@ -5,7 +5,6 @@
 
 #include <CLI/CLI.hpp>
 #include <chrono>
-#include <filesystem>
 #include <limits>
 
 #include "app/commands/command_error.h"
@@ -40,10 +39,16 @@ void check_title(const std::string& title) {
 // The title is not in the file yet, and the file reads to its end: a record added after a rest
 // that does not read could never be read back.
 void check_free(const std::string& path, const std::string& title) {
-  if (!std::filesystem::exists(path)) return;
-  std::string bytes;
-  if (!read_data_file(path, &bytes))
-    throw CommandError(kExitFailed, "cannot read the data file '" + path + "': nothing written");
+  DataFileText text;
+  std::string why;
+  const ReadOutcome outcome = read_data_file(path, &text, &why);
+  if (outcome == ReadOutcome::Missing) return;
+  if (outcome == ReadOutcome::Refused)
+    throw CommandError(kExitFailed, "the data file '" + path + "': " + why + "; nothing written");
+  if (!text.whole)
+    throw CommandError(kExitFailed, "the data file '" + path + "' is too large to look for the " +
+                                        "title in; nothing written");
+  const std::string& bytes = text.bytes;
   const GearReading reading = parse_gear_records(bytes, std::numeric_limits<std::size_t>::max());
   for (const locodata& record : reading.records)
     if (title_of(record) == title)
@@ -61,7 +66,8 @@ void save(const std::string& path, const std::string& title, locodata record) {
   check_free(path, title);
   set_title(&record, title);
   std::string why;
-  if (!append_to_file(path, format_gear_record(record), &why))
+  std::size_t at = 0;
+  if (!append_to_file(path, format_gear_record(record), &at, &why))
     throw CommandError(kExitFailed, "cannot save to '" + path + "': " + why);
 }
 
