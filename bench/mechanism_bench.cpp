@@ -8,21 +8,41 @@
 
 #include "gear/solver.h"
 #include "gear/sweep.h"
+#include "gear/sweep_batch.h"
 #include "gear/valve_events.h"
 
 namespace marvane {
 namespace {
 
-// One slide angle of the oval diagrams and its row of valve events.
-void BM_SweepAndValveEvents(benchmark::State& state) {
+// One slide angle of the oval diagrams and its row of valve events, the batch on the vector
+// path and on the fallback path side by side, and the solver one crank angle at a time.
+template <class Sweeper>
+void BM_SweepAndValveEvents(benchmark::State& state, Sweeper sweeper) {
   const locodata gear = demonstration_gear();
   for (auto _ : state) {
-    const Sweep s = sweep(gear, 20);
+    const Sweep s = sweeper(gear, 20);
     const ValveEvents events = valve_events(s, gear);
     benchmark::DoNotOptimize(events);
   }
 }
-BENCHMARK(BM_SweepAndValveEvents)->Unit(benchmark::kMicrosecond);
+
+void BM_SweepAndValveEventsVector(benchmark::State& state) {
+  if (!detail::has_vector_path()) {
+    state.SkipWithError("this processor has no AVX2");
+    return;
+  }
+  BM_SweepAndValveEvents(state, [](const locodata& gear, double w) {
+    return detail::sweep_batched(gear, w, detail::SweepPath::Vector);
+  });
+}
+BENCHMARK(BM_SweepAndValveEventsVector)
+    ->Name("BM_SweepAndValveEvents/vector")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SweepAndValveEvents, fallback, [](const locodata& gear, double w) {
+  return detail::sweep_batched(gear, w, detail::SweepPath::Fallback);
+})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SweepAndValveEvents, one_at_a_time, detail::sweep_one_at_a_time)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_MidGear(benchmark::State& state) {
   const locodata gear = demonstration_gear();

@@ -1,11 +1,10 @@
 // One revolution of the crank at one slide angle.
 #include "gear/sweep.h"
 
-#include <cstdlib>
-
 #include "gear/gear_error.h"
 #include "gear/solve.h"
 #include "gear/solver.h"
+#include "gear/sweep_batch.h"
 
 namespace marvane {
 
@@ -16,7 +15,9 @@ double mean_valve(const locodata& gear, const FixedPoints& fixed) {
          2;
 }
 
-Sweep sweep(const locodata& gear, double w) {
+namespace detail {
+
+Sweep sweep_one_at_a_time(const locodata& gear, double w) {
   const FixedPoints fixed = fixed_points(gear);
   const double mean = mean_valve(gear, fixed);
   const SlideSetting slide = slide_setting(w);
@@ -25,7 +26,7 @@ Sweep sweep(const locodata& gear, double w) {
   s.step = crank_step(w, mid_gear(gear));
   with_math([&] {
     for (int k = 0; k < kRevolution; k++) {
-      const Position position = detail::solve(gear, fixed, slide, k * s.step);
+      const Position position = solve(gear, fixed, slide, k * s.step);
       s.posn_c[k] = position.joints.c.x;
       s.valtrav[k] = position.joints.p.x - mean;
       if (s.maxdie < position.die) s.maxdie = position.die;
@@ -37,6 +38,13 @@ Sweep sweep(const locodata& gear, double w) {
     }
   });
   return s;
+}
+
+}  // namespace detail
+
+// In vector registers where the processor has AVX2, plainly where it has not.
+Sweep sweep(const locodata& gear, double w) {
+  return detail::sweep_batched(gear, w, detail::SweepPath::Vector);
 }
 
 }  // namespace marvane

@@ -1,0 +1,201 @@
+// Tests of the batched sweep against the solver taken one crank angle at a time: the same bits
+// in every result, the same failure, on the vector path and on the fallback path.
+#include "gear/sweep_batch.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fixtures.h"
+#include "gear/gear_error.h"
+#include "gear/solver.h"
+#include "gear/sweep.h"
+
+namespace marvane {
+namespace {
+
+using detail::SweepPath;
+
+std::uint64_t bits(double v) {
+  return std::bit_cast<std::uint64_t>(v);
+}
+
+// A revolution's array compared bit for bit; a mismatch names the first entry that differs.
+void expect_same_bits(const char* name, const std::array<double, kRevolution>& batched,
+                      const std::array<double, kRevolution>& reference) {
+  for (int k = 0; k < kRevolution; k++) {
+    if (bits(batched[k]) != bits(reference[k])) {
+      ADD_FAILURE() << name << "[" << k << "] " << batched[k] << " not " << reference[k];
+      return;
+    }
+  }
+}
+
+// Every figure of the two sweeps, compared bit for bit.
+void expect_same_bits(const Sweep& batched, const Sweep& reference) {
+  EXPECT_EQ(batched.step, reference.step);
+  expect_same_bits("posn_c", batched.posn_c, reference.posn_c);
+  expect_same_bits("valtrav", batched.valtrav, reference.valtrav);
+  EXPECT_EQ(bits(batched.maxdie), bits(reference.maxdie)) << "maxdie";
+  EXPECT_EQ(bits(batched.die_low), bits(reference.die_low)) << "die_low";
+  EXPECT_EQ(bits(batched.die_high), bits(reference.die_high)) << "die_high";
+}
+
+locodata with(locodata gear, const std::function<void(locodata*)>& change) {
+  change(&gear);
+  return gear;
+}
+
+struct GearCase {
+  const char* what;
+  locodata gear;
+  std::vector<double> angles;  // slide angles, degrees
+  bool in_lanes;               // the batch places every crank angle itself
+};
+
+// Near mid gear (0.295 for the demonstration gear: 0.29 runs backward, 0.3 forward), the usual
+// running angles and the large ones.
+const std::vector<double> kAngles = {0.29, 0.3, 20, -20, 25, -25, 30, -30};
+
+std::vector<GearCase> gear_cases() {
+  const locodata demo = demonstration_gear();
+  const locodata straight = fixtures::straight_demo_gear();
+  return {
+      {"demonstration gear, curved slide", demo, kAngles, true},
+      {"straight slide", straight, kAngles, true},
+      {"straight slide, valve rod joint offset from the lever",
+       with(straight, [](locodata* r) { r->mn = 0.3; }), kAngles, true},
+      // At some crank angles the lever cannot reach out to so tight an arc from inside it: the
+      // die block is taken at the nearest point, by the one-at-a-time solver.
+      {"slide curved tighter than the lever",
+       with(demo, [](locodata* r) { r->rs = 3; }),
+       {20},
+       false},
+  };
+}
+
+class SweepBatchTest : public testing::TestWithParam<SweepPath> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == SweepPath::Vector && !detail::has_vector_path())
+      GTEST_SKIP() << "this processor has no AVX2";
+  }
+};
+
+TEST_P(SweepBatchTest, GivesTheOneAtATimeSweepBitForBit) {
+  for (const GearCase& c : gear_cases()) {
+    for (double w : c.angles) {
+      SCOPED_TRACE(testing::Message() << c.what << ", slide angle " << w);
+      // Given a gear that can be swept at the slide angle, when it is swept in lanes and one
+      // crank angle at a time
+      const Sweep reference = detail::sweep_one_at_a_time(c.gear, w);
+      Sweep in_lanes;
+      const bool placed = detail::sweep_in_lanes(c.gear, w, GetParam(), in_lanes);
+      // Then every figure is the same to the last bit, whichever solver placed it
+      EXPECT_EQ(placed, c.in_lanes);
+      if (placed) expect_same_bits(in_lanes, reference);
+      expect_same_bits(detail::sweep_batched(c.gear, w, GetParam()), reference);
+    }
+  }
+}
+
+struct FailingCase {
+  const char* what;
+  std::function<void(locodata*)> spoil;  // turns the demonstration gear into one that fails
+  double w;
+  GearError::Kind kind;
+  const char* message;
+};
+
+const FailingCase kFailing[] = {
+    {"anchor link too short from crank angle 197",
+     [](locodata* r) {
+       r->fs = 30;
+       r->as = 17.3;
+     },
+     20, GearError::Kind::Linkage, "anchor link too short, any key to proceed"},
+    {"lever misses the slide from -151, valve rod too short from -268",
+     [](locodata* r) {
+       r->pn = 3;
+       r->gh = 8;
+     },
+     -30, GearError::Kind::Math, "set points too far apart in SEEKER\n"},
+    {"valve rod too short at -150, lever misses the slide at -151: one block of lanes",
+     [](locodata* r) {
+       r->pn = 2.7;
+       r->gh = 8;
+     },
+     -30, GearError::Kind::Linkage, "valve rod too short to reach the valve, any key to proceed"},
+};
+
+std::string described(GearError::Kind kind, const std::string& message) {
+  return (kind == GearError::Kind::Math ? "math: " : "linkage: ") + message;
+}
+
+// The failure that a run of the model ends with, described; empty when it does not fail.
+template <class Run>
+std::string failure_of(Run run) {
+  try {
+    run();
+  } catch (const GearError& failure) {
+    return described(failure.kind, failure.what());
+  }
+  return "";
+}
+
+TEST_P(SweepBatchTest, FailsPartWayRoundAsTheOneAtATimeSweepDoes) {
+  for (const FailingCase& c : kFailing) {
+    SCOPED_TRACE(c.what);
+    // Given a gear whose mean valve position and mid gear can be found, but that cannot be
+    // placed all the way round
+    const locodata gear = with(demonstration_gear(), c.spoil);
+    const std::string expected = described(c.kind, c.message);
+    ASSERT_EQ(failure_of([&] {
+                mean_valve(gear, fixed_points(gear));
+                mid_gear(gear);
+              }),
+              "");
+    ASSERT_EQ(failure_of([&] { detail::sweep_one_at_a_time(gear, c.w); }), expected);
+    // When it is swept in a batch, then it fails with the first failure in the crank's order
+    EXPECT_EQ(failure_of([&] { detail::sweep_batched(gear, c.w, GetParam()); }), expected);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, SweepBatchTest,
+                         testing::Values(SweepPath::Vector, SweepPath::Fallback),
+                         [](const testing::TestParamInfo<SweepPath>& path) {
+                           return path.param == SweepPath::Vector ? "Vector" : "Fallback";
+                         });
+
+TEST(SweepTest, SweepsOnManyThreadsGiveWhatOneThreadGives) {
+  // Given the slide angles of a notch table, swept one after another on this thread
+  const locodata gear = demonstration_gear();
+  constexpr int kAnglesSwept = 48;
+  auto angle = [](int i) { return -30 + 60.0 * i / (kAnglesSwept - 1); };
+  std::vector<Sweep> serial;
+  for (int i = 0; i < kAnglesSwept; i++) serial.push_back(sweep(gear, angle(i)));
+  // When the same angles are swept at once on several threads
+  constexpr int kThreads = 4;
+  std::vector<Sweep> parallel(kAnglesSwept);
+  std::vector<std::thread> workers;
+  for (int t = 0; t < kThreads; t++) {
+    workers.emplace_back([&, t] {
+      for (int i = t; i < kAnglesSwept; i += kThreads) parallel[i] = sweep(gear, angle(i));
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+  // Then every sweep is the same to the last bit
+  for (int i = 0; i < kAnglesSwept; i++) {
+    SCOPED_TRACE(testing::Message() << "slide angle " << angle(i));
+    expect_same_bits(parallel[i], serial[i]);
+  }
+}
+
+}  // namespace
+}  // namespace marvane
