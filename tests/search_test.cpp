@@ -334,7 +334,8 @@ TEST(Optimise, StartBreakingAConstraintSearchesFromTheNearestFeasibleGear) {
   EXPECT_NEAR(o.from.gh, 10.056, 0.01);
   EXPECT_NEAR(o.from.pn, 20, 0.01);
   EXPECT_TRUE(feasible(setup, o.result, o.after));
-  EXPECT_LT(figure(Quantity::imbalance, o.after), 3.95);
+  // And with the lever's length free as well the worst imbalance falls under 3.5 points
+  EXPECT_LT(figure(Quantity::imbalance, o.after), 3.5);
 }
 
 TEST(Optimise, NoFeasibleGearIsSaidAndTheStartReturned) {
