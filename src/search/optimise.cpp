@@ -22,12 +22,6 @@ constexpr double kApart = 0.1;        // how far apart (of the bounds' widths) t
 constexpr double kFirstStep = 0.05;   // the local polish's first steps, of the bounds' widths
 constexpr double kSmallestStep = 1e-7;
 
-double six_decimals(double v) {
-  char text[400];
-  std::snprintf(text, sizeof text, "%f", v);
-  return std::strtod(text, nullptr);
-}
-
 // The score the search makes smaller: the objective figure, turned round where higher is better.
 double score_of(Quantity objective, const MeritReading& reading) {
   const double value = figure(objective, reading);
@@ -96,6 +90,7 @@ class Evaluator {
     const std::size_t n = setup_.vary.size();
     if (have_last_ && std::equal(u, u + n, last_.u.begin())) return last_;
     if (count_ >= setup_.evaluations) throw nlopt::forced_stop();
+    have_last_ = false;  // until the new one is whole
     last_.u.assign(u, u + n);
     last_.gear = setup_.start;
     for (std::size_t i = 0; i < n; i++) {
@@ -139,9 +134,9 @@ class Evaluator {
  private:
   // The value as the data file keeps it, moved a step inward when rounding put it outside.
   static double stored_within(const Variable& v, double x) {
-    double s = six_decimals(x);
-    if (s < v.lo) s = six_decimals(s + 1e-6);
-    if (s > v.hi) s = six_decimals(s - 1e-6);
+    double s = stored_value(x);
+    if (s < v.lo) s = stored_value(s + 1e-6);
+    if (s > v.hi) s = stored_value(s - 1e-6);
     return s;
   }
 
@@ -339,6 +334,12 @@ bool feasible(const SearchSetup& setup, const locodata& gear, const MeritReading
   for (const Constraint& k : setup.keep)
     if (!holds(k, reading)) return false;
   return true;
+}
+
+double stored_value(double value) {
+  char text[400];  // the largest double in fixed notation, with its decimals
+  std::snprintf(text, sizeof text, "%f", value);
+  return std::strtod(text, nullptr);
 }
 
 int search_threads(const SearchSetup& setup) {

@@ -32,6 +32,10 @@ std::optional<std::string> setup_fault(const SearchSetup& setup);
 // notch, every varied field within its bounds, every constraint holding.
 bool feasible(const SearchSetup& setup, const locodata& gear, const MeritReading& reading);
 
+// A dimension as the data file keeps it, with six decimals: the search judges only such gears,
+// so that what it saves keeps its constraints when it is read back.
+double stored_value(double value);
+
 // The threads the search works on: every usable core (or as many as the setup says), at most one
 // a notch.
 int search_threads(const SearchSetup& setup);

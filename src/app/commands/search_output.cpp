@@ -3,7 +3,6 @@
 #include "app/commands/search_output.h"
 
 #include <array>
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "app/commands/number_text.h"
@@ -37,10 +36,6 @@ const std::array<Figure, 8> kShown = {{
 constexpr std::size_t kColumn = 12;
 constexpr const char* kFailure = "failure";
 
-double six_decimals(double value) {
-  return std::strtod(fixed_text(value, 6).c_str(), nullptr);
-}
-
 // A value as a person writes it: no trailing zeros ("18", "7.585").
 std::string short_number(double value) {
   std::string text = fixed_text(value, 6);
@@ -64,7 +59,7 @@ Json record_json(const locodata& gear) {
   record["name"] = title_of(gear);
   record["slide"] = gear.slide;
   for (const Dimension& dimension : kDimensions)
-    record[std::string(dimension.name)] = six_decimals(gear.*dimension.field);
+    record[std::string(dimension.name)] = stored_value(gear.*dimension.field);
   return record;
 }
 
@@ -127,9 +122,9 @@ std::string study_json(const ChosenGear& gear, const Range& over, const std::vec
   for (const StudyRow& row : rows) {
     Json line;
     for (std::size_t a = 0; a < axes.size(); a++)
-      line[std::string(axes[a].dimension->name)] = six_decimals(row.at[a]);
+      line[std::string(axes[a].dimension->name)] = stored_value(row.at[a]);
     if (row.reading.placed()) {
-      for (const Figure& f : kShown) line[f.name] = six_decimals(f.value(row.reading));
+      for (const Figure& f : kShown) line[f.name] = stored_value(f.value(row.reading));
     } else {
       line[kFailure] = why_not(row.reading);
     }
@@ -294,10 +289,10 @@ std::string search_json(const SearchReport& r) {
   const SearchOutcome& o = r.outcome;
   Json dimensions = Json::array(), constraints = Json::array();
   for (const Variable& v : r.setup.vary) {
-    const auto value = [&](const locodata& gear) { return six_decimals(gear.*v.dimension->field); };
+    const auto value = [&](const locodata& gear) { return stored_value(gear.*v.dimension->field); };
     dimensions.push_back({{"name", v.dimension->name},
-                          {"lo", six_decimals(v.lo)},
-                          {"hi", six_decimals(v.hi)},
+                          {"lo", stored_value(v.lo)},
+                          {"hi", stored_value(v.hi)},
                           {"start", value(r.setup.start)},
                           {"began_at", value(o.from)},
                           {"result", value(o.result)}});
@@ -305,14 +300,14 @@ std::string search_json(const SearchReport& r) {
   const auto figures = [](const MeritReading& reading) {
     if (!reading.placed()) return Json();
     Json values;
-    for (const Figure& f : kShown) values[f.name] = six_decimals(f.value(reading));
+    for (const Figure& f : kShown) values[f.name] = stored_value(f.value(reading));
     return values;
   };
   for (const Check& c : checks(r)) {
     constraints.push_back(
         {{"constraint", c.name},
-         {"start", {{"value", six_decimals(c.start)}, {"holds", c.start_holds}}},
-         {"result", {{"value", six_decimals(c.result)}, {"holds", c.result_holds}}}});
+         {"start", {{"value", stored_value(c.start)}, {"holds", c.start_holds}}},
+         {"result", {{"value", stored_value(c.result)}, {"holds", c.result_holds}}}});
   }
   const Json report{{"gear", record_json(r.gear->gear)},
                     {"data_file", r.gear->data_file.empty() ? Json() : Json(r.gear->data_file)},
@@ -321,7 +316,7 @@ std::string search_json(const SearchReport& r) {
                     {"seed", r.setup.seed},
                     {"evaluations_allowed", r.setup.evaluations},
                     {"evaluations", o.evaluations},
-                    {"seconds", six_decimals(r.seconds)},
+                    {"seconds", stored_value(r.seconds)},
                     {"threads", r.threads},
                     {"start_state", state_name(o.start_state)},
                     {"dimensions", dimensions},
