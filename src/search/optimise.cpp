@@ -240,14 +240,14 @@ void epigraph_callback(unsigned m, double* result, unsigned n, const double* v, 
   for (std::size_t i = 0; i + excess < m; i++) result[excess + i] = c.parts[i] - v[n - 1];
 }
 
-// Runs an optimiser to its end or to the end of its evaluations; what it returns does not
-// matter, the evaluator keeps the best it met.
+// Runs an optimiser to its end or to the end of the evaluations. What it returns does not
+// matter, the evaluator keeps the best it met; nor does how it stopped: NLopt says the end of
+// the evaluations (forced_stop), a search grown too fine (roundoff_limited) or any other end it
+// did not choose as runtime_errors.
 void run(nlopt::opt& optimiser, std::vector<double> x) {
   double value = 0;
   try {
     optimiser.optimize(x, value);
-  } catch (const nlopt::forced_stop&) {
-  } catch (const nlopt::roundoff_limited&) {
   } catch (const std::runtime_error&) {
   }
 }
