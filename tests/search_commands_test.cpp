@@ -49,8 +49,7 @@ TEST(StudyCommand, ValveRodLengthsGiveTheQuotedWorstImbalancesInEveryFormat) {
   for (int i = 0; i < 5; i++) {
     const std::vector<std::string> words = words_of(lines[2 + i]);
     EXPECT_EQ(words[0], std::to_string(18 + i));
-    EXPECT_EQ(words[1],
-              (std::ostringstream() << std::fixed << std::setprecision(2) << quoted[i]).str());
+    EXPECT_NEAR(std::stod(words[1]), quoted[i], 0.005) << lines[2 + i];
   }
 
   const BinaryRun json =
@@ -150,8 +149,9 @@ TEST(OptimiseCommand, StartBreakingAConstraint) {
   const BinaryRun repaired =
       run_marvane(folder.path(), with(demo_search("200"), {"--vary", "gh", "--keep", "swing<=25"}));
   EXPECT_EQ(repaired.status, 0) << repaired.err;
-  EXPECT_NE(repaired.out.find("the search began at the nearest feasible gear found"),
-            std::string::npos)
+  EXPECT_NE(
+      repaired.out.find("the start breaks swing<=25: the search began at the nearest gear found"),
+      std::string::npos)
       << repaired.out;
   // And when nothing varied can change it, none is found and nothing is saved
   const BinaryRun none = run_marvane(

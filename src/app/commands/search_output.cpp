@@ -21,7 +21,7 @@ struct Figure {
   double (*value)(const MeritReading&);
 };
 const std::array<Figure, 8> kShown = {{
-    {"imbalance", "imbalance", 2,
+    {"imbalance", "imbalance", 3,
      [](const MeritReading& r) { return figure(Quantity::imbalance, r); }},
     {"leadspread", "lead spread", 4,
      [](const MeritReading& r) { return figure(Quantity::leadspread, r); }},
@@ -201,10 +201,18 @@ std::string search_table(const SearchReport& r) {
   text += "seed " + std::to_string(r.setup.seed) + ", " + std::to_string(o.evaluations) + " of " +
           std::to_string(r.setup.evaluations) + " evaluations, " + fixed_text(r.seconds, 2) +
           " s on " + std::to_string(r.threads) + (r.threads == 1 ? " thread" : " threads") + "\n";
+  const std::vector<Check> kept = checks(r);
+  std::string broken;
+  for (const Check& c : kept)
+    if (!c.start_holds) broken += (broken.empty() ? "" : ", ") + c.name;
+  if (!o.before.placed()) broken += (broken.empty() ? "" : ", ") + std::string("placing");
   if (o.start_state == StartState::repaired)
-    text += "the start breaks a constraint: the search began at the nearest feasible gear found\n";
-  if (o.start_state == StartState::none)
-    text += "no gear within the bounds keeps every constraint: nothing found\n";
+    text += "the start breaks " + broken +
+            ": the search began at the nearest gear found that keeps every constraint\n";
+  const bool found = o.start_state != StartState::none;
+  if (!found)
+    text += "the start breaks " + broken +
+            ", and no gear within the bounds keeps every constraint: nothing found\n";
 
   text += "\ndimension";
   pad(&text, "start", 12);
@@ -219,8 +227,12 @@ std::string search_table(const SearchReport& r) {
     line.resize(9, ' ');
     append_number(&line, start, 6, 12);
     if (repaired(r)) append_number(&line, o.from.*v.dimension->field, 6, 12);
-    append_number(&line, result, 6, 12);
-    pad(&line, percent_change(start, result), 11);
+    if (found) {
+      append_number(&line, result, 6, 12);
+      pad(&line, percent_change(start, result), 11);
+    } else {
+      pad(&line, "-", 12);
+    }
     text += line + "\n";
   }
 
@@ -235,7 +247,7 @@ std::string search_table(const SearchReport& r) {
       append_number(&line, f.value(o.before), f.decimals, 10);
     else
       pad(&line, "-", 10);
-    if (o.after.placed())
+    if (found && o.after.placed())
       append_number(&line, f.value(o.after), f.decimals, 12);
     else
       pad(&line, "-", 12);
@@ -244,13 +256,20 @@ std::string search_table(const SearchReport& r) {
   if (!o.before.placed()) text += "the start cannot be placed " + why_not(o.before) + "\n";
 
   text += "\nconstraint                   start                 result\n";
-  for (const Check& c : checks(r)) {
+  for (const Check& c : kept) {
     std::string line = c.name;
     if (line.size() < 22) line.resize(22, ' ');
     pad(&line, c.start_holds ? "holds" : "BROKEN", 7);
-    append_number(&line, c.start, c.decimals, 12);
-    pad(&line, c.result_holds ? "holds" : "BROKEN", 11);
-    append_number(&line, c.result, c.decimals, 12);
+    if (o.before.placed())
+      append_number(&line, c.start, c.decimals, 12);
+    else
+      pad(&line, "-", 12);
+    if (found) {
+      pad(&line, c.result_holds ? "holds" : "BROKEN", 11);
+      append_number(&line, c.result, c.decimals, 12);
+    } else {
+      pad(&line, "-", 11);
+    }
     text += line + "\n";
   }
   if (r.saved_as) text += "\nsaved as " + *r.saved_as + " in " + r.saved_in + "\n";
