@@ -16,13 +16,6 @@ namespace marvane {
 
 namespace {
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::string make_temp_folder() {
   const char* base = std::getenv("TMPDIR");
   std::string pattern = std::string(base && *base ? base : "/tmp") + "/marvane-test-XXXXXX";
@@ -31,6 +24,24 @@ std::string make_temp_folder() {
 }
 
 }  // namespace
+
+std::string read_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void write_text(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
 
 TempFolder::TempFolder() : path_(make_temp_folder()) {}
 
@@ -84,8 +95,8 @@ BinaryRun run_marvane(const std::string& folder, const std::vector<std::string>&
     if (errno != EINTR) throw std::runtime_error("lost the run of " + words[0]);
   BinaryRun run;
   run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
-  if (output.path.empty()) run.out = read_file(out_path);
-  run.err = read_file(err_path);
+  if (output.path.empty()) run.out = read_text(out_path);
+  run.err = read_text(err_path);
   return run;
 }
 

@@ -38,6 +38,13 @@ struct ChildRun {
 ChildRun run_in_child(const std::function<std::string()>& body,
                       rlim_t file_size_limit = RLIM_INFINITY);
 
+// A file's bytes (empty when it cannot be read), and a file made to hold exactly the text.
+std::string read_text(const std::string& path);
+void write_text(const std::string& path, const std::string& text);
+
+// The lines of a text, without their line breaks.
+std::vector<std::string> lines_of(const std::string& text);
+
 // A fresh, empty folder that is removed with everything in it when the object goes.
 class TempFolder {
  public:

@@ -9,14 +9,16 @@
 #include "app/commands/command_error.h"
 #include "app/commands/draw_command.h"
 #include "app/commands/events_command.h"
+#include "app/commands/optimise_command.h"
 #include "app/commands/report_command.h"
+#include "app/commands/study_command.h"
 #include "app/commands/trace_command.h"
 
 namespace marvane {
 
 namespace {
 
-constexpr const char* kCommands[] = {"events", "trace", "draw", "report"};
+constexpr const char* kCommands[] = {"events", "trace", "draw", "report", "study", "optimise"};
 
 // Each line of the message under the command's name.
 void tell(std::ostream& err, const std::string& command, const std::string& message) {
@@ -36,7 +38,9 @@ const char* commands_usage() {
          "  marvane events   valve events notch by notch: table, csv or json\n"
          "  marvane trace    one revolution degree by degree: csv or json\n"
          "  marvane draw     drawings: ovals, gear or events as SVG, PDF, PNG or DXF\n"
-         "  marvane report   the design report of the gear as a PDF\n";
+         "  marvane report   the design report of the gear as a PDF\n"
+         "  marvane study    figures of merit over a grid of one or two fields\n"
+         "  marvane optimise a search for better dimensions under constraints\n";
 }
 
 int run_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -46,22 +50,28 @@ int run_command(const std::vector<std::string>& args, std::ostream& out, std::os
   TraceCommand trace;
   DrawCommand draw;
   ReportCommand report;
+  StudyCommand study;
+  OptimiseCommand optimise;
   CLI::App* events_command = add_events_command(&program, &events);
   CLI::App* trace_command = add_trace_command(&program, &trace);
   CLI::App* draw_command = add_draw_command(&program, &draw);
-  add_report_command(&program, &report);
+  CLI::App* report_command = add_report_command(&program, &report);
+  CLI::App* study_command = add_study_command(&program, &study);
+  add_optimise_command(&program, &optimise);
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // as the parser takes them
   try {
     program.parse(reversed);
   } catch (const CLI::ParseError& error) {
     return program.exit(error, out, err) == 0 ? 0 : kExitUsage;
   }
-  const std::string name = events_command->parsed() ? "events" : "trace";
+  const std::string name = program.get_subcommands().front()->get_name();
   try {
     if (events_command->parsed()) return run_events(events, out, err);
     if (trace_command->parsed()) return run_trace(trace, out, err);
     if (draw_command->parsed()) return run_draw(draw, out, err);
-    return run_report(report, out, err);
+    if (report_command->parsed()) return run_report(report, out, err);
+    if (study_command->parsed()) return run_study(study, out, err);
+    return run_optimise(optimise, out, err);
   } catch (const CommandError& error) {
     tell(err, name, error.what());
     return error.status;

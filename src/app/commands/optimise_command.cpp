@@ -1,0 +1,163 @@
+// marvane optimise: the design search from the command line.
+#include "app/commands/optimise_command.h"
+
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <limits>
+
+#include "app/commands/command_error.h"
+#include "app/commands/output_file.h"
+#include "app/commands/search_options.h"
+#include "app/commands/search_output.h"
+#include "app/commands/search_progress.h"
+#include "gear/record_format.h"
+#include "store/data_file.h"
+
+namespace marvane {
+
+namespace {
+
+// The data file a result goes to: the one named, else the one the gear came from, else mardata
+// of the working folder (made if need be).
+std::string save_path(const OptimiseCommand& command, const ChosenGear& gear) {
+  if (!command.gear.file.empty()) return command.gear.file;
+  if (!gear.data_file.empty()) return gear.data_file;
+  return data_file_name("mardata");
+}
+
+// A title the data file can hold and give back: one word of at most 19 characters.
+void check_title(const std::string& title) {
+  const bool blank =
+      std::any_of(title.begin(), title.end(), [](char c) { return is_blank(c) || c == '\0'; });
+  if (title.empty() || blank || title.size() >= sizeof(locodata{}.name))
+    throw CommandError(kExitUsage, "--save '" + title + "': a title is one word of 1 to " +
+                                       std::to_string(sizeof(locodata{}.name) - 1) + " characters");
+}
+
+// The title is not in the file yet, and the file reads to its end: a record added after a rest
+// that does not read could never be read back.
+void check_free(const std::string& path, const std::string& title) {
+  DataFileText text;
+  std::string why;
+  const ReadOutcome outcome = read_data_file(path, &text, &why);
+  if (outcome == ReadOutcome::Missing) return;
+  if (outcome == ReadOutcome::Refused)
+    throw CommandError(kExitFailed, "the data file '" + path + "': " + why + "; nothing written");
+  if (!text.whole)
+    throw CommandError(kExitFailed, "the data file '" + path + "' is too large to look for the " +
+                                        "title in; nothing written");
+  const std::string& bytes = text.bytes;
+  const GearReading reading = parse_gear_records(bytes, std::numeric_limits<std::size_t>::max());
+  for (const locodata& record : reading.records)
+    if (title_of(record) == title)
+      throw CommandError(kExitUsage, "--save '" + title +
+                                         "': a gear of that title is already in '" + path +
+                                         "'; nothing written");
+  for (std::size_t i = reading.stop; i < bytes.size(); i++)
+    if (!is_blank(bytes[i]))
+      throw CommandError(kExitFailed,
+                         "the data file '" + path + "' does not read after its record " +
+                             std::to_string(reading.records.size()) + "; nothing written");
+}
+
+void save(const std::string& path, const std::string& title, locodata record) {
+  check_free(path, title);
+  set_title(&record, title);
+  std::string why;
+  std::size_t at = 0;
+  if (!append_to_file(path, format_gear_record(record), &at, &why))
+    throw CommandError(kExitFailed, "cannot save to '" + path + "': " + why);
+}
+
+}  // namespace
+
+CLI::App* add_optimise_command(CLI::App* program, OptimiseCommand* command) {
+  CLI::App* optimise = program->add_subcommand(
+      "optimise",
+      "A search for dimensions of the gear that improve a figure of merit over the slide angles "
+      "of --over while every constraint holds and the gear can be placed at every one: a global "
+      "stage over the bounds, then local polishes, the same result for the same seed. Prints the "
+      "dimensions, figures and constraints before and after. Exit status 1 when no gear within "
+      "the bounds keeps the constraints, 2 for a bad command line.");
+  add_design_options(optimise, &command->gear, &command->vary, "FIELD[=LO:HI]",
+                     "a field to vary between LO and HI; without bounds, within 15 % of its "
+                     "value; repeatable",
+                     &command->over);
+  optimise
+      ->add_option("--objective", command->objective,
+                   "the figure to improve: " + quantity_names(true) +
+                       " (fullcut is made larger, the others smaller)")
+      ->type_name("NAME")
+      ->capture_default_str();
+  optimise
+      ->add_option("--keep", command->keep,
+                   "a bound every value must keep, such as 'lead>=0.02', 'lead<=0.10', "
+                   "'swing<=25', 'fullcut>=75'; quantities: " +
+                       quantity_names(false) + "; repeatable")
+      ->type_name("NAME<=VALUE|NAME>=VALUE")
+      ->allow_extra_args(false);
+  optimise
+      ->add_option("--save", command->save,
+                   "append the result under this new title to the data file: the one --file "
+                   "names, else the one the gear came from, else mardata here (a title in use is "
+                   "refused)")
+      ->type_name("TITLE");
+  optimise->add_option("--seed", command->seed, "the seed of the global stage")
+      ->type_name("N")
+      ->capture_default_str();
+  optimise
+      ->add_option("--evaluations", command->evaluations,
+                   "how many gears the search may judge, the start included (at least 1)")
+      ->type_name("N")
+      ->capture_default_str();
+  add_output_options(optimise, &command->format, {"table", "csv", "json"}, &command->output);
+  return optimise;
+}
+
+int run_optimise(const OptimiseCommand& command, std::ostream& out, std::ostream& err) {
+  if (!command.save.empty()) check_title(command.save);
+  SearchReport report;
+  report.over = {command.over, resolve_over(command.over)};
+  report.setup.objective = resolve_objective(command.objective);
+  report.setup.keep = resolve_constraints(command.keep);
+  const ChosenGear gear = resolve_gear(command.gear);
+  if (gear.note) err << "marvane optimise: " << *gear.note << "\n";
+  report.gear = &gear;
+  report.setup.start = gear.gear;
+  report.setup.vary = resolve_variables(command.vary, gear.gear);
+  report.setup.over = report.over.notches;
+  report.setup.seed = command.seed;
+  report.setup.evaluations = command.evaluations;
+  if (const std::optional<std::string> fault = setup_fault(report.setup))
+    throw CommandError(kExitUsage, *fault);
+  const std::string path = command.save.empty() ? "" : save_path(command, gear);
+  if (!command.save.empty()) check_free(path, command.save);
+
+  ProgressLine progress(err, isatty(STDERR_FILENO), command.objective);
+  const auto began = std::chrono::steady_clock::now();
+  const auto seconds = [&] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  };
+  report.outcome =
+      optimise(report.setup, [&](const SearchProgress& p) { progress.update(p, seconds()); });
+  progress.finish();
+  report.seconds = seconds();
+  report.threads = search_threads(report.setup);
+
+  const bool found = report.outcome.start_state != StartState::none;
+  if (found && !command.save.empty()) {
+    save(path, command.save, report.outcome.result);
+    report.saved_as = command.save;
+    report.saved_in = path;
+  }
+  const std::string text = command.format == "csv"    ? search_csv(report)
+                           : command.format == "json" ? search_json(report)
+                                                      : search_table(report);
+  write_result(command.output, text, out);
+  if (!found && !command.save.empty()) err << "marvane optimise: no gear found; nothing saved\n";
+  return found ? 0 : kExitFailed;
+}
+
+}  // namespace marvane

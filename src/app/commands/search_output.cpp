@@ -1,0 +1,349 @@
+// A study's grid and a search's report as text, CSV and JSON. The JSON holds the CSV's numbers:
+// six decimals.
+#include "app/commands/search_output.h"
+
+#include <array>
+#include <nlohmann/json.hpp>
+
+#include "app/commands/number_text.h"
+
+namespace marvane {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A figure of a gear's reading, as a column of a study or a line of a search.
+struct Figure {
+  const char* name;     // CSV heading and JSON key
+  const char* heading;  // in the table
+  int decimals;         // in the table
+  double (*value)(const MeritReading&);
+};
+const std::array<Figure, 8> kShown = {{
+    {"imbalance", "imbalance", 3,
+     [](const MeritReading& r) { return figure(Quantity::imbalance, r); }},
+    {"leadspread", "lead spread", 4,
+     [](const MeritReading& r) { return figure(Quantity::leadspread, r); }},
+    {"diedisp", "die disp", 3, [](const MeritReading& r) { return figure(Quantity::diedisp, r); }},
+    {"travel", "travel", 3, [](const MeritReading& r) { return figure(Quantity::travel, r); }},
+    {"fullcut", "full cut", 2, [](const MeritReading& r) { return figure(Quantity::fullcut, r); }},
+    {"lead_least", "least lead", 4, [](const MeritReading& r) { return least(Quantity::lead, r); }},
+    {"lead_most", "most lead", 4,
+     [](const MeritReading& r) { return greatest(Quantity::lead, r); }},
+    {"swing", "swing", 3, [](const MeritReading& r) { return r.swing; }},
+}};
+constexpr std::size_t kColumn = 12;
+constexpr const char* kFailure = "failure";
+
+// A value as a person writes it: no trailing zeros ("18", "7.585").
+std::string short_number(double value) {
+  std::string text = fixed_text(value, 6);
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text;
+}
+
+void pad(std::string* line, const std::string& text, std::size_t width) {
+  if (text.size() < width) line->append(width - text.size(), ' ');
+  *line += text;
+}
+
+std::string why_not(const MeritReading& reading) {
+  const NotchReading* failure = reading.first_failure();
+  return "at slide angle " + short_number(failure->w) + ": " + plain_reason(failure->why);
+}
+
+Json record_json(const locodata& gear) {
+  Json record;
+  record["name"] = title_of(gear);
+  record["slide"] = gear.slide;
+  for (const Dimension& dimension : kDimensions)
+    record[std::string(dimension.name)] = stored_value(gear.*dimension.field);
+  return record;
+}
+
+Json range_json(const Range& over) {
+  Json angles = Json::array(), full = Json::array();
+  for (double w : over.notches.w) angles.push_back(w);
+  for (int i : over.notches.full_gear) full.push_back(over.notches.w[i]);
+  return Json{{"text", over.text}, {"slide_angles", angles}, {"full_gear", full}};
+}
+
+std::string range_text(const Range& over) {
+  return over.text + " (" + std::to_string(over.notches.w.size()) + " slide angles)";
+}
+
+std::string gear_line(const ChosenGear& gear) {
+  return title_of(gear.gear) + (gear.data_file.empty() ? "" : " (" + gear.data_file + ")");
+}
+
+}  // namespace
+
+std::string study_table(const ChosenGear& gear, const Range& over, const std::vector<Axis>& axes,
+                        const std::vector<StudyRow>& rows) {
+  std::string text = gear_line(gear) + ": figures of merit over " + range_text(over) + "\n";
+  for (const Axis& axis : axes) pad(&text, std::string(axis.dimension->name), kColumn);
+  for (const Figure& f : kShown) pad(&text, f.heading, kColumn);
+  text += "\n";
+  for (const StudyRow& row : rows) {
+    for (double value : row.at) pad(&text, short_number(value), kColumn);
+    if (!row.reading.placed()) {
+      text += "  " + why_not(row.reading) + "\n";
+      continue;
+    }
+    for (const Figure& f : kShown) append_number(&text, f.value(row.reading), f.decimals, kColumn);
+    text += "\n";
+  }
+  return text;
+}
+
+std::string study_csv(const std::vector<Axis>& axes, const std::vector<StudyRow>& rows) {
+  std::string text;
+  for (const Axis& axis : axes) text += std::string(axis.dimension->name) + ",";
+  for (const Figure& f : kShown) text += std::string(f.name) + ",";
+  text += std::string(kFailure) + "\n";
+  for (const StudyRow& row : rows) {
+    for (double value : row.at) text += fixed_text(value, 6) + ",";
+    for (const Figure& f : kShown) {
+      if (row.reading.placed()) append_number(&text, f.value(row.reading), 6);
+      text += ",";
+    }
+    if (!row.reading.placed()) text += csv_field(why_not(row.reading));
+    text += "\n";
+  }
+  return text;
+}
+
+std::string study_json(const ChosenGear& gear, const Range& over, const std::vector<Axis>& axes,
+                       const std::vector<StudyRow>& rows) {
+  Json names = Json::array(), lines = Json::array();
+  for (const Axis& axis : axes) names.push_back(axis.dimension->name);
+  for (const StudyRow& row : rows) {
+    Json line;
+    for (std::size_t a = 0; a < axes.size(); a++)
+      line[std::string(axes[a].dimension->name)] = stored_value(row.at[a]);
+    if (row.reading.placed()) {
+      for (const Figure& f : kShown) line[f.name] = stored_value(f.value(row.reading));
+    } else {
+      line[kFailure] = why_not(row.reading);
+    }
+    lines.push_back(line);
+  }
+  const Json study{{"gear", record_json(gear.gear)},
+                   {"data_file", gear.data_file.empty() ? Json() : Json(gear.data_file)},
+                   {"over", range_json(over)},
+                   {"vary", names},
+                   {"rows", lines}};
+  return study.dump(2) + "\n";
+}
+
+namespace {
+
+// What the search began from, where that differs from the start.
+bool repaired(const SearchReport& r) {
+  return r.outcome.start_state == StartState::repaired;
+}
+
+struct Check {
+  std::string name;
+  int decimals;
+  double start, result;
+  bool start_holds, result_holds;
+};
+
+// Every constraint, then every field's bounds, on the start and on the result.
+std::vector<Check> checks(const SearchReport& r) {
+  std::vector<Check> list;
+  const bool placed_before = r.outcome.before.placed(), placed_after = r.outcome.after.placed();
+  for (const Constraint& k : r.setup.keep) {
+    list.push_back(
+        {describe(k), info(k.quantity).decimals + 1, placed_before ? worst(k, r.outcome.before) : 0,
+         placed_after ? worst(k, r.outcome.after) : 0, placed_before && holds(k, r.outcome.before),
+         placed_after && holds(k, r.outcome.after)});
+  }
+  for (const Variable& v : r.setup.vary) {
+    const double start = r.setup.start.*v.dimension->field;
+    const double result = r.outcome.result.*v.dimension->field;
+    list.push_back(
+        {std::string(v.dimension->name) + "=" + short_number(v.lo) + ":" + short_number(v.hi), 6,
+         start, result, start >= v.lo && start <= v.hi, result >= v.lo && result <= v.hi});
+  }
+  return list;
+}
+
+const char* state_name(StartState state) {
+  switch (state) {
+    case StartState::feasible:
+      return "feasible";
+    case StartState::repaired:
+      return "repaired";
+    case StartState::none:
+      return "none";
+  }
+  return "";
+}
+
+std::string percent_change(double from, double to) {
+  if (from == 0) return "";
+  std::string text = to >= from ? "+" : "";
+  return text + fixed_text(100 * (to - from) / from, 2) + " %";
+}
+
+}  // namespace
+
+std::string search_table(const SearchReport& r) {
+  const QuantityInfo& objective = info(r.setup.objective);
+  const SearchOutcome& o = r.outcome;
+  std::string text = gear_line(*r.gear) + ": search for the " +
+                     (objective.higher_is_better ? "largest " : "smallest ") +
+                     std::string(objective.name) + " over " + range_text(r.over) + "\n";
+  text += "seed " + std::to_string(r.setup.seed) + ", " + std::to_string(o.evaluations) + " of " +
+          std::to_string(r.setup.evaluations) + " evaluations, " + fixed_text(r.seconds, 2) +
+          " s on " + std::to_string(r.threads) + (r.threads == 1 ? " thread" : " threads") + "\n";
+  const std::vector<Check> kept = checks(r);
+  std::string broken;
+  for (const Check& c : kept)
+    if (!c.start_holds) broken += (broken.empty() ? "" : ", ") + c.name;
+  if (!o.before.placed()) broken += (broken.empty() ? "" : ", ") + std::string("placing");
+  if (o.start_state == StartState::repaired)
+    text += "the start breaks " + broken +
+            ": the search began at the nearest gear found that keeps every constraint\n";
+  const bool found = o.start_state != StartState::none;
+  if (!found)
+    text += "the start breaks " + broken +
+            ", and no gear within the bounds keeps every constraint: nothing found\n";
+
+  text += "\ndimension";
+  pad(&text, "start", 12);
+  if (repaired(r)) pad(&text, "began at", 12);
+  pad(&text, "result", 12);
+  pad(&text, "change", 11);
+  text += "\n";
+  for (const Variable& v : r.setup.vary) {
+    const double start = r.setup.start.*v.dimension->field;
+    const double result = o.result.*v.dimension->field;
+    std::string line(v.dimension->name);
+    line.resize(9, ' ');
+    append_number(&line, start, 6, 12);
+    if (repaired(r)) append_number(&line, o.from.*v.dimension->field, 6, 12);
+    if (found) {
+      append_number(&line, result, 6, 12);
+      pad(&line, percent_change(start, result), 11);
+    } else {
+      pad(&line, "-", 12);
+    }
+    text += line + "\n";
+  }
+
+  text += "\nfigure     ";
+  pad(&text, "start", 10);
+  pad(&text, "result", 12);
+  text += "\n";
+  for (const Figure& f : kShown) {
+    std::string line = f.heading;
+    line.resize(11, ' ');
+    if (o.before.placed())
+      append_number(&line, f.value(o.before), f.decimals, 10);
+    else
+      pad(&line, "-", 10);
+    if (found && o.after.placed())
+      append_number(&line, f.value(o.after), f.decimals, 12);
+    else
+      pad(&line, "-", 12);
+    text += line + (f.name == objective.name ? "   <- objective" : "") + "\n";
+  }
+  if (!o.before.placed()) text += "the start cannot be placed " + why_not(o.before) + "\n";
+
+  text += "\nconstraint                   start                 result\n";
+  for (const Check& c : kept) {
+    std::string line = c.name;
+    if (line.size() < 22) line.resize(22, ' ');
+    pad(&line, c.start_holds ? "holds" : "BROKEN", 7);
+    if (o.before.placed())
+      append_number(&line, c.start, c.decimals, 12);
+    else
+      pad(&line, "-", 12);
+    if (found) {
+      pad(&line, c.result_holds ? "holds" : "BROKEN", 11);
+      append_number(&line, c.result, c.decimals, 12);
+    } else {
+      pad(&line, "-", 11);
+    }
+    text += line + "\n";
+  }
+  if (r.saved_as) text += "\nsaved as " + *r.saved_as + " in " + r.saved_in + "\n";
+  return text;
+}
+
+std::string search_csv(const SearchReport& r) {
+  const SearchOutcome& o = r.outcome;
+  std::string text = "kind,name,start,began_at,result,start_holds,result_holds\n";
+  for (const Variable& v : r.setup.vary) {
+    text += "dimension," + std::string(v.dimension->name) + ",";
+    text += fixed_text(r.setup.start.*v.dimension->field, 6) + ",";
+    text += fixed_text(o.from.*v.dimension->field, 6) + ",";
+    text += fixed_text(o.result.*v.dimension->field, 6) + ",,\n";
+  }
+  for (const Figure& f : kShown) {
+    text += "figure," + std::string(f.name) + ",";
+    if (o.before.placed()) text += fixed_text(f.value(o.before), 6);
+    text += ",,";
+    if (o.after.placed()) text += fixed_text(f.value(o.after), 6);
+    text += ",,\n";
+  }
+  for (const Check& c : checks(r)) {
+    text += "constraint," + csv_field(c.name) + "," + fixed_text(c.start, 6) + ",," +
+            fixed_text(c.result, 6) + "," + (c.start_holds ? "yes" : "no") + "," +
+            (c.result_holds ? "yes" : "no") + "\n";
+  }
+  text += "search,start_state,,,";
+  text += state_name(o.start_state);
+  text += ",,\nsearch,evaluations,,," + std::to_string(o.evaluations) + ",,\n";
+  text += "search,seconds,,," + fixed_text(r.seconds, 6) + ",,\n";
+  return text;
+}
+
+std::string search_json(const SearchReport& r) {
+  const SearchOutcome& o = r.outcome;
+  Json dimensions = Json::array(), constraints = Json::array();
+  for (const Variable& v : r.setup.vary) {
+    const auto value = [&](const locodata& gear) { return stored_value(gear.*v.dimension->field); };
+    dimensions.push_back({{"name", v.dimension->name},
+                          {"lo", stored_value(v.lo)},
+                          {"hi", stored_value(v.hi)},
+                          {"start", value(r.setup.start)},
+                          {"began_at", value(o.from)},
+                          {"result", value(o.result)}});
+  }
+  const auto figures = [](const MeritReading& reading) {
+    if (!reading.placed()) return Json();
+    Json values;
+    for (const Figure& f : kShown) values[f.name] = stored_value(f.value(reading));
+    return values;
+  };
+  for (const Check& c : checks(r)) {
+    constraints.push_back(
+        {{"constraint", c.name},
+         {"start", {{"value", stored_value(c.start)}, {"holds", c.start_holds}}},
+         {"result", {{"value", stored_value(c.result)}, {"holds", c.result_holds}}}});
+  }
+  const Json report{{"gear", record_json(r.gear->gear)},
+                    {"data_file", r.gear->data_file.empty() ? Json() : Json(r.gear->data_file)},
+                    {"over", range_json(r.over)},
+                    {"objective", info(r.setup.objective).name},
+                    {"seed", r.setup.seed},
+                    {"evaluations_allowed", r.setup.evaluations},
+                    {"evaluations", o.evaluations},
+                    {"seconds", stored_value(r.seconds)},
+                    {"threads", r.threads},
+                    {"start_state", state_name(o.start_state)},
+                    {"dimensions", dimensions},
+                    {"figures", {{"start", figures(o.before)}, {"result", figures(o.after)}}},
+                    {"constraints", constraints},
+                    {"result", o.start_state == StartState::none ? Json() : record_json(o.result)},
+                    {"saved_as", r.saved_as ? Json(*r.saved_as) : Json()}};
+  return report.dump(2) + "\n";
+}
+
+}  // namespace marvane

@@ -1,0 +1,85 @@
+// How good a gear is over the working range of its reverser: the valve events at a set of notches
+// (slide angles) and the figures of merit a designer judges a gear by.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gear/locodata.h"
+
+namespace marvane {
+
+class WorkGang;
+
+// The slide angles at which a gear is judged, and which of them are full gear: the largest
+// forward and the largest backward.
+struct Notches {
+  std::vector<double> w;       // degrees, in the order given
+  std::vector<int> full_gear;  // indices into w
+};
+Notches notches(std::vector<double> angles);
+
+// The default working range: 10 to 25 degrees forward and back in steps of 2.5.
+std::vector<double> working_range();
+
+// The events of one notch. `why` says what went wrong when the linkage cannot be placed all
+// round, or a port never closes, or a figure is not a number.
+struct NotchReading {
+  double w = 0;
+  bool placed = false;
+  std::string why;
+  double front_lead = 0, back_lead = 0;
+  double front_cut = 0, back_cut = 0;  // per cent of the stroke
+  double maxdie = 0;                   // largest die displacement
+  double travel = 0;                   // valve travel, largest minus smallest valve position
+};
+NotchReading read_notch(const locodata& gear, double w);
+
+// A gear read at every notch; the notches shared out over the gang when one is given.
+struct MeritReading {
+  std::vector<NotchReading> notch;
+  std::vector<int> full_gear;
+  double swing = 0;  // the vibrating lever's swing either side at dead centre, degrees
+  int failed = 0;    // notches not placed
+  bool placed() const { return failed == 0; }
+  const NotchReading* first_failure() const;
+};
+MeritReading read_gear(const locodata& gear, const Notches& over, WorkGang* gang = nullptr);
+
+// What the search can aim at or keep within. The first five are the figures of merit.
+enum class Quantity {
+  imbalance,   // worst cut-off imbalance, front minus back, points of stroke
+  leadspread,  // largest lead minus smallest, both ends of every notch
+  diedisp,     // largest die displacement
+  travel,      // largest valve travel at full gear
+  fullcut,     // smallest cut-off at full gear, front or back, per cent of the stroke
+  lead,        // the lead at both ends of every notch
+  swing,       // the lever's swing, degrees
+};
+struct QuantityInfo {
+  Quantity quantity;
+  std::string_view name;   // as the command line names it
+  std::string_view title;  // column heading
+  bool higher_is_better;   // the sense in which a figure of merit improves
+  int decimals;            // shown in a table
+};
+const QuantityInfo& info(Quantity quantity);
+std::optional<Quantity> quantity_named(std::string_view name);
+// The names, for messages: "imbalance, leadspread, ...".
+std::string quantity_names(bool figures_only);
+
+// Every value of the quantity on a placed gear: one a notch, or both ends of every notch, or the
+// full-gear notches only, or one for the whole gear. Imbalances are sizes, front minus back
+// either way round.
+std::vector<double> values(Quantity quantity, const MeritReading& reading);
+
+// The figure: the worst of the values (the smallest where higher is better); for the lead, which
+// has no better side, the smallest.
+double figure(Quantity quantity, const MeritReading& reading);
+double least(Quantity quantity, const MeritReading& reading);
+double greatest(Quantity quantity, const MeritReading& reading);
+
+}  // namespace marvane

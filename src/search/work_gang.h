@@ -1,0 +1,63 @@
+// A small gang of threads that share out the independent pieces of one job (the notches of one
+// candidate gear, the rows of a study) and come back together when all are done.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <type_traits>
+#include <vector>
+
+namespace marvane {
+
+class WorkGang {
+ public:
+  // `threads` counts the caller, which works too: 1 runs every job on the caller alone.
+  explicit WorkGang(int threads);
+  ~WorkGang();
+  WorkGang(const WorkGang&) = delete;
+  WorkGang& operator=(const WorkGang&) = delete;
+
+  // The cores this process may run on (as taskset or a container leaves them), at least 1.
+  static int cores();
+
+  int threads() const { return int(helpers_.size()) + 1; }
+
+  // Calls task(i) once for every i in 0..count-1, spread over the gang, and returns when every
+  // call has returned. The first exception a call throws is thrown here, after the others end.
+  template <class Task>
+  void run(int count, Task&& task) {
+    using Callable = std::remove_reference_t<Task>;
+    run_job(
+        count, [](void* context, int i) { (*static_cast<Callable*>(context))(i); },
+        const_cast<void*>(static_cast<const void*>(std::addressof(task))));
+  }
+
+ private:
+  using Call = void (*)(void* context, int i);
+  void run_job(int count, Call call, void* context);
+  // Takes the next piece of the job in hand, if one is left, and does it.
+  bool do_a_piece();
+  void helper_loop();
+
+  // The job in hand, written by the caller before the round starts and read by whoever takes a
+  // piece of it: no round ends while a piece taken is being done.
+  Call call_ = nullptr;
+  void* context_ = nullptr;
+  std::exception_ptr failure_;
+  std::mutex failure_mutex_;
+
+  // The pieces of the round (high half) and the next one to take (low half), in one word so
+  // that a piece is taken only while its round is in hand. A helper late for a round that has
+  // ended finds nothing left; one that is late for several takes a piece of the round in hand.
+  std::atomic<std::uint64_t> ticket_{0};
+  std::atomic<int> done_{0};       // pieces done in this round
+  std::atomic<unsigned> round_{0};  // bumped to wake the helpers
+  std::atomic<bool> closing_{false};
+  std::vector<std::thread> helpers_;
+};
+
+}  // namespace marvane

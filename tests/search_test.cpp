@@ -1,0 +1,379 @@
+// The design search: figures of merit over the notches, the options' values, studies, the work
+// gang and the optimiser.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "gear/record_format.h"
+#include "search/arguments.h"
+#include "search/constraint.h"
+#include "search/merit.h"
+#include "search/optimise.h"
+#include "search/study.h"
+#include "search/work_gang.h"
+
+namespace marvane {
+namespace {
+
+constexpr double kShownCut = 0.06;     // cut-offs as the screen shows them, one decimal
+constexpr double kShownLength = 6e-4;  // leads and die displacements, three decimals
+constexpr double kQuotedPoints = 0.005;
+
+Notches over(std::vector<double> angles) {
+  return notches(std::move(angles));
+}
+
+Constraint keep(const char* text) {
+  std::string error;
+  const std::optional<Constraint> c = parse_constraint(text, &error);
+  EXPECT_TRUE(c) << text << ": " << error;
+  return c.value_or(Constraint{});
+}
+
+Variable vary(const char* text, const locodata& gear = demonstration_gear()) {
+  std::string error;
+  const std::optional<Variable> v = parse_variable(text, gear, &error);
+  EXPECT_TRUE(v) << text << ": " << error;
+  return v.value_or(Variable{});
+}
+
+// The demonstration gear's search: aq, jt, at, pn and cd within 15 %, the lead at both ends of
+// every notch within 0.01 to 0.10.
+SearchSetup demo_search(int evaluations) {
+  SearchSetup setup;
+  setup.start = demonstration_gear();
+  for (const char* field : {"aq", "jt", "at", "pn", "cd"}) setup.vary.push_back(vary(field));
+  setup.over = notches(working_range());
+  setup.keep = {keep("lead>=0.01"), keep("lead<=0.10")};
+  setup.evaluations = evaluations;
+  setup.threads = 2;
+  return setup;
+}
+
+double field(const locodata& gear, const char* name) {
+  return gear.*dimension_named(name)->field;
+}
+
+TEST(Merit, FiguresAtTwentyForwardAndBackAreTheScreensEventRows) {
+  // Given the demonstration gear at 20 and -20, whose rows the oval diagram screen shows as
+  // front cut 76.9 / back cut 82.2 and 81.4 / 75.5, leads 0.023 to 0.076, die 2.302 and 2.290
+  const MeritReading r = read_gear(demonstration_gear(), over({20, -20}));
+  ASSERT_TRUE(r.placed());
+  // Then the figures are those rows' worst
+  EXPECT_NEAR(figure(Quantity::imbalance, r), 81.4 - 75.5, kShownCut * 2);
+  EXPECT_NEAR(figure(Quantity::leadspread, r), 0.076 - 0.023, 2 * kShownLength);
+  EXPECT_NEAR(figure(Quantity::diedisp, r), 2.302, kShownLength);
+  EXPECT_NEAR(figure(Quantity::fullcut, r), 75.5, kShownCut);
+  EXPECT_NEAR(least(Quantity::lead, r), 0.023, kShownLength);
+  EXPECT_NEAR(greatest(Quantity::lead, r), 0.076, kShownLength);
+  EXPECT_NEAR(figure(Quantity::swing, r), 25.001, 5e-4);
+  // And the valve's whole travel at 20 is the lap twice and both greatest openings, 0.653 and 0.505
+  EXPECT_NEAR(figure(Quantity::travel, r), 2 * 0.43 + 0.653 + 0.505, 2 * kShownLength);
+}
+
+TEST(Merit, WorstImbalanceOverTheWorkingRangeAndFullGear) {
+  const Notches range = notches(working_range());
+  ASSERT_EQ(range.w.size(), 14u);
+  EXPECT_EQ(range.w[range.full_gear[0]], 25);
+  EXPECT_EQ(range.w[range.full_gear[1]], -25);
+  EXPECT_NEAR(figure(Quantity::imbalance, read_gear(demonstration_gear(), range)), 6.715,
+              kQuotedPoints);
+}
+
+TEST(Merit, GearThatCannotBePlacedSaysWhereAndWhy) {
+  const struct {
+    const char* what;
+    const char* dimension;
+    double value;
+    const char* why;
+  } cases[] = {
+      {"anchor point out of reach", "fs", 44, "anchor link too short"},
+      {"lever too short for the slide", "gh", 8, "set points too far apart in SEEKER"},
+      {"a port that never closes", "fs", 30, "never closes"},
+  };
+  for (const auto& c : cases) {
+    locodata gear = demonstration_gear();
+    gear.*dimension_named(c.dimension)->field = c.value;
+    const MeritReading r = read_gear(gear, notches(working_range()));
+    EXPECT_FALSE(r.placed()) << c.what;
+    ASSERT_NE(r.first_failure(), nullptr) << c.what;
+    EXPECT_NE(r.first_failure()->why.find(c.why), std::string::npos) << r.first_failure()->why;
+    EXPECT_TRUE(r.first_failure()->why.back() != '\n') << c.what;
+  }
+}
+
+TEST(Constraint, ReadsBoundsAndRefusesWhatDoesNotRead) {
+  const struct {
+    const char* text;
+    bool reads;
+    const char* shown_or_error;
+  } cases[] = {
+      {"lead>=0.02", true, "lead>=0.02"},
+      {" swing <= 25 ", true, "swing<=25"},
+      {"fullcut>=75", true, "fullcut>=75"},
+      {"imbalance<=3.5", true, "imbalance<=3.5"},
+      {"lead=0.02", false, "is not NAME<=VALUE or NAME>=VALUE"},
+      {"lead<0.02", false, "is not NAME<=VALUE or NAME>=VALUE"},
+      {"", false, "is not NAME<=VALUE"},
+      {"speed<=3", false, "unknown quantity 'speed'"},
+      {"lead>=abc", false, "'abc' is not a number"},
+      {"lead>=", false, "'' is not a number"},
+      {"lead>=nan", false, "'nan' is not a number"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    const std::optional<Constraint> k = parse_constraint(c.text, &error);
+    ASSERT_EQ(bool(k), c.reads) << c.text;
+    if (k)
+      EXPECT_EQ(describe(*k), c.shown_or_error);
+    else
+      EXPECT_NE(error.find(c.shown_or_error), std::string::npos) << error;
+  }
+}
+
+TEST(Constraint, HoldsForEveryValueOfItsQuantity) {
+  // Given the demonstration gear, whose leads over the working range run from 0.0127 to 0.0858
+  const MeritReading r = read_gear(demonstration_gear(), notches(working_range()));
+  // Then a bound holds only when every lead keeps it, and the excess says by how much
+  EXPECT_TRUE(holds(keep("lead>=0.01"), r));
+  EXPECT_FALSE(holds(keep("lead>=0.02"), r));
+  EXPECT_TRUE(holds(keep("lead<=0.10"), r));
+  EXPECT_FALSE(holds(keep("lead<=0.08"), r));
+  EXPECT_FALSE(holds(keep("swing<=25"), r));
+  std::vector<double> excess;
+  add_excess(keep("lead>=0.02"), r, &excess);
+  ASSERT_EQ(excess.size(), 28u);
+  EXPECT_NEAR(*std::max_element(excess.begin(), excess.end()), (0.02 - 0.0127) / 0.02, 0.01);
+}
+
+TEST(SearchArguments, FieldsToVary) {
+  const locodata demo = demonstration_gear();
+  const struct {
+    const char* text;
+    bool reads;
+    double lo, hi;
+    const char* error;
+  } cases[] = {
+      {"pn", true, 17, 23, ""},
+      {"pn=18:22.5", true, 18, 22.5, ""},
+      {"pn=22:18", false, 0, 0, "'pn=22:18': LO must be below HI"},
+      {"pn=18:18", false, 0, 0, "LO must be below HI"},
+      {"pn=18", false, 0, 0, "the bounds are not LO:HI"},
+      {"pn=a:b", false, 0, 0, "the bounds are not LO:HI"},
+      {"xy", false, 0, 0, "unknown field 'xy'"},
+      {"slide=1:2", false, 0, 0, "unknown field 'slide'"},
+      {"mn", false, 0, 0, "the field is 0"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    const std::optional<Variable> v = parse_variable(c.text, demo, &error);
+    ASSERT_EQ(bool(v), c.reads) << c.text << ": " << error;
+    if (v) {
+      EXPECT_NEAR(v->lo, c.lo, 1e-12) << c.text;
+      EXPECT_NEAR(v->hi, c.hi, 1e-12) << c.text;
+    } else {
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+  }
+}
+
+TEST(SearchArguments, StudyAxesAndSlideAngles) {
+  std::string error;
+  const std::optional<Axis> pn = parse_axis("pn=18:22:1", &error);
+  ASSERT_TRUE(pn) << error;
+  EXPECT_EQ(pn->values, (std::vector<double>{18, 19, 20, 21, 22}));
+  // A step that lands on TO only to a rounding error still reaches it.
+  EXPECT_EQ(parse_axis("at=7:7.3:0.1", &error)->values.size(), 4u);
+
+  const struct {
+    const char* text;
+    const char* error;
+  } bad_axes[] = {
+      {"pn", "is not FIELD=FROM:TO:STEP"},     {"pn=18:22", "is not FROM:TO:STEP"},
+      {"pn=22:18:1", "FROM is above TO"},      {"pn=18:22:0", "STEP must be above 0"},
+      {"pn=18:22:-1", "STEP must be above 0"}, {"pn=0:1:1e-9", "holds more than"},
+      {"zz=1:2:1", "unknown field 'zz'"},
+  };
+  for (const auto& c : bad_axes) {
+    EXPECT_FALSE(parse_axis(c.text, &error)) << c.text;
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+
+  EXPECT_EQ(parse_angles("+-10:25:2.5", &error).value(), working_range());
+  EXPECT_EQ(parse_angles("20,-20,+-0:5:5", &error).value(),
+            (std::vector<double>{20, -20, 0, 5, -5}));
+  for (const char* bad : {"", "20,,10", "abc", "95", "10:5:1"})
+    EXPECT_FALSE(parse_angles(bad, &error)) << bad;
+}
+
+TEST(WorkGang, EveryPieceOnceOverManyRounds) {
+  for (int threads : {1, 2, 4}) {
+    WorkGang gang(threads);
+    std::vector<std::atomic<int>> hits(14);
+    for (int round = 0; round < 2000; round++)
+      gang.run(int(hits.size()), [&](int i) { hits[i].fetch_add(1, std::memory_order_relaxed); });
+    for (const std::atomic<int>& h : hits) EXPECT_EQ(h.load(), 2000) << threads << " threads";
+  }
+}
+
+TEST(WorkGang, ExceptionReachesTheCallerAfterTheOthersEnd) {
+  WorkGang gang(3);
+  std::atomic<int> done{0};
+  EXPECT_THROW(gang.run(10,
+                        [&](int i) {
+                          if (i == 4) throw std::runtime_error("piece 4");
+                          done++;
+                        }),
+               std::runtime_error);
+  EXPECT_EQ(done.load(), 9);
+  // And the gang still works afterwards.
+  gang.run(5, [&](int) { done++; });
+  EXPECT_EQ(done.load(), 14);
+}
+
+TEST(Study, ValveRodLengthsGiveTheQuotedWorstImbalances) {
+  std::string error;
+  const std::vector<StudyRow> rows =
+      study(demonstration_gear(), {*parse_axis("pn=18:22:1", &error)}, notches(working_range()), 2);
+  const double quoted[] = {8.66, 7.20, 6.72, 6.87, 7.00};
+  ASSERT_EQ(rows.size(), 5u);
+  for (int i = 0; i < 5; i++) {
+    EXPECT_EQ(rows[i].at[0], 18 + i);
+    EXPECT_NEAR(figure(Quantity::imbalance, rows[i].reading), quoted[i], kQuotedPoints) << i;
+  }
+}
+
+TEST(Study, TwoAxesTheLastTurningFastestAndFailedRowsKept) {
+  std::string error;
+  const std::vector<StudyRow> rows =
+      study(demonstration_gear(),
+            {*parse_axis("fs=38:44:6", &error), *parse_axis("pn=19:21:2", &error)}, over({20}), 3);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[1].at, (std::vector<double>{38, 21}));
+  EXPECT_EQ(rows[2].at, (std::vector<double>{44, 19}));
+  EXPECT_TRUE(rows[1].reading.placed());
+  EXPECT_FALSE(rows[2].reading.placed());
+  // Each row is the gear with its values set, nothing else changed.
+  locodata gear = demonstration_gear();
+  gear.pn = 21;
+  EXPECT_EQ(figure(Quantity::imbalance, rows[1].reading),
+            figure(Quantity::imbalance, read_gear(gear, over({20}))));
+}
+
+TEST(Optimise, DemonstrationGearBalancedWithinItsLeads) {
+  // Given the demonstration gear's search with a small budget
+  const SearchSetup setup = demo_search(400);
+  // When the search runs
+  const SearchOutcome o = optimise(setup);
+  // Then the worst imbalance falls from 6.7 to the constrained optimum, 3.94 points: aq at its
+  // upper bound, the lead 0.10 at the back in full gear forward and at the front backward
+  EXPECT_EQ(o.start_state, StartState::feasible);
+  EXPECT_NEAR(figure(Quantity::imbalance, o.before), 6.715, kQuotedPoints);
+  EXPECT_LT(figure(Quantity::imbalance, o.after), 3.95);
+  EXPECT_NEAR(field(o.result, "aq"), 9.775, 1e-6);
+  EXPECT_NEAR(greatest(Quantity::lead, o.after), 0.10, 1e-4);
+  EXPECT_LE(o.evaluations, 400);
+  // And the record saved and read back again meets every constraint at every notch
+  const GearReading saved = parse_gear_records(format_gear_record(o.result), 1);
+  ASSERT_EQ(saved.records.size(), 1u);
+  const MeritReading again = read_gear(saved.records[0], setup.over);
+  EXPECT_TRUE(feasible(setup, saved.records[0], again));
+  EXPECT_EQ(figure(Quantity::imbalance, again), figure(Quantity::imbalance, o.after));
+  for (const Variable& v : setup.vary) {
+    EXPECT_GE(saved.records[0].*v.dimension->field, v.lo);
+    EXPECT_LE(saved.records[0].*v.dimension->field, v.hi);
+  }
+}
+
+TEST(Optimise, SameSeedSameGearWhateverTheThreads) {
+  SearchSetup setup = demo_search(150);
+  setup.threads = 1;
+  const SearchOutcome one = optimise(setup);
+  setup.threads = 3;
+  const SearchOutcome three = optimise(setup);
+  for (const Dimension& d : kDimensions) EXPECT_EQ(one.result.*d.field, three.result.*d.field);
+  EXPECT_EQ(one.evaluations, three.evaluations);
+}
+
+TEST(Optimise, NeverWorseThanTheStartInEitherSense) {
+  // Given starts where a few evaluations cannot find better: the optimum itself, and a figure
+  // that grows better upward
+  SearchSetup at_optimum = demo_search(400);
+  at_optimum.start = optimise(at_optimum).result;
+  at_optimum.vary = {};
+  for (const char* f : {"aq", "jt", "at", "pn", "cd"})
+    at_optimum.vary.push_back(vary(f, demonstration_gear()));
+  at_optimum.evaluations = 30;
+  SearchSetup fullcut = demo_search(30);
+  fullcut.objective = Quantity::fullcut;
+  for (const SearchSetup& setup : {at_optimum, fullcut}) {
+    const SearchOutcome o = optimise(setup);
+    const double before = figure(setup.objective, o.before),
+                 after = figure(setup.objective, o.after);
+    if (info(setup.objective).higher_is_better)
+      EXPECT_GE(after, before);
+    else
+      EXPECT_LE(after, before);
+    EXPECT_TRUE(feasible(setup, o.result, o.after));
+  }
+}
+
+TEST(Optimise, StartBreakingAConstraintSearchesFromTheNearestFeasibleGear) {
+  // Given the demonstration gear, whose lever swings 25.001 degrees, kept to 25 with gh varied
+  SearchSetup setup = demo_search(300);
+  setup.vary.push_back(vary("gh"));
+  setup.keep.push_back(keep("swing<=25"));
+  const SearchOutcome o = optimise(setup);
+  // Then the search began at a gear a hair from the start with the swing kept
+  EXPECT_EQ(o.start_state, StartState::repaired);
+  EXPECT_LE(figure(Quantity::swing, read_gear(o.from, setup.over)), 25);
+  EXPECT_NEAR(o.from.gh, 10.056, 0.01);
+  EXPECT_NEAR(o.from.pn, 20, 0.01);
+  EXPECT_TRUE(feasible(setup, o.result, o.after));
+  // And with the lever's length free as well the worst imbalance falls under 3.5 points
+  EXPECT_LT(figure(Quantity::imbalance, o.after), 3.5);
+}
+
+TEST(Optimise, NoFeasibleGearIsSaidAndTheStartReturned) {
+  // Given a swing that no varied field can change
+  SearchSetup setup = demo_search(80);
+  setup.keep.push_back(keep("swing<=25"));
+  const SearchOutcome o = optimise(setup);
+  EXPECT_EQ(o.start_state, StartState::none);
+  EXPECT_EQ(o.result.pn, setup.start.pn);
+  EXPECT_LE(o.evaluations, 80);
+}
+
+TEST(Optimise, GearsThatCannotBePlacedAreOnlyInfeasible) {
+  // Given bounds of fs where much of the range cannot be placed or a port never closes
+  SearchSetup setup;
+  setup.start = demonstration_gear();
+  setup.vary = {vary("fs=30:46")};
+  setup.over = notches(working_range());
+  setup.evaluations = 120;
+  setup.threads = 2;
+  const SearchOutcome o = optimise(setup);
+  EXPECT_TRUE(o.after.placed());
+  EXPECT_LE(figure(Quantity::imbalance, o.after), figure(Quantity::imbalance, o.before));
+}
+
+TEST(Optimise, SetupFaults) {
+  SearchSetup setup = demo_search(10);
+  EXPECT_FALSE(setup_fault(setup));
+  SearchSetup twice = setup;
+  twice.vary.push_back(vary("pn=1:2"));
+  EXPECT_EQ(setup_fault(twice).value_or(""), "pn is varied twice");
+  SearchSetup nothing = setup;
+  nothing.vary.clear();
+  EXPECT_TRUE(setup_fault(nothing));
+  SearchSetup lead = setup;
+  lead.objective = Quantity::lead;
+  EXPECT_NE(setup_fault(lead).value_or("").find("not a figure of merit"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace marvane
