@@ -411,4 +411,34 @@ bool replace_data_file(const std::string& path, const std::string& text, std::st
   return rewrite_data_file(path, old.bytes, text, old.bytes.size(), why);
 }
 
+bool write_whole_file(const std::string& path, const std::string& text, std::string* why) {
+  const FileSizeSignalIgnored no_signal;
+  const std::size_t slash = path.rfind('/');
+  const std::string folder =
+      slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string temp = folder + "/." + name + ".XXXXXX";
+  mode_t mode = 0;
+  struct stat old {};
+  if (stat(path.c_str(), &old) == 0) {
+    mode = old.st_mode & 07777;
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  const int fd = mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return fail(why);
+  bool ok = fchmod(fd, mode) == 0 && write_all(fd, text) && store_calls().fsync(fd) == 0;
+  if (!ok) fail(why);
+  if (close(fd) != 0 && ok) ok = fail(why);
+  if (ok && store_calls().rename(temp.c_str(), path.c_str()) != 0) ok = fail(why);
+  if (!ok) {
+    unlink(temp.c_str());
+    return false;
+  }
+  sync_folder(folder);
+  return true;
+}
+
 }  // namespace marvane

@@ -68,6 +68,12 @@ bool append_to_file(const std::string& path, std::string text, std::size_t* at, 
 // for none.
 void set_after_write(void (*written)(const std::string& path));
 
+// Writes `text` as the whole of the file at path (not the data file: a command's output), through
+// a temporary file beside it that takes its place once complete on the disk. A file replaced keeps
+// its permissions; a new one gets those the umask leaves. On failure nothing has changed and *why
+// says why.
+bool write_whole_file(const std::string& path, const std::string& text, std::string* why);
+
 // The system calls that store the data file. Tests put failing ones in, since a process run as
 // root writes whatever the permissions say.
 struct StoreCalls {
