@@ -4,15 +4,15 @@
 
 #include <cstdlib>
 
-#include "gear/solver.h"
-#include "gear/sweep.h"
-#include "screens/movie.h"
-#include "screens/program_state.h"
 #include "display/oval.h"
 #include "display/summary.h"
 #include "fixtures.h"
+#include "gear/solver.h"
+#include "gear/sweep.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
+#include "screens/movie.h"
+#include "screens/program_state.h"
 
 namespace marvane {
 namespace {

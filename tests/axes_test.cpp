@@ -3,11 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "fixtures.h"
-
 #include <string>
 #include <vector>
 
+#include "fixtures.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "text_recorder.h"

@@ -3,17 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include "fixtures.h"
-
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "screens/program_state.h"
 #include "display/oval.h"
 #include "display/summary.h"
+#include "fixtures.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
+#include "screens/program_state.h"
 #include "text_recorder.h"
 
 namespace marvane {

@@ -1,9 +1,10 @@
 // The text console: writing with wrap and scroll, colours, and line input with echo and BACKSPACE.
+#include "platform/console.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/console.h"
 #include "platform/headless.h"
 #include "platform/key_script.h"
 

@@ -4,11 +4,11 @@
 
 #include <cmath>
 
-#include "screens/analysis.h"
-#include "gear/solver.h"
-#include "screens/program_state.h"
 #include "fixtures.h"
+#include "gear/solver.h"
 #include "platform/graphics.h"
+#include "screens/analysis.h"
+#include "screens/program_state.h"
 #include "scripted_session.h"
 
 namespace marvane {
@@ -32,7 +32,8 @@ class FrameCatcher : public ScriptedSession {
 TEST(Core, BelowMidGearTheCrankTurnsBackward) {
   struct Case {
     const char* angle;
-    bool crank_pin_above;  // where the pin stands at the second frame, 2 degrees from front dead centre
+    bool crank_pin_above;  // where the pin stands at the second frame, 2 degrees from front dead
+                           // centre
   } cases[] = {{"0", true}, {"20", false}};
   for (const Case& c : cases) {
     // Given the moving picture, stopped by a key 30 ms of program time after the angle

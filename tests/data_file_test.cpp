@@ -1,7 +1,5 @@
 // The gear data file: reading its records, the start-up menu with its deletions and rewrite, and
 // the editor's save, each run in a folder of its own.
-#include "screens/file_menu.h"
-#include "gear/record_format.h"
 #include "store/data_file.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "screens/program_state.h"
 #include "fixtures.h"
+#include "gear/record_format.h"
 #include "platform/graphics.h"
+#include "screens/file_menu.h"
+#include "screens/program_state.h"
 #include "scripted_session.h"
 
 namespace marvane {

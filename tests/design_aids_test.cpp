@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "screens/program_state.h"
+#include "fixtures.h"
 #include "gear/design.h"
 #include "gear/trial_linkage.h"
-#include "fixtures.h"
 #include "numerics/roots.h"
 #include "platform/console.h"
 #include "platform/frontend.h"
@@ -19,6 +18,7 @@
 #include "platform/headless.h"
 #include "platform/key_script.h"
 #include "platform/program_end.h"
+#include "screens/program_state.h"
 
 namespace marvane {
 namespace {

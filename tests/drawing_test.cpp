@@ -73,15 +73,15 @@ TEST(DrawingScale, ReadAsEngineersWriteIt) {
     std::optional<double> factor;
   };
   for (const Case& c : std::initializer_list<Case>{{"1:5", 0.2},
-                                                    {"2:1", 2},
-                                                    {"0.25", 0.25},
-                                                    {"1", 1},
-                                                    {"1:0", std::nullopt},
-                                                    {"0", std::nullopt},
-                                                    {"-1:2", std::nullopt},
-                                                    {"1:2:3", std::nullopt},
-                                                    {"half", std::nullopt},
-                                                    {"", std::nullopt}}) {
+                                                   {"2:1", 2},
+                                                   {"0.25", 0.25},
+                                                   {"1", 1},
+                                                   {"1:0", std::nullopt},
+                                                   {"0", std::nullopt},
+                                                   {"-1:2", std::nullopt},
+                                                   {"1:2:3", std::nullopt},
+                                                   {"half", std::nullopt},
+                                                   {"", std::nullopt}}) {
     const std::optional<Scale> scale = parse_scale(c.text);
     ASSERT_EQ(scale.has_value(), c.factor.has_value()) << c.text;
     if (scale) {
@@ -126,7 +126,8 @@ TEST(GearDrawing, AGearThatCannotBePlacedIsDrawnWithTheReason) {
   const GearSheet drawn = gear_sheet(unreachable_anchor(), 0, 0, LengthUnit::Inch, std::nullopt);
   ASSERT_TRUE(drawn.failure);
   EXPECT_EQ(*drawn.failure, "anchor link too short");
-  EXPECT_TRUE(says(drawn.sheet, "cannot be placed at this slide angle and crank: anchor link too short"));
+  EXPECT_TRUE(
+      says(drawn.sheet, "cannot be placed at this slide angle and crank: anchor link too short"));
   EXPECT_NE(render(drawn.sheet, Format::Dxf, "x").find("SLIDE"), std::string::npos);
 }
 
@@ -156,7 +157,8 @@ TEST(OvalDrawing, ANotchThatCannotBePlacedSaysSoAndTheOthersAreDrawn) {
   const OvalSheet drawn =
       oval_sheet(demonstration_gear(), {20, -40, -20}, LengthUnit::Inch, std::nullopt);
   EXPECT_EQ(drawn.failed, 1);
-  EXPECT_TRUE(says(drawn.sheet, "-40.0   the gear cannot be placed: set points too far apart in SEEKER"));
+  EXPECT_TRUE(
+      says(drawn.sheet, "-40.0   the gear cannot be placed: set points too far apart in SEEKER"));
   int ovals = 0;
   for (const Mark& mark : drawn.sheet.views[0].figure.marks)
     if (const auto* line = std::get_if<Polyline>(&mark.shape))

@@ -1,5 +1,7 @@
 // The one place where the program ends: each kind of ending, its steps in their order, and its
 // exit status.
+#include "app/ending.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,18 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "gear/record_format.h"
-#include "screens/file_menu.h"
-#include "app/ending.h"
-#include "screens/program_state.h"
 #include "fixtures.h"
 #include "gear/gear_error.h"
+#include "gear/record_format.h"
 #include "gear/solver.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/key_script.h"
 #include "platform/program_end.h"
 #include "run_binary.h"
+#include "screens/file_menu.h"
+#include "screens/program_state.h"
 
 namespace marvane {
 namespace {
@@ -59,22 +60,28 @@ TEST(Ending, EachEndingKeepsItsOrderOfSteps) {
          gear.rs = 5;
          calculate(gear, fixed_points(gear), 0, 0);
        },
-       {"graphics off", "text set points too far apart in SEEKER\nany key to quit", "key"}, 1},
+       {"graphics off", "text set points too far apart in SEEKER\nany key to quit", "key"},
+       1},
       {"root finder",
        [] {
          throw GearError(GearError::Kind::Math, "Maximum number of iterations exceeded in RTSEC\n");
        },
-       {"graphics off", "text Maximum number of iterations exceeded in RTSEC\nany key to quit", "key"},
+       {"graphics off", "text Maximum number of iterations exceeded in RTSEC\nany key to quit",
+        "key"},
        1},
-      {"linkage", [] {
+      {"linkage",
+       [] {
          moveto(30, 40);
          locodata gear = demonstration_gear();
          gear.fs = 100;  // the anchor point out of reach
          calculate(gear, fixed_points(gear), 0, 0);
        },
-       {"draw 30,40 anchor link too short, any key to proceed", "key", "graphics off"}, 1},
-      {"declined", [] { throw ProgramEnd(ProgramEnd::Screen::Quiet, "declined to go on", 0); },
-       {"graphics off"}, 0},
+       {"draw 30,40 anchor link too short, any key to proceed", "key", "graphics off"},
+       1},
+      {"declined",
+       [] { throw ProgramEnd(ProgramEnd::Screen::Quiet, "declined to go on", 0); },
+       {"graphics off"},
+       0},
   };
   for (const Case& c : cases) {
     StepRecorder front("k");
@@ -91,7 +98,8 @@ TEST(Ending, AnEndingWithoutItsLastKeyEndsWithStatusThree) {
   StepRecorder front("");
   fixtures::start_graphics(&front);
   EXPECT_EQ(run_guarded([] {
-              throw GearError(GearError::Kind::Math, "Root must be bracketed for bisection in RTBIS\n");
+              throw GearError(GearError::Kind::Math,
+                              "Root must be bracketed for bisection in RTBIS\n");
             }),
             3);
   set_front_end(nullptr);
@@ -104,8 +112,7 @@ TEST(Ending, AGearWhoseAnchorIsOutOfReachStopsAtTheFirstCrankAngle) {
   program.x->fs = 200;
   std::ofstream(std::filesystem::path(folder.path()) / "mardata") << format_gear_record(*program.x);
   // When it is analysed without changes
-  const BinaryRun run =
-      run_marvane(folder.path(), {"--headless", "--trace", "trace.txt"}, "xNOk");
+  const BinaryRun run = run_marvane(folder.path(), {"--headless", "--trace", "trace.txt"}, "xNOk");
   // Then the analysis stops before its first question, with the message, a key and status 1
   std::ifstream trace(std::filesystem::path(folder.path()) / "trace.txt");
   std::string line, last;

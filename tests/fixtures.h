@@ -2,8 +2,8 @@
 #pragma once
 
 #include "gear/locodata.h"
-#include "screens/program_state.h"
 #include "platform/frontend.h"
+#include "screens/program_state.h"
 
 namespace marvane::fixtures {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "gear/solver.h"
-#include "screens/program_state.h"
 #include "fixtures.h"
+#include "gear/solver.h"
 #include "platform/graphics.h"
 #include "png_compare.h"
+#include "screens/program_state.h"
 #include "scripted_session.h"
 
 namespace marvane {

@@ -1,14 +1,14 @@
 // The graphics device's rasterising: line ends, dashes, thickness, clipping, viewports, curves,
 // text and the current position.
-#include <gtest/gtest.h>
+#include "platform/graphics.h"
 
-#include "fixtures.h"
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "fixtures.h"
 #include "platform/font8x8.h"
-#include "platform/graphics.h"
 #include "platform/headless.h"
 
 namespace marvane {
@@ -292,7 +292,8 @@ TEST_F(GraphicsDevice, FarReachingLineKeepsItsPixelsAndDashes) {
   setlinestyle(DASHED_LINE, 1, NORM_WIDTH);
   line(-1000000 + 5, 30, 1000000 + 5, 30);
   // Then on the screen it has the pattern it would have had drawn pixel by pixel from its start
-  for (int xx = 0; xx < 64; ++xx) EXPECT_EQ(px(xx, 30), ((xx + 1000000 - 5) % 16) < 10 ? BLUE : 0) << xx;
+  for (int xx = 0; xx < 64; ++xx)
+    EXPECT_EQ(px(xx, 30), ((xx + 1000000 - 5) % 16) < 10 ? BLUE : 0) << xx;
   // And huge curves and fills finish and stay on the screen
   circle(320, 240, 2000000000);
   arc(320, 240, 0, 360, 900000000);

@@ -1,4 +1,6 @@
 // Key scripts: every token, the errors, and the timing of {WAIT n} and {SHOT name}.
+#include "platform/key_script.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +11,6 @@
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
-#include "platform/key_script.h"
 #include "platform/program_end.h"
 
 namespace marvane {
@@ -55,14 +56,9 @@ TEST(KeyScript, FaultsAreRefusedWithTheirName) {
     const char* script;
     const char* named;
   } cases[] = {
-      {"{FOO}", "{FOO}"},
-      {"ab{WAIT", "unclosed"},
-      {"{WAIT x}a", "WAIT"},
-      {"{WAIT 5}", "times no key"},
-      {"{SHOT ../etc/x}", "SHOT"},
-      {"{SHOT}", "SHOT"},
-      {"{MOUSE 1 2}", "MOUSE"},
-      {"{MOUSE 700 2 0}", "MOUSE"},
+      {"{FOO}", "{FOO}"},           {"ab{WAIT", "unclosed"},      {"{WAIT x}a", "WAIT"},
+      {"{WAIT 5}", "times no key"}, {"{SHOT ../etc/x}", "SHOT"},  {"{SHOT}", "SHOT"},
+      {"{MOUSE 1 2}", "MOUSE"},     {"{MOUSE 700 2 0}", "MOUSE"},
   };
   for (const Case& c : cases) {
     try {
@@ -148,7 +144,8 @@ TEST(HeadlessKeys, ShotIsTakenAtTheNextWaitAfterThePreviousKey) {
   ASSERT_EQ(shot.width, 640);
   const auto pixel = [&](int x, int y) {
     const std::size_t k = (std::size_t(y) * 640 + x) * 3;
-    return Rgb{std::uint8_t(shot.rgb[k]), std::uint8_t(shot.rgb[k + 1]), std::uint8_t(shot.rgb[k + 2])};
+    return Rgb{std::uint8_t(shot.rgb[k]), std::uint8_t(shot.rgb[k + 1]),
+               std::uint8_t(shot.rgb[k + 2])};
   };
   EXPECT_EQ(pixel(5, 0), palette_colour(BLUE));
   EXPECT_EQ(pixel(5, 5), palette_colour(LIGHTGRAY));

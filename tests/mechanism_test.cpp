@@ -1,11 +1,10 @@
 // Tests of the mechanism position solver and the mid-gear slide angle on the demonstration gear.
-#include "gear/solver.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "gear/gear_error.h"
+#include "gear/solver.h"
 
 namespace marvane {
 namespace {

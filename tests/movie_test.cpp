@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "gear/solver.h"
-#include "screens/program_state.h"
 #include "fixtures.h"
+#include "gear/solver.h"
 #include "platform/frontend.h"
 #include "platform/graphics.h"
+#include "screens/program_state.h"
 
 namespace marvane {
 namespace {
@@ -62,9 +62,7 @@ int pixels_off_the_port_face(const Framebuffer& frame) {
 
 class Movie : public ::testing::Test {
  protected:
-  void SetUp() override {
-    fixtures::start_demo_analysis(&screen);
-  }
+  void SetUp() override { fixtures::start_demo_analysis(&screen); }
   void TearDown() override {
     set_front_end(nullptr);
     reset_graphics();
@@ -212,7 +210,8 @@ TEST_F(Movie, SlideOfRadiusBelowItsHalfLengthIsDrawnAsThreeQuartersOfItsCircle) 
   // Then the arc spans 135 degrees either side of the slide angle: round through the top and
   // the bottom of its circle but open on the far side from j; and the frame is wiped as before
   const int radius = int(program.x->rs * scale());
-  const int centre_column = int((2 * program.x->ab + program.x->cb - program.x->jt - program.x->rs) * scale());
+  const int centre_column =
+      int((2 * program.x->ab + program.x->cb - program.x->jt - program.x->rs) * scale());
   const int centre_row = row(program.x->at);
   EXPECT_EQ(screen.held.at(centre_column, centre_row - radius), RED);
   EXPECT_EQ(screen.held.at(centre_column, centre_row + radius), RED);

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "gear/sweep.h"
-#include "screens/program_state.h"
 #include "display/summary.h"
 #include "fixtures.h"
+#include "gear/sweep.h"
 #include "platform/frontend.h"
 #include "platform/graphics.h"
 #include "png_compare.h"
+#include "screens/program_state.h"
 #include "text_recorder.h"
 
 namespace marvane {
@@ -23,9 +23,7 @@ namespace {
 
 class OvalScreen : public ::testing::Test {
  protected:
-  void SetUp() override {
-    fixtures::start_demo_analysis(&screen);
-  }
+  void SetUp() override { fixtures::start_demo_analysis(&screen); }
   void TearDown() override {
     set_front_end(nullptr);
     reset_graphics();

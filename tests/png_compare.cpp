@@ -45,10 +45,10 @@ RgbImage diff_image(const RgbImage& expected, const std::vector<bool>& differs) 
 // Compares `actual` with the reference `name` pixel by pixel with `same`, allowing `stray`
 // pixels that are not. A missing reference is written from actual when MARVANE_UPDATE_GOLDEN=1
 // is set.
-::testing::AssertionResult compare(const RgbImage& actual, const std::string& name,
-                                   const std::function<bool(const RgbImage& expected, int x,
-                                                            int y)>& same,
-                                   const std::string& rule, long stray) {
+::testing::AssertionResult compare(
+    const RgbImage& actual, const std::string& name,
+    const std::function<bool(const RgbImage& expected, int x, int y)>& same,
+    const std::string& rule, long stray) {
   const std::string path = golden_path(name);
   const std::string out = name + ".out.png", diff = name + ".diff.png";
   if (!std::filesystem::exists(path)) {
@@ -57,9 +57,9 @@ RgbImage diff_image(const RgbImage& expected, const std::vector<bool>& differs) 
       return ::testing::AssertionSuccess() << "wrote the reference " << path;
     }
     write_png(out, actual);
-    return ::testing::AssertionFailure() << "no reference " << path << "; the picture is in "
-                                         << absolute(out)
-                                         << " (MARVANE_UPDATE_GOLDEN=1 writes a missing reference)";
+    return ::testing::AssertionFailure()
+           << "no reference " << path << "; the picture is in " << absolute(out)
+           << " (MARVANE_UPDATE_GOLDEN=1 writes a missing reference)";
   }
   const RgbImage expected = read_png(path);
   if (expected.width != actual.width || expected.height != actual.height) {
@@ -83,9 +83,9 @@ RgbImage diff_image(const RgbImage& expected, const std::vector<bool>& differs) 
   write_png(out, actual);
   write_png(diff, diff_image(expected, differs));
   return ::testing::AssertionFailure()
-         << differing << " pixels " << rule << " " << path << ", the first at (" << first_x
-         << ", " << first_y << "); the picture is in " << absolute(out)
-         << ", the differences in " << absolute(diff);
+         << differing << " pixels " << rule << " " << path << ", the first at (" << first_x << ", "
+         << first_y << "); the picture is in " << absolute(out) << ", the differences in "
+         << absolute(diff);
 }
 
 // True when channel c of pixel (x, y) of `picture` lies within tolerance of the range of that

@@ -1,4 +1,6 @@
 // The title screen, and what a headless run refuses before the program starts.
+#include "screens/title.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +11,6 @@
 #include "app/options.h"
 #include "app/session.h"
 #include "app/startup.h"
-#include "screens/title.h"
 #include "platform/console.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
@@ -95,18 +96,17 @@ TEST_F(HeadlessRefusal, FaultyScriptsAndFoldersEndWithStatusTwo) {
 TEST(CommandLine, OptionsAndTheirMistakes) {
   Options options;
   std::string error;
-  EXPECT_TRUE(parse_options({"--headless", "--keys", "k", "--shots", "s", "--trace", "t",
-                             "--no-graphics"}, &options, &error));
+  EXPECT_TRUE(
+      parse_options({"--headless", "--keys", "k", "--shots", "s", "--trace", "t", "--no-graphics"},
+                    &options, &error));
   EXPECT_EQ(options.keys_file, "k");
   EXPECT_TRUE(options.no_graphics);
   struct Case {
     std::vector<std::string> args;
     const char* named;
   } cases[] = {
-      {{"--bogus"}, "--bogus"},
-      {{"--headless", "--keys"}, "--keys"},
-      {{"--scale", "0"}, "--scale"},
-      {{"--scale", "12"}, "--scale"},
+      {{"--bogus"}, "--bogus"},        {{"--headless", "--keys"}, "--keys"},
+      {{"--scale", "0"}, "--scale"},   {{"--scale", "12"}, "--scale"},
       {{"--keys", "k"}, "--headless"},
   };
   for (const Case& c : cases) {
@@ -124,7 +124,8 @@ namespace {
 
 TEST(Preface, AShotOfTheTitleShowsBlueTextOnLightGrey) {
   // A folder of this run's own: other runs of the suite may be shooting at the same time.
-  std::string made = (std::filesystem::temp_directory_path() / "marvane_title_shot_XXXXXX").string();
+  std::string made =
+      (std::filesystem::temp_directory_path() / "marvane_title_shot_XXXXXX").string();
   ASSERT_NE(mkdtemp(made.data()), nullptr);
   const std::filesystem::path dir = made;
   reset_console();
@@ -141,7 +142,8 @@ TEST(Preface, AShotOfTheTitleShowsBlueTextOnLightGrey) {
   ASSERT_EQ(shot.height, 400);
   int blue = 0, grey = 0, other = 0;
   for (std::size_t k = 0; k < shot.rgb.size(); k += 3) {
-    const Rgb c{std::uint8_t(shot.rgb[k]), std::uint8_t(shot.rgb[k + 1]), std::uint8_t(shot.rgb[k + 2])};
+    const Rgb c{std::uint8_t(shot.rgb[k]), std::uint8_t(shot.rgb[k + 1]),
+                std::uint8_t(shot.rgb[k + 2])};
     (c == palette_colour(BLUE) ? blue : c == palette_colour(LIGHTGRAY) ? grey : other)++;
   }
   EXPECT_GT(blue, 1000);

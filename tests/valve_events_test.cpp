@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "screens/program_state.h"
 #include "display/summary.h"
+#include "screens/program_state.h"
 
 namespace marvane {
 namespace {

@@ -13,13 +13,13 @@
 #include <thread>
 #include <vector>
 
-#include "screens/gear_diagram.h"
-#include "screens/title.h"
 #include "fixtures.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/program_end.h"
 #include "platform/text_render.h"
+#include "screens/gear_diagram.h"
+#include "screens/title.h"
 #include "window/letterbox.h"
 #include "window/picture_scaler.h"
 #include "window/window_front_end.h"

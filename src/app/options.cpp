@@ -57,8 +57,8 @@ bool parse_options(const std::vector<std::string>& args, Options* options, std::
       return false;
     }
   }
-  const bool headless_only = !options->keys_file.empty() || !options->shots_dir.empty() ||
-                             !options->trace_file.empty();
+  const bool headless_only =
+      !options->keys_file.empty() || !options->shots_dir.empty() || !options->trace_file.empty();
   if (headless_only && !options->headless) {
     *error = "--keys, --shots and --trace belong to a --headless run";
     return false;

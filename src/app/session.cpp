@@ -77,7 +77,7 @@ int open_closed_standard_streams() {
 
 // The shot folder is made if it is not there; it must be a folder we can write in.
 bool usable_folder(const std::string& dir, std::string* why) {
-  struct stat info{};
+  struct stat info {};
   if (stat(dir.c_str(), &info) != 0) {
     if (mkdir(dir.c_str(), 0777) != 0) {
       *why = std::strerror(errno);
@@ -132,7 +132,9 @@ int run_headless(const Options& options) {
   std::FILE* trace = nullptr;
   if (!options.trace_file.empty()) {
     trace = std::fopen(options.trace_file.c_str(), "w");
-    if (!trace) return refuse("cannot write the trace file " + options.trace_file + ": " + std::strerror(errno));
+    if (!trace)
+      return refuse("cannot write the trace file " + options.trace_file + ": " +
+                    std::strerror(errno));
     // Line by line, so that a trace that cannot be written (a full disk, /dev/full) ends the run
     // at its first line, not at the end.
     std::setvbuf(trace, nullptr, _IOLBF, BUFSIZ);

@@ -4,8 +4,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "gear/locodata.h"
 #include "display/summary.h"
+#include "gear/locodata.h"
 #include "gear/valve_events.h"
 #include "platform/graphics.h"
 

@@ -54,8 +54,8 @@ void set_pen(cairo_t* c, const Layer& layer) {
 // The same fonts and the same smoothing everywhere, whatever the machine's font settings, so that
 // a PNG comes out alike on every machine with the same fonts.
 void set_font(cairo_t* c, const Text& text) {
-  cairo_select_font_face(c, text.mono ? "DejaVu Sans Mono" : "DejaVu Sans",
-                         CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_select_font_face(c, text.mono ? "DejaVu Sans Mono" : "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                         CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(c, text.height_mm / kCapHeight);
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
@@ -130,8 +130,8 @@ void draw_mark(cairo_t* c, const Mark& mark, const Mapping& m) {
   } else if (const auto* arc = std::get_if<Arc>(&mark.shape)) {
     const Point centre = m.to_page(arc->centre);
     cairo_new_sub_path(c);
-    cairo_arc_negative(c, centre.x, centre.y, arc->radius * m.sx, -arc->start_deg / kDegreesPerRadian,
-                       -arc->end_deg / kDegreesPerRadian);
+    cairo_arc_negative(c, centre.x, centre.y, arc->radius * m.sx,
+                       -arc->start_deg / kDegreesPerRadian, -arc->end_deg / kDegreesPerRadian);
   } else if (const auto* circle = std::get_if<Circle>(&mark.shape)) {
     const Point centre = m.to_page(circle->centre);
     cairo_new_sub_path(c);

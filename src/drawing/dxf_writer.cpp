@@ -4,8 +4,8 @@
 // polylines and texts. Every object has its handle and its owner, so the file audits clean.
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 #include "drawing/render.h"

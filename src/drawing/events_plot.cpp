@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 
-
 namespace marvane::drawing {
 
 namespace {
@@ -75,8 +74,8 @@ EventsSheet events_sheet(const EventsPlot& plot, const std::string& title) {
   sheet.height_mm = kA4.height_mm;
   Figure figure;
   const int notes = figure.layer(kNotes);
-  figure.add(notes, label({kMarginMm + 15, sheet.height_mm - kMarginMm}, title, 3.5,
-                          Across::Left, Upright::Top));
+  figure.add(notes, label({kMarginMm + 15, sheet.height_mm - kMarginMm}, title, 3.5, Across::Left,
+                          Upright::Top));
 
   Range x{0, 1};
   if (!plot.w.empty()) {
@@ -89,8 +88,9 @@ EventsSheet events_sheet(const EventsPlot& plot, const std::string& title) {
   const std::size_t n = plot.panels.size();
   const double gap = 22, height = (top - bottom - gap * double(n - 1)) / double(n);
   for (std::size_t i = 0; i < n; i++) {
-    Axes axes{left, top - height - double(i) * (height + gap), width, height, x,
-              y_range_of(plot.panels[i])};
+    Axes axes{left,  top - height - double(i) * (height + gap),
+              width, height,
+              x,     y_range_of(plot.panels[i])};
     draw_panel(&figure, plot.panels[i], plot.w, "slide angle (degrees, forward positive)", axes);
     result.axes.push_back(axes);
   }

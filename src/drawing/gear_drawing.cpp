@@ -26,13 +26,15 @@ const Layer kNotes{"NOTES", {0, 0, 0, 7}, 0.25, false};
 
 namespace {
 
-constexpr double kJointMm = 0.9;    // radius of a joint's circle on paper
-constexpr double kFixedMm = 1.6;    // radius of a fixed point's circle on paper
-constexpr double kLetterMm = 2.5;   // height of the joints' letters
-constexpr double kNoteMm = 3.0;     // height of the notes' lines
-constexpr double kNotesRoomMm = 20; // room under the view for the notes
+constexpr double kJointMm = 0.9;     // radius of a joint's circle on paper
+constexpr double kFixedMm = 1.6;     // radius of a fixed point's circle on paper
+constexpr double kLetterMm = 2.5;    // height of the joints' letters
+constexpr double kNoteMm = 3.0;      // height of the notes' lines
+constexpr double kNotesRoomMm = 20;  // room under the view for the notes
 
-bool curved(const locodata& gear) { return gear.slide == -1; }
+bool curved(const locodata& gear) {
+  return gear.slide == -1;
+}
 
 // The part of the slide that the die block can reach: d rises and falls by ab·cd/cb, the drive
 // beam carries that to g1 by (de + dg1)/de, and half as much again gives room at the ends.
@@ -95,26 +97,27 @@ void valve_and_ports(Figure* figure, const locodata& gear, double valve_x, doubl
   const double length = 6 * pw + 2 * lap, height = 5 * pw / 3, cavity = 2 * pw / 3;
   const double face = gear.aq - height / 2, depth = 0.6 * pw;
   const double c = valve_x - length / 2, c0 = mean_x - length / 2;
-  figure->add(figure->layer(layers::kValve),
-              Polyline{{{c - length / 2, face},
-                        {c - length / 2, face + height},
-                        {c + length / 2, face + height},
-                        {c + length / 2, face},
-                        {c + 2 * pw, face},
-                        {c + 2 * pw, face + cavity},
-                        {c - 2 * pw, face + cavity},
-                        {c - 2 * pw, face}},
-                       true});
+  figure->add(figure->layer(layers::kValve), Polyline{{{c - length / 2, face},
+                                                       {c - length / 2, face + height},
+                                                       {c + length / 2, face + height},
+                                                       {c + length / 2, face},
+                                                       {c + 2 * pw, face},
+                                                       {c + 2 * pw, face + cavity},
+                                                       {c - 2 * pw, face + cavity},
+                                                       {c - 2 * pw, face}},
+                                                      true});
   const int ports = figure->layer(layers::kPorts);
-  figure->add(ports, Polyline{{{c0 - 6 * pw, face}, {c0 - 3 * pw, face}, {c0 - 3 * pw, face - depth}},
-                              false});
+  figure->add(
+      ports,
+      Polyline{{{c0 - 6 * pw, face}, {c0 - 3 * pw, face}, {c0 - 3 * pw, face - depth}}, false});
   figure->add(ports, Polyline{{{c0 - 2 * pw, face - depth},
                                {c0 - 2 * pw, face},
                                {c0 + 2 * pw, face},
                                {c0 + 2 * pw, face - depth}},
                               false});
-  figure->add(ports, Polyline{{{c0 + 3 * pw, face - depth}, {c0 + 3 * pw, face}, {c0 + 6 * pw, face}},
-                              false});
+  figure->add(
+      ports,
+      Polyline{{{c0 + 3 * pw, face - depth}, {c0 + 3 * pw, face}, {c0 + 6 * pw, face}}, false});
 }
 
 // The points of the frame and the construction lines of the screen's diagram: the levels of j,
@@ -124,7 +127,7 @@ struct FramePoints {
 };
 FramePoints frame_points(const locodata& gear) {
   const FixedPoints fixed = fixed_points(gear);
-  return {{gear.cb, 0},         fixed.f,          fixed.j, {gear.cb, gear.aq},
+  return {{gear.cb, 0},        fixed.f,           fixed.j, {gear.cb, gear.aq},
           {gear.cb, -gear.as}, {gear.cb, gear.at}};
 }
 
@@ -253,7 +256,8 @@ GearSheet gear_sheet(const locodata& gear, double w, int crank, LengthUnit unit,
     figure = fixed_parts(gear, w, 1);
   }
   const Box box = extent(figure);
-  const Layout layout = layout_for(box.width() * mm, box.height() * mm, {0, 0, 0, kNotesRoomMm}, scale);
+  const Layout layout =
+      layout_for(box.width() * mm, box.height() * mm, {0, 0, 0, kNotesRoomMm}, scale);
   const double unit_mm = mm * layout.scale.factor;
   figure = result.failure ? fixed_parts(gear, w, unit_mm)
                           : mechanism(gear, w, crank, kJointMm / unit_mm);
@@ -265,15 +269,13 @@ GearSheet gear_sheet(const locodata& gear, double w, int crank, LengthUnit unit,
   sheet.views.push_back({figure, place(box, unit_mm, unit_mm, layout.left, layout.top)});
 
   std::vector<std::string> lines = {
-      std::string(gear.name) + ": slide angle " + degrees(w, 1) + ", crank " +
-          degrees(crank, 0),
+      std::string(gear.name) + ": slide angle " + degrees(w, 1) + ", crank " + degrees(crank, 0),
       "scale " + layout.scale.text + ", lengths in " + unit_words(unit)};
   if (result.failure)
-    lines.push_back("the gear cannot be placed at this slide angle and crank: " +
-                    *result.failure);
+    lines.push_back("the gear cannot be placed at this slide angle and crank: " + *result.failure);
   const double notes_top = layout.top + box.height() * unit_mm + 3 * kFixedMm + 4;
-  sheet.views.push_back({notes(lines, layout.left, sheet.height_mm - notes_top),
-                         page_mapping(sheet)});
+  sheet.views.push_back(
+      {notes(lines, layout.left, sheet.height_mm - notes_top), page_mapping(sheet)});
   return result;
 }
 

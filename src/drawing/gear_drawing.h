@@ -12,8 +12,7 @@ namespace marvane::drawing {
 
 // The layers, one for each kind of part, that a CAD program lists.
 namespace layers {
-extern const Layer kLinks, kJoints, kSlide, kFixed, kValve, kPorts, kConstruction, kLetters,
-    kNotes;
+extern const Layer kLinks, kJoints, kSlide, kFixed, kValve, kPorts, kConstruction, kLetters, kNotes;
 }
 
 // The gear's parts in its own plane and units. joint_radius is the size of a joint's circle in

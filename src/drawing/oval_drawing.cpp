@@ -48,9 +48,9 @@ Layer oval_layer(std::size_t index) {
 void grid(Figure* figure, const locodata& gear, double half_x, double half_y, double k,
           LengthUnit unit) {
   const int axes = figure->layer(kAxes), text = figure->layer(kAxisText);
-  figure->add(axes, Polyline{{{-half_x, -half_y}, {half_x, -half_y}, {half_x, half_y},
-                              {-half_x, half_y}},
-                             true});
+  figure->add(
+      axes,
+      Polyline{{{-half_x, -half_y}, {half_x, -half_y}, {half_x, half_y}, {-half_x, half_y}}, true});
   figure->add(axes, Line{{-half_x, 0}, {half_x, 0}});
   for (double x : {-gear.ab, gear.ab}) figure->add(axes, Line{{x, -half_y}, {x, half_y}});
   const double port = gear.lap + gear.pw;
@@ -67,13 +67,13 @@ void grid(Figure* figure, const locodata& gear, double half_x, double half_y, do
   const double y_step = y_ticks.size() > 1 ? y_ticks[1] - y_ticks[0] : 1;
   for (double x : x_ticks) {
     figure->add(axes, Line{{x, -half_y}, {x, -half_y - tick}});
-    figure->add(text, label({x, -half_y - tick - gap}, tick_label(x, x_step), kTextMm, Across::Centre,
-                            Upright::Top));
+    figure->add(text, label({x, -half_y - tick - gap}, tick_label(x, x_step), kTextMm,
+                            Across::Centre, Upright::Top));
   }
   for (double y : y_ticks) {
     figure->add(axes, Line{{-half_x - tick, y}, {-half_x, y}});
-    figure->add(text, label({-half_x - tick - gap, y}, tick_label(y, y_step), kTextMm, Across::Right,
-                            Upright::Middle));
+    figure->add(text, label({-half_x - tick - gap, y}, tick_label(y, y_step), kTextMm,
+                            Across::Right, Upright::Middle));
   }
   const std::string units = std::string(" (") + unit_name(unit) + ")";
   figure->add(text, label({0, -half_y - tick - 3 * gap - kTextMm / k}, "piston position" + units,
@@ -174,8 +174,8 @@ OvalSheet oval_sheet(const locodata& gear, const std::vector<double>& angles, Le
                         3.0, Across::Left, Upright::Top));
   sheet.views.push_back({notes, page_mapping(sheet)});
   const double legend_top = sheet.height_mm - (layout.top + 2 * half_y * k + 14);
-  sheet.views.push_back({legend(ovals, gear, layout.left - room.left, legend_top),
-                         page_mapping(sheet)});
+  sheet.views.push_back(
+      {legend(ovals, gear, layout.left - room.left, legend_top), page_mapping(sheet)});
   return result;
 }
 

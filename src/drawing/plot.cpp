@@ -60,9 +60,9 @@ Range y_range_of(const Panel& panel) {
 }
 
 Colour curve_colour(std::size_t index) {
-  static const Colour kColours[] = {
-      {0.0, 0.2, 0.8, 5},   {0.85, 0.1, 0.1, 1},  {0.0, 0.55, 0.1, 3}, {0.6, 0.1, 0.6, 6},
-      {0.0, 0.5, 0.55, 4},  {0.9, 0.5, 0.0, 30},  {0.45, 0.3, 0.1, 34}, {0.3, 0.3, 0.3, 8}};
+  static const Colour kColours[] = {{0.0, 0.2, 0.8, 5},   {0.85, 0.1, 0.1, 1}, {0.0, 0.55, 0.1, 3},
+                                    {0.6, 0.1, 0.6, 6},   {0.0, 0.5, 0.55, 4}, {0.9, 0.5, 0.0, 30},
+                                    {0.45, 0.3, 0.1, 34}, {0.3, 0.3, 0.3, 8}};
   return kColours[index % (sizeof kColours / sizeof kColours[0])];
 }
 
@@ -87,8 +87,8 @@ void draw_panel(Figure* figure, const Panel& panel, const std::vector<double>& x
     figure->add(text, label({a.left - kTickMm - 1, py}, tick_label(v, y_step), kTextMm,
                             Across::Right, Upright::Middle));
   }
-  figure->add(frame, Polyline{{{a.left, a.bottom}, {right, a.bottom}, {right, top}, {a.left, top}},
-                              true});
+  figure->add(frame,
+              Polyline{{{a.left, a.bottom}, {right, a.bottom}, {right, top}, {a.left, top}}, true});
   figure->add(text, label({a.left + a.width / 2, a.bottom - kTickMm - 3 - 2 * kTextMm}, x_title,
                           kTextMm, Across::Centre, Upright::Top));
   figure->add(text, label({a.left, top + 2}, panel.title + "   " + panel.y_title, 1.2 * kTextMm));

@@ -39,7 +39,8 @@ struct Axes {
   double left = 0, bottom = 0, width = 0, height = 0;
   Range x, y;
   Point at(double xv, double yv) const {
-    return {left + (xv - x.lo) / (x.hi - x.lo) * width, bottom + (yv - y.lo) / (y.hi - y.lo) * height};
+    return {left + (xv - x.lo) / (x.hi - x.lo) * width,
+            bottom + (yv - y.lo) / (y.hi - y.lo) * height};
   }
   double mm_per_y() const { return height / (y.hi - y.lo); }
 };

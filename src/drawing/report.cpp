@@ -23,17 +23,25 @@ constexpr std::size_t kRowsPerPage = 30;
 constexpr int kOvalNotches = 5;
 
 // What each dimension of the record is, in the order of the data file.
-constexpr const char* kMeanings[] = {
-    "crank radius (half the stroke)", "connecting rod",
-    "anchor link",                    "lap of the slide valve",
-    "port width",                     "height of the valve rod's line",
-    "drive beam, d to e",             "valve rod",
-    "height of the slide centre",     "drive beam, d to g1",
-    "offset of g from g1",            "vibrating lever, g to h",
-    "vibrating lever, h to m",        "offset of n from m",
-    "slide radius",                   "place of d on the connecting rod",
-    "depth of the anchor point",      "anchor point from the axle",
-    "slide centre from the axle"};
+constexpr const char* kMeanings[] = {"crank radius (half the stroke)",
+                                     "connecting rod",
+                                     "anchor link",
+                                     "lap of the slide valve",
+                                     "port width",
+                                     "height of the valve rod's line",
+                                     "drive beam, d to e",
+                                     "valve rod",
+                                     "height of the slide centre",
+                                     "drive beam, d to g1",
+                                     "offset of g from g1",
+                                     "vibrating lever, g to h",
+                                     "vibrating lever, h to m",
+                                     "offset of n from m",
+                                     "slide radius",
+                                     "place of d on the connecting rod",
+                                     "depth of the anchor point",
+                                     "anchor point from the axle",
+                                     "slide centre from the axle"};
 
 std::string fixed(double value, int decimals) {
   char text[48];
@@ -45,8 +53,8 @@ std::string fixed(double value, int decimals) {
 class TextPage {
  public:
   explicit TextPage(Sheet* sheet) : sheet_(sheet), y_(sheet->height_mm - kMarginMm - 4) {}
-  void line(const std::string& text, double height = kTextMm, bool mono = false,
-            double indent = 0, const Layer& layer = kText) {
+  void line(const std::string& text, double height = kTextMm, bool mono = false, double indent = 0,
+            const Layer& layer = kText) {
     figure_.add(figure_.layer(layer), label({kMarginMm + 5 + indent, y_}, text, height,
                                             Across::Left, Upright::Top, mono));
     y_ -= std::max(kLineMm, 1.8 * height);
@@ -93,8 +101,8 @@ Sheet title_page(const locodata& gear, double w_mid, LengthUnit unit,
               kTextMm, true, 4);
   page.skip();
   page.line("Checks", 3.2);
-  page.line(padded("check", 36) + padded("measured", 26) + padded("limit", 22) + "verdict",
-            kTextMm, true, 4);
+  page.line(padded("check", 36) + padded("measured", 26) + padded("limit", 22) + "verdict", kTextMm,
+            true, 4);
   for (const Check& check : checks)
     page.line(padded(check.name, 36) + padded(check.measured, 26) + padded(check.limit, 22) +
                   (check.pass ? "pass" : "FAIL"),
@@ -135,8 +143,9 @@ std::vector<Sheet> table_pages(const locodata& gear, const std::vector<NotchEven
     Sheet sheet = a4();
     TextPage page(&sheet);
     page.line(std::string(gear.name) + ": valve events notch by notch", 4);
-    page.line("leads and openings in the gear's units; cut-offs, their imbalance (front less "
-              "back), release and compression in per cent of the stroke");
+    page.line(
+        "leads and openings in the gear's units; cut-offs, their imbalance (front less "
+        "back), release and compression in per cent of the stroke");
     page.skip(2);
     page.line("   slide" + event_heading() + "   imbalance" +
                   (exhaust ? "  fr release  bk release    fr compr    bk compr" : ""),
@@ -231,8 +240,7 @@ Report design_report(const locodata& gear, const std::vector<NotchEvents>& rows,
   must_fit(drawing.sheet, "gear drawing");
   if (drawing.failure) report.failed++;
   report.pages.push_back(drawing.sheet);
-  const OvalSheet ovals =
-      oval_sheet(gear, oval_notches(angles, w_mid), request.unit, std::nullopt);
+  const OvalSheet ovals = oval_sheet(gear, oval_notches(angles, w_mid), request.unit, std::nullopt);
   report.pages.push_back(ovals.sheet);
   for (Sheet& page : table_pages(gear, rows)) report.pages.push_back(std::move(page));
   report.pages.push_back(

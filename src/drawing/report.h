@@ -15,8 +15,8 @@ namespace marvane::drawing {
 
 // What the checks hold the design to. Lengths are in the gear's units.
 struct Thresholds {
-  double max_swing_deg = 25;      // the vibrating lever's swing either side at dead centre
-  double max_cut_imbalance = 5;   // front cut-off against back, points of the stroke
+  double max_swing_deg = 25;     // the vibrating lever's swing either side at dead centre
+  double max_cut_imbalance = 5;  // front cut-off against back, points of the stroke
   double lead_min = 0;
   std::optional<double> lead_max;         // default: a quarter of the port width
   std::optional<double> max_over_travel;  // default: half the port width
@@ -31,8 +31,8 @@ std::vector<Check> design_checks(const locodata& gear, const std::vector<NotchEv
                                  const Thresholds& limits);
 
 struct ReportRequest {
-  double w = 0;                // slide angle of the gear drawing
-  int crank = 0;               // its crank angle
+  double w = 0;   // slide angle of the gear drawing
+  int crank = 0;  // its crank angle
   LengthUnit unit = LengthUnit::Inch;
   std::optional<Scale> scale;  // of the gear drawing; the largest that fits when not given
   Thresholds limits;

@@ -2,8 +2,8 @@
 #include "drawing/sheet.h"
 
 #include <charconv>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 
 namespace marvane::drawing {
 
@@ -59,10 +59,9 @@ std::optional<Scale> parse_scale(std::string_view text) {
 }
 
 std::vector<Scale> standard_scales() {
-  return {{10, "10:1"},     {5, "5:1"},       {2, "2:1"},      {1, "1:1"},
-          {0.5, "1:2"},     {0.2, "1:5"},     {0.1, "1:10"},   {0.05, "1:20"},
-          {0.02, "1:50"},   {0.01, "1:100"},  {0.005, "1:200"}, {0.002, "1:500"},
-          {0.001, "1:1000"}};
+  return {{10, "10:1"},     {5, "5:1"},       {2, "2:1"},       {1, "1:1"},     {0.5, "1:2"},
+          {0.2, "1:5"},     {0.1, "1:10"},    {0.05, "1:20"},   {0.02, "1:50"}, {0.01, "1:100"},
+          {0.005, "1:200"}, {0.002, "1:500"}, {0.001, "1:1000"}};
 }
 
 Scale fitting_scale(double width_mm, double height_mm, double room_w, double room_h) {
@@ -78,8 +77,8 @@ Mapping place(const Box& box, double sx, double sy, double left, double top) {
 
 Paper sheet_for(double width_mm, double height_mm, double margin_mm) {
   const double w = width_mm + 2 * margin_mm, h = height_mm + 2 * margin_mm;
-  for (const Paper paper : {kA4, Paper{420, 297}, Paper{594, 420}, Paper{841, 594},
-                            Paper{1189, 841}})
+  for (const Paper paper :
+       {kA4, Paper{420, 297}, Paper{594, 420}, Paper{841, 594}, Paper{1189, 841}})
     if (w <= paper.width_mm && h <= paper.height_mm) return paper;
   return {w, h};
 }

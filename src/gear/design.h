@@ -10,7 +10,7 @@
 
 namespace marvane::design {
 
-inline constexpr double kDefaultCutOff = 75.0;  // per cent of the stroke, in full gear
+inline constexpr double kDefaultCutOff = 75.0;          // per cent of the stroke, in full gear
 inline constexpr double kSwing25 = 0.4363323129985824;  // 25 degrees, the lever's design swing
 inline constexpr double kSin25 = 0.42261826174069944;   // its sine
 

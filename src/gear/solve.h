@@ -29,7 +29,8 @@ inline const std::array<CrankTrig, 721> crank_trig = [] {
   throw GearError(GearError::Kind::Linkage, message);
 }
 
-inline Position solve(const locodata& r, const FixedPoints& fixed, const SlideSetting& slide, int crank) {
+inline Position solve(const locodata& r, const FixedPoints& fixed, const SlideSetting& slide,
+                      int crank) {
   const CrankTrig& t = crank_trig[crank + 360];
   Joints k;
   k.b = {r.cb - r.ab * t.cos, -r.ab * t.sin};

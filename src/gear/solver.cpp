@@ -40,7 +40,8 @@ double mid_gear(const locodata& r) {
   // Inclination of the valve rod from the horizontal in that position.
   const double rod_slope = (ht_of_m - r.aq) / r.pn;
   if (!(std::fabs(rod_slope) <= 1)) {
-    detail::impossible_linkage("valve rod too short to reach the valve at mid gear, any key to proceed");
+    detail::impossible_linkage(
+        "valve rod too short to reach the valve at mid gear, any key to proceed");
   }
   const double alpha = std::asin(rod_slope);
 

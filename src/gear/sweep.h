@@ -13,11 +13,13 @@ namespace marvane {
 double mean_valve(const locodata& gear, const FixedPoints& fixed);
 
 // Below mid gear the engine runs backward, and so does the crank: the step of the crank angle.
-inline int crank_step(double w, double w_mid) { return w < w_mid ? -1 : 1; }
+inline int crank_step(double w, double w_mid) {
+  return w < w_mid ? -1 : 1;
+}
 
 struct Sweep {
-  double w = 0;   // slide angle, degrees
-  int step = 1;   // direction of the crank: +1 forward, -1 backward
+  double w = 0;  // slide angle, degrees
+  int step = 1;  // direction of the crank: +1 forward, -1 backward
   // Entry k belongs to the k-th whole degree turned in the direction of running.
   std::array<double, kRevolution> posn_c{};   // piston position (x of c)
   std::array<double, kRevolution> valtrav{};  // valve travel from the mean valve position

@@ -60,7 +60,8 @@ Joints place_b_to_h(const locodata& r, double crank, double fe) {
 
 double anchor_error(const locodata& r, double fe) {
   // The link must span the ab by which f and e stand apart at front dead centre.
-  if (!(fe * fe - r.ab * r.ab >= 0)) impossible_linkage("anchor link too short, any key to proceed");
+  if (!(fe * fe - r.ab * r.ab >= 0))
+    impossible_linkage("anchor link too short, any key to proceed");
   if (!design::lever_spans_crank(r))
     impossible_linkage("vibrating lever shorter than the crank, any key to proceed");
   const design::AnchorPlace place = design::anchor_point(r, fe);

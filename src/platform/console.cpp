@@ -26,7 +26,8 @@ void scroll_up() {
     for (int col = 0; col < kTextColumns; ++col)
       screen.cells[(row - 1) * kTextColumns + col] = screen.cells[row * kTextColumns + col];
   for (int col = 0; col < kTextColumns; ++col)
-    screen.cells[(kTextRows - 1) * kTextColumns + col] = TextCell{' ', std::uint8_t(fg), std::uint8_t(bg)};
+    screen.cells[(kTextRows - 1) * kTextColumns + col] =
+        TextCell{' ', std::uint8_t(fg), std::uint8_t(bg)};
 }
 
 void new_line() {
@@ -39,8 +40,12 @@ void new_line() {
 
 void put_char(char ch) {
   switch (ch) {
-    case '\n': new_line(); return;
-    case '\r': screen.cursor_x = 0; return;
+    case '\n':
+      new_line();
+      return;
+    case '\r':
+      screen.cursor_x = 0;
+      return;
     case '\b':
       if (screen.cursor_x > 0) --screen.cursor_x;
       return;
@@ -48,8 +53,10 @@ void put_char(char ch) {
       do put_char(' ');
       while (screen.cursor_x % 8 != 0);
       return;
-    case '\a': return;
-    default: break;
+    case '\a':
+      return;
+    default:
+      break;
   }
   if (screen.cursor_x == kTextColumns) new_line();
   screen.cells[screen.cursor_y * kTextColumns + screen.cursor_x] =
@@ -94,7 +101,9 @@ std::string TextScreen::row_text(int row) const {
   return text;
 }
 
-const TextScreen& text_screen() { return screen; }
+const TextScreen& text_screen() {
+  return screen;
+}
 
 std::string shown_on_a_stream(const std::string& text) {
   std::string shown = text;
@@ -106,8 +115,12 @@ std::string shown_on_a_stream(const std::string& text) {
   return shown;
 }
 
-void textcolor(int colour) { fg = colour & 15; }
-void textbackground(int colour) { bg = colour & 7; }
+void textcolor(int colour) {
+  fg = colour & 15;
+}
+void textbackground(int colour) {
+  bg = colour & 7;
+}
 
 void clrscr() {
   screen.cells.fill(TextCell{' ', std::uint8_t(fg), std::uint8_t(bg)});
@@ -132,7 +145,9 @@ void con_printf(const char* format, ...) {
   con_write(text.data());
 }
 
-void con_puts(const char* text) { con_write(std::string(text) + "\n"); }
+void con_puts(const char* text) {
+  con_write(std::string(text) + "\n");
+}
 
 int con_fgetc() {
   if (input_pos >= input_line.size()) read_line();
@@ -191,9 +206,15 @@ int con_scanf_word(char* buffer, int max_len) {
   return 1;
 }
 
-int getch() { return front_end().wait_key(); }
-bool kbhit() { return front_end().key_waiting(); }
-void delay(int ms) { front_end().pause(ms); }
+int getch() {
+  return front_end().wait_key();
+}
+bool kbhit() {
+  return front_end().key_waiting();
+}
+void delay(int ms) {
+  front_end().pause(ms);
+}
 
 void reset_console() {
   screen = TextScreen{};

@@ -880,17 +880,17 @@ static_assert(std::size(kGlyphArt) == kGlyphCount * kRowsPerGlyph,
 
 // Stops at the first bad character, so a short row never reads past its end.
 constexpr bool row_is_well_formed(const char* row) {
-    for (std::size_t i = 0; i < 8; ++i) {
-        if (row[i] != '.' && row[i] != 'X') return false;
-    }
-    return row[8] == '\0';
+  for (std::size_t i = 0; i < 8; ++i) {
+    if (row[i] != '.' && row[i] != 'X') return false;
+  }
+  return row[8] == '\0';
 }
 
 constexpr bool all_rows_well_formed() {
-    for (const char* row : kGlyphArt) {
-        if (!row_is_well_formed(row)) return false;
-    }
-    return true;
+  for (const char* row : kGlyphArt) {
+    if (!row_is_well_formed(row)) return false;
+  }
+  return true;
 }
 
 static_assert(all_rows_well_formed(), "every row must be 8 chars of '.' or 'X'");
@@ -898,21 +898,21 @@ static_assert(all_rows_well_formed(), "every row must be 8 chars of '.' or 'X'")
 using Glyph = std::array<std::uint8_t, kRowsPerGlyph>;
 
 constexpr std::uint8_t row_bits(const char* row) {
-    std::uint8_t bits = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
-        if (row[i] == 'X') bits = static_cast<std::uint8_t>(bits | (0x80u >> i));
-    }
-    return bits;
+  std::uint8_t bits = 0;
+  for (std::size_t i = 0; i < 8; ++i) {
+    if (row[i] == 'X') bits = static_cast<std::uint8_t>(bits | (0x80u >> i));
+  }
+  return bits;
 }
 
 constexpr std::array<Glyph, kGlyphCount> build_table() {
-    std::array<Glyph, kGlyphCount> table{};
-    for (std::size_t g = 0; g < kGlyphCount; ++g) {
-        for (std::size_t r = 0; r < kRowsPerGlyph; ++r) {
-            table[g][r] = row_bits(kGlyphArt[g * kRowsPerGlyph + r]);
-        }
+  std::array<Glyph, kGlyphCount> table{};
+  for (std::size_t g = 0; g < kGlyphCount; ++g) {
+    for (std::size_t r = 0; r < kRowsPerGlyph; ++r) {
+      table[g][r] = row_bits(kGlyphArt[g * kRowsPerGlyph + r]);
     }
-    return table;
+  }
+  return table;
 }
 
 constexpr std::array<Glyph, kGlyphCount> kFont = build_table();
@@ -921,21 +921,21 @@ constexpr std::array<Glyph, kGlyphCount> kFont = build_table();
 // cannot quietly produce blank, duplicate or touching glyphs.
 
 constexpr bool uses_descender(char c) {
-    return c == 'g' || c == 'j' || c == 'p' || c == 'q' || c == 'y' || c == ',' || c == '_';
+  return c == 'g' || c == 'j' || c == 'p' || c == 'q' || c == 'y' || c == ',' || c == '_';
 }
 
 constexpr bool layout_rules_hold() {
-    for (std::size_t g = 0; g < kGlyphCount; ++g) {
-        const char c = static_cast<char>(kFirstCode + static_cast<int>(g));
-        std::uint8_t ink = 0;
-        for (std::uint8_t bits : kFont[g]) {
-            ink = static_cast<std::uint8_t>(ink | bits);
-            if (bits & 0x01u) return false;  // rightmost column is inter-glyph gap
-        }
-        if ((c == ' ') != (ink == 0)) return false;  // only space is blank
-        if (kFont[g][7] != 0 && !uses_descender(c)) return false;
+  for (std::size_t g = 0; g < kGlyphCount; ++g) {
+    const char c = static_cast<char>(kFirstCode + static_cast<int>(g));
+    std::uint8_t ink = 0;
+    for (std::uint8_t bits : kFont[g]) {
+      ink = static_cast<std::uint8_t>(ink | bits);
+      if (bits & 0x01u) return false;  // rightmost column is inter-glyph gap
     }
-    return true;
+    if ((c == ' ') != (ink == 0)) return false;  // only space is blank
+    if (kFont[g][7] != 0 && !uses_descender(c)) return false;
+  }
+  return true;
 }
 
 static_assert(layout_rules_hold(),
@@ -943,12 +943,12 @@ static_assert(layout_rules_hold(),
               "only space empty");
 
 constexpr bool glyphs_distinct() {
-    for (std::size_t a = 0; a < kGlyphCount; ++a) {
-        for (std::size_t b = a + 1; b < kGlyphCount; ++b) {
-            if (kFont[a] == kFont[b]) return false;
-        }
+  for (std::size_t a = 0; a < kGlyphCount; ++a) {
+    for (std::size_t b = a + 1; b < kGlyphCount; ++b) {
+      if (kFont[a] == kFont[b]) return false;
     }
-    return true;
+  }
+  return true;
 }
 
 static_assert(glyphs_distinct(), "two characters share the same glyph");
@@ -956,10 +956,10 @@ static_assert(glyphs_distinct(), "two characters share the same glyph");
 }  // namespace
 
 std::uint8_t font_row(unsigned char c, int r) {
-    if (c < kFirstCode || c > kLastCode || r < 0 || r >= static_cast<int>(kRowsPerGlyph)) {
-        return 0;
-    }
-    return kFont[c - kFirstCode][static_cast<std::size_t>(r)];
+  if (c < kFirstCode || c > kLastCode || r < 0 || r >= static_cast<int>(kRowsPerGlyph)) {
+    return 0;
+  }
+  return kFont[c - kFirstCode][static_cast<std::size_t>(r)];
 }
 
 }  // namespace marvane

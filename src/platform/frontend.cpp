@@ -23,7 +23,11 @@ FrontEnd* current = &nobody;
 
 }  // namespace
 
-FrontEnd& front_end() { return *current; }
-void set_front_end(FrontEnd* front) { current = front ? front : &nobody; }
+FrontEnd& front_end() {
+  return *current;
+}
+void set_front_end(FrontEnd* front) {
+  current = front ? front : &nobody;
+}
 
 }  // namespace marvane

@@ -28,7 +28,9 @@ class FrontEnd {
   virtual void pause(int ms) = 0;
   // Text written to the text screen in the colours given, for front ends that show it as a
   // stream (a terminal) or copy it elsewhere (standard output of a headless run).
-  virtual void text_written(const std::string& text, int fg, int bg) { (void)text, (void)fg, (void)bg; }
+  virtual void text_written(const std::string& text, int fg, int bg) {
+    (void)text, (void)fg, (void)bg;
+  }
   // The text screen has been cleared in the background colour.
   virtual void text_cleared(int bg) { (void)bg; }
   // A text drawn on the graphics screen at screen position (x, y) in the colour.

@@ -31,19 +31,24 @@ std::string error_text;
 
 unsigned style_pattern() {
   switch (state.linestyle) {
-    case DASHED_LINE: return kDashPattern;
-    case DOTTED_LINE: return 0xCCCC;
-    case CENTER_LINE: return 0xFC78;
-    case USERBIT_LINE: return state.pattern & 0xFFFF;
-    default: return 0xFFFF;
+    case DASHED_LINE:
+      return kDashPattern;
+    case DOTTED_LINE:
+      return 0xCCCC;
+    case CENTER_LINE:
+      return 0xFC78;
+    case USERBIT_LINE:
+      return state.pattern & 0xFFFF;
+    default:
+      return 0xFFFF;
   }
 }
 
 // Plots one pixel given in viewport coordinates, clipped to the viewport (or to the screen).
 void plot_vp(int x, int y, int colour) {
   int sx = x + state.vp_left, sy = y + state.vp_top;
-  if (state.vp_clip && (sx < state.vp_left || sx > state.vp_right || sy < state.vp_top ||
-                        sy > state.vp_bottom))
+  if (state.vp_clip &&
+      (sx < state.vp_left || sx > state.vp_right || sy < state.vp_top || sy > state.vp_bottom))
     return;
   if (sx < 0 || sy < 0 || sx >= kScreenWidth || sy >= kScreenHeight) return;
   frame.set(sx, sy, colour);
@@ -93,7 +98,8 @@ void bresenham(int x1, int y1, int x2, int y2, long long phase) {
 void draw_line(int x1, int y1, int x2, int y2) {
   constexpr int kNear = 4096;
   const int left = -state.vp_left - 8, top = -state.vp_top - 8;
-  if (std::abs(x1) < kNear && std::abs(y1) < kNear && std::abs(x2) < kNear && std::abs(y2) < kNear) {
+  if (std::abs(x1) < kNear && std::abs(y1) < kNear && std::abs(x2) < kNear &&
+      std::abs(y2) < kNear) {
     bresenham(x1, y1, x2, y2, 0);
     return;
   }
@@ -109,8 +115,10 @@ void draw_line(int x1, int y1, int x2, int y2) {
       continue;
     }
     const double t = q[i] / p[i];
-    if (p[i] < 0) t0 = std::max(t0, t);
-    else t1 = std::min(t1, t);
+    if (p[i] < 0)
+      t0 = std::max(t0, t);
+    else
+      t1 = std::min(t1, t);
   }
   if (t0 > t1) return;
   const double steps = std::max(std::abs(DX), std::abs(DY));
@@ -155,9 +163,8 @@ void circle_points(int cx, int cy, int radius, const ArcSpan& span) {
     const struct {
       int dx, dy;
       double angle;
-    } pts[8] = {{px, py, 360 - a0},   {py, px, 270 + a0},   {-py, px, 270 - a0},
-                {-px, py, 180 + a0},  {-px, -py, 180 - a0}, {-py, -px, 90 + a0},
-                {py, -px, 90 - a0},   {px, -py, a0}};
+    } pts[8] = {{px, py, 360 - a0},   {py, px, 270 + a0},  {-py, px, 270 - a0}, {-px, py, 180 + a0},
+                {-px, -py, 180 - a0}, {-py, -px, 90 + a0}, {py, -px, 90 - a0},  {px, -py, a0}};
     for (const auto& p : pts)
       if (span.holds(p.angle >= 360 ? p.angle - 360 : p.angle))
         plot_vp(cx + p.dx, cy + p.dy, state.colour);
@@ -182,7 +189,8 @@ void sampled_arc(int cx, int cy, int stangle, int endangle, int radius, bool who
   for (double k = 0; k <= n; ++k) {
     const double a = st * kToRad + span * k / n;
     const double px = cx + radius * std::cos(a), py = cy - radius * std::sin(a);
-    if (std::abs(px) < 1e6 && std::abs(py) < 1e6) plot_vp(int(std::lround(px)), int(std::lround(py)), state.colour);
+    if (std::abs(px) < 1e6 && std::abs(py) < 1e6)
+      plot_vp(int(std::lround(px)), int(std::lround(py)), state.colour);
   }
 }
 
@@ -200,11 +208,17 @@ void draw_arc(int cx, int cy, int stangle, int endangle, int radius, bool whole)
   }
 }
 
-int fill_colour() { return state.fillstyle == EMPTY_FILL ? 0 : state.fillcolour; }
+int fill_colour() {
+  return state.fillstyle == EMPTY_FILL ? 0 : state.fillcolour;
+}
 
 // Rows and columns a fill can touch on the screen, in viewport coordinates.
-int clamp_x(long long v) { return int(std::clamp<long long>(v, -state.vp_left - 1, kScreenWidth - state.vp_left)); }
-int clamp_y(long long v) { return int(std::clamp<long long>(v, -state.vp_top - 1, kScreenHeight - state.vp_top)); }
+int clamp_x(long long v) {
+  return int(std::clamp<long long>(v, -state.vp_left - 1, kScreenWidth - state.vp_left));
+}
+int clamp_y(long long v) {
+  return int(std::clamp<long long>(v, -state.vp_top - 1, kScreenHeight - state.vp_top));
+}
 
 void fill_span(int y, int xa, int xb, int colour) {
   if (xa > xb) std::swap(xa, xb);
@@ -241,11 +255,19 @@ void draw_text(int x, int y, const char* text) {
 
 }  // namespace
 
-Framebuffer& screen_frame() { return frame; }
-const DeviceState& device_state() { return state; }
-bool graphics_active() { return active; }
+Framebuffer& screen_frame() {
+  return frame;
+}
+const DeviceState& device_state() {
+  return state;
+}
+bool graphics_active() {
+  return active;
+}
 
-int registerbgidriver(const void* driver) { return driver ? 0 : grInvalidDriver; }
+int registerbgidriver(const void* driver) {
+  return driver ? 0 : grInvalidDriver;
+}
 
 void initgraph(int* graphdriver, int* graphmode, const char* path) {
   (void)path;
@@ -272,10 +294,14 @@ int graphresult() {
 
 const char* grapherrormsg(int code) {
   switch (code) {
-    case grOk: return "No error";
-    case grNotDetected: return error_text.empty() ? "Graphics hardware not detected" : error_text.c_str();
-    case grInvalidDriver: return "Invalid device driver file";
-    default: return "Graphics error";
+    case grOk:
+      return "No error";
+    case grNotDetected:
+      return error_text.empty() ? "Graphics hardware not detected" : error_text.c_str();
+    case grInvalidDriver:
+      return "Invalid device driver file";
+    default:
+      return "Graphics error";
   }
 }
 
@@ -292,8 +318,12 @@ void graphdefaults() {
   frame.background = BLACK;
 }
 
-int getmaxx() { return kScreenWidth - 1; }
-int getmaxy() { return kScreenHeight - 1; }
+int getmaxx() {
+  return kScreenWidth - 1;
+}
+int getmaxy() {
+  return kScreenHeight - 1;
+}
 
 void cleardevice() {
   frame.fill(0);
@@ -319,10 +349,18 @@ void setviewport(int left, int top, int right, int bottom, int clip) {
   state.cp_x = state.cp_y = 0;
 }
 
-void setcolor(int colour) { state.colour = colour & 15; }
-int getcolor() { return state.colour; }
-void setbkcolor(int colour) { frame.background = colour & 15; }
-int getbkcolor() { return frame.background; }
+void setcolor(int colour) {
+  state.colour = colour & 15;
+}
+int getcolor() {
+  return state.colour;
+}
+void setbkcolor(int colour) {
+  frame.background = colour & 15;
+}
+int getbkcolor() {
+  return frame.background;
+}
 
 void setlinestyle(int style, unsigned pattern, int thickness) {
   state.linestyle = style;
@@ -345,23 +383,31 @@ int textheight(const char* text) {
   return 8;
 }
 
-int textwidth(const char* text) { return 8 * int(std::strlen(text)); }
+int textwidth(const char* text) {
+  return 8 * int(std::strlen(text));
+}
 
 void moveto(int x, int y) {
   state.cp_x = x;
   state.cp_y = y;
 }
 
-void moverel(int dx, int dy) { moveto(state.cp_x + dx, state.cp_y + dy); }
+void moverel(int dx, int dy) {
+  moveto(state.cp_x + dx, state.cp_y + dy);
+}
 
 void lineto(int x, int y) {
   draw_line(state.cp_x, state.cp_y, x, y);
   moveto(x, y);
 }
 
-void linerel(int dx, int dy) { lineto(state.cp_x + dx, state.cp_y + dy); }
+void linerel(int dx, int dy) {
+  lineto(state.cp_x + dx, state.cp_y + dy);
+}
 
-void line(int x1, int y1, int x2, int y2) { draw_line(x1, y1, x2, y2); }
+void line(int x1, int y1, int x2, int y2) {
+  draw_line(x1, y1, x2, y2);
+}
 
 void rectangle(int left, int top, int right, int bottom) {
   draw_line(left, top, right, top);
@@ -370,10 +416,16 @@ void rectangle(int left, int top, int right, int bottom) {
   draw_line(left, bottom, left, top);
 }
 
-int getx() { return state.cp_x; }
-int gety() { return state.cp_y; }
+int getx() {
+  return state.cp_x;
+}
+int gety() {
+  return state.cp_y;
+}
 
-void circle(int x, int y, int radius) { draw_arc(x, y, 0, 360, radius, true); }
+void circle(int x, int y, int radius) {
+  draw_arc(x, y, 0, 360, radius, true);
+}
 
 void arc(int x, int y, int stangle, int endangle, int radius) {
   draw_arc(x, y, stangle, endangle, radius, false);
@@ -384,8 +436,10 @@ void pieslice(int x, int y, int stangle, int endangle, int radius) {
   const ArcSpan span = arc_span(stangle, endangle);
   // Only the part of the slice's square that can be on the screen is visited.
   const long long r = radius;
-  const int dy0 = int(std::max(-r, -(long long)y - state.vp_top)), dy1 = int(std::min(r, (long long)kScreenHeight - y));
-  const int dx0 = int(std::max(-r, -(long long)x - state.vp_left)), dx1 = int(std::min(r, (long long)kScreenWidth - x));
+  const int dy0 = int(std::max(-r, -(long long)y - state.vp_top)),
+            dy1 = int(std::min(r, (long long)kScreenHeight - y));
+  const int dx0 = int(std::max(-r, -(long long)x - state.vp_left)),
+            dx1 = int(std::min(r, (long long)kScreenWidth - x));
   for (int dy = dy0; dy <= dy1; ++dy)
     for (int dx = dx0; dx <= dx1; ++dx)
       if ((long long)dx * dx + (long long)dy * dy <= r * r && angle_in_arc(dx, dy, span))
@@ -437,7 +491,9 @@ void fillpoly(int numpoints, const int* polypoints) {
   }
 }
 
-void putpixel(int x, int y, int colour) { plot_vp(x, y, colour); }
+void putpixel(int x, int y, int colour) {
+  plot_vp(x, y, colour);
+}
 
 int getpixel(int x, int y) {
   const int sx = x + state.vp_left, sy = y + state.vp_top;
@@ -445,7 +501,9 @@ int getpixel(int x, int y) {
   return frame.at(sx, sy);
 }
 
-void outtextxy(int x, int y, const char* text) { draw_text(x, y, text); }
+void outtextxy(int x, int y, const char* text) {
+  draw_text(x, y, text);
+}
 
 void outtext(const char* text) {
   draw_text(state.cp_x, state.cp_y, text);

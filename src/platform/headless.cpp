@@ -19,10 +19,11 @@ void HeadlessFrontEnd::take_shots() {
   while (!script_.empty() && script_.front().kind == ScriptItem::Kind::Shot) {
     const std::string name = script_.front().shot;
     script_.pop_front();
-    const std::string path = options_.shots_dir.empty() ? name + ".png"
-                                                        : options_.shots_dir + "/" + name + ".png";
+    const std::string path =
+        options_.shots_dir.empty() ? name + ".png" : options_.shots_dir + "/" + name + ".png";
     try {
-      write_png(path, graphics_shown_ ? to_image(screen_frame()) : render_text_screen(text_screen()));
+      write_png(path,
+                graphics_shown_ ? to_image(screen_frame()) : render_text_screen(text_screen()));
     } catch (const std::exception& e) {
       throw ProgramEnd(ProgramEnd::Screen::Stderr, e.what(), 2);
     }
@@ -58,7 +59,8 @@ int HeadlessFrontEnd::wait_key() {
   ScriptItem key = std::move(script_.front());
   script_.pop_front();
   // A timed key is pressed at its time; the program waits until then.
-  if (key.wait_ms >= 0 && now_ms_ < last_read_ms_ + key.wait_ms) now_ms_ = last_read_ms_ + key.wait_ms;
+  if (key.wait_ms >= 0 && now_ms_ < last_read_ms_ + key.wait_ms)
+    now_ms_ = last_read_ms_ + key.wait_ms;
   last_read_ms_ = now_ms_;
   pressed_.assign(key.bytes.begin() + 1, key.bytes.end());
   return key.bytes.front();

@@ -41,8 +41,8 @@ class HeadlessFrontEnd : public FrontEnd {
   const std::vector<std::string>& shots_taken() const { return shots_taken_; }
 
  private:
-  void take_shots();           // the program waits: save the shots that are due
-  void apply_mouse();          // pointer positions reached in the script
+  void take_shots();   // the program waits: save the shots that are due
+  void apply_mouse();  // pointer positions reached in the script
   bool next_key_pressed_by(long when_ms) const;
 
   std::deque<ScriptItem> script_;

@@ -12,12 +12,11 @@ namespace {
 // Keys without a character code arrive as 0 and their PC scan code.
 const std::map<std::string, std::vector<int>>& named_keys() {
   static const std::map<std::string, std::vector<int>> keys = {
-      {"ENTER", {13}}, {"BKSP", {8}},  {"ESC", {27}},  {"TAB", {9}},
-      {"F1", {0, 59}}, {"F2", {0, 60}}, {"F3", {0, 61}}, {"F4", {0, 62}}, {"F5", {0, 63}},
-      {"F6", {0, 64}}, {"F7", {0, 65}}, {"F8", {0, 66}}, {"F9", {0, 67}}, {"F10", {0, 68}},
-      {"UP", {0, 72}}, {"DOWN", {0, 80}}, {"LEFT", {0, 75}}, {"RIGHT", {0, 77}},
-      {"HOME", {0, 71}}, {"END", {0, 79}}, {"PGUP", {0, 73}}, {"PGDN", {0, 81}},
-      {"INS", {0, 82}}, {"DEL", {0, 83}}};
+      {"ENTER", {13}},   {"BKSP", {8}},     {"ESC", {27}},      {"TAB", {9}},      {"F1", {0, 59}},
+      {"F2", {0, 60}},   {"F3", {0, 61}},   {"F4", {0, 62}},    {"F5", {0, 63}},   {"F6", {0, 64}},
+      {"F7", {0, 65}},   {"F8", {0, 66}},   {"F9", {0, 67}},    {"F10", {0, 68}},  {"UP", {0, 72}},
+      {"DOWN", {0, 80}}, {"LEFT", {0, 75}}, {"RIGHT", {0, 77}}, {"HOME", {0, 71}}, {"END", {0, 79}},
+      {"PGUP", {0, 73}}, {"PGDN", {0, 81}}, {"INS", {0, 82}},   {"DEL", {0, 83}}};
   return keys;
 }
 
@@ -116,7 +115,8 @@ std::vector<ScriptItem> parse_key_script(const std::string& text) {
       add_key({static_cast<unsigned char>(c)});
     }
   }
-  if (pending_wait >= 0) throw KeyScriptError("{WAIT " + std::to_string(pending_wait) + "} times no key");
+  if (pending_wait >= 0)
+    throw KeyScriptError("{WAIT " + std::to_string(pending_wait) + "} times no key");
   return items;
 }
 

@@ -13,9 +13,9 @@ struct ScriptItem {
   enum class Kind { Key, Shot, Mouse };
   Kind kind = Kind::Key;
   std::vector<int> bytes;  // a key: one byte, or 0 and the scan code of an extended key
-  int wait_ms = -1;        // a key pressed this long after the previous key was read; -1: when asked
-  std::string shot;        // a shot's name
-  MouseState mouse;        // a pointer position and buttons
+  int wait_ms = -1;  // a key pressed this long after the previous key was read; -1: when asked
+  std::string shot;  // a shot's name
+  MouseState mouse;  // a pointer position and buttons
 };
 
 struct KeyScriptError : std::runtime_error {

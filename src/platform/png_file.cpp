@@ -40,7 +40,8 @@ void write_png(const std::string& path, const RgbImage& image) {
                PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int y = 0; y < image.height; ++y) {
-    auto row = reinterpret_cast<png_const_bytep>(image.rgb.data() + std::size_t(y) * image.width * 3);
+    auto row =
+        reinterpret_cast<png_const_bytep>(image.rgb.data() + std::size_t(y) * image.width * 3);
     png_write_row(png, row);
   }
   png_write_end(png, nullptr);

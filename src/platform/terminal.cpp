@@ -51,7 +51,9 @@ void write_all(const char* text, std::size_t n) {
   }
 }
 
-void write_str(const std::string& s) { write_all(s.data(), s.size()); }
+void write_str(const std::string& s) {
+  write_all(s.data(), s.size());
+}
 
 std::string colour_escape(int fg, int bg) {
   const int f = fg & 7, bright = fg & 8;
@@ -110,7 +112,9 @@ TerminalFrontEnd::TerminalFrontEnd() {
   signal(SIGPIPE, SIG_IGN);
 }
 
-TerminalFrontEnd::~TerminalFrontEnd() { restore_terminal(); }
+TerminalFrontEnd::~TerminalFrontEnd() {
+  restore_terminal();
+}
 
 bool TerminalFrontEnd::read_available(int timeout_ms) {
   pollfd fd{STDIN_FILENO, POLLIN, 0};
@@ -132,13 +136,16 @@ void TerminalFrontEnd::translate(unsigned char byte) {
     return;
   }
   pending += char(byte);
-  struct Seq { const char* text; int scan; };
-  static const Seq seqs[] = {
-      {"\x1b[A", 72}, {"\x1b[B", 80}, {"\x1b[C", 77}, {"\x1b[D", 75}, {"\x1b[H", 71},
-      {"\x1b[F", 79}, {"\x1b[1~", 71}, {"\x1b[4~", 79}, {"\x1b[5~", 73}, {"\x1b[6~", 81},
-      {"\x1b[2~", 82}, {"\x1b[3~", 83}, {"\x1bOP", 59}, {"\x1bOQ", 60}, {"\x1bOR", 61},
-      {"\x1bOS", 62}, {"\x1b[15~", 63}, {"\x1b[17~", 64}, {"\x1b[18~", 65}, {"\x1b[19~", 66},
-      {"\x1b[20~", 67}, {"\x1b[21~", 68}, {"\x1bOH", 71}, {"\x1bOF", 79}};
+  struct Seq {
+    const char* text;
+    int scan;
+  };
+  static const Seq seqs[] = {{"\x1b[A", 72},   {"\x1b[B", 80},   {"\x1b[C", 77},   {"\x1b[D", 75},
+                             {"\x1b[H", 71},   {"\x1b[F", 79},   {"\x1b[1~", 71},  {"\x1b[4~", 79},
+                             {"\x1b[5~", 73},  {"\x1b[6~", 81},  {"\x1b[2~", 82},  {"\x1b[3~", 83},
+                             {"\x1bOP", 59},   {"\x1bOQ", 60},   {"\x1bOR", 61},   {"\x1bOS", 62},
+                             {"\x1b[15~", 63}, {"\x1b[17~", 64}, {"\x1b[18~", 65}, {"\x1b[19~", 66},
+                             {"\x1b[20~", 67}, {"\x1b[21~", 68}, {"\x1bOH", 71},   {"\x1bOF", 79}};
   bool prefix = false;
   for (const Seq& s : seqs) {
     if (pending == s.text) {

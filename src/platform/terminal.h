@@ -8,7 +8,7 @@ namespace marvane {
 
 class TerminalFrontEnd : public FrontEnd {
  public:
-  TerminalFrontEnd();   // puts the terminal into raw mode
+  TerminalFrontEnd();            // puts the terminal into raw mode
   ~TerminalFrontEnd() override;  // and back
 
   bool graphics_available() const override { return false; }

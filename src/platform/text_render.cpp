@@ -19,7 +19,8 @@ RgbImage render_text_screen(const TextScreen& screen) {
         for (int px = 0; px < kTextCellWidth; ++px) {
           const Rgb& c = (bits & (0x80 >> px)) ? fg : bg;
           const std::size_t k = (std::size_t(row * kTextCellHeight + py) * image.width +
-                                 std::size_t(col * kTextCellWidth + px)) * 3;
+                                 std::size_t(col * kTextCellWidth + px)) *
+                                3;
           image.rgb[k] = char(c.r);
           image.rgb[k + 1] = char(c.g);
           image.rgb[k + 2] = char(c.b);

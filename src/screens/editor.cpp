@@ -59,7 +59,8 @@ void ask_slide() {
 void swing_check() {
   if (!design::swing_exceeds_25(*program.x)) return;
   char temp[64];
-  std::snprintf(temp, sizeof temp, "swing of vibrating lever will be %8.3f", design::swing(*program.x));
+  std::snprintf(temp, sizeof temp, "swing of vibrating lever will be %8.3f",
+                design::swing(*program.x));
   outtext(temp);
   outtextxy(0, 15, "this exceeds recommended max of 25 degrees");
   outtextxy(0, 30, "do you wish to continue y/n?");

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "screens/program_state.h"
 #include "platform/graphics.h"
+#include "screens/program_state.h"
 
 namespace marvane {
 

@@ -54,7 +54,7 @@ class WorkGang {
   // that a piece is taken only while its round is in hand. A helper late for a round that has
   // ended finds nothing left; one that is late for several takes a piece of the round in hand.
   std::atomic<std::uint64_t> ticket_{0};
-  std::atomic<int> done_{0};       // pieces done in this round
+  std::atomic<int> done_{0};        // pieces done in this round
   std::atomic<unsigned> round_{0};  // bumped to wake the helpers
   std::atomic<bool> closing_{false};
   std::vector<std::thread> helpers_;

@@ -414,8 +414,9 @@ bool replace_data_file(const std::string& path, const std::string& text, std::st
 bool write_whole_file(const std::string& path, const std::string& text, std::string* why) {
   const FileSizeSignalIgnored no_signal;
   const std::size_t slash = path.rfind('/');
-  const std::string folder =
-      slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : path.substr(0, slash);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   std::string temp = folder + "/." + name + ".XXXXXX";
   mode_t mode = 0;

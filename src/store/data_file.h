@@ -63,8 +63,8 @@ bool replace_data_file(const std::string& path, const std::string& text, std::st
 // its old length and *why says why. A link to nothing is refused rather than followed.
 bool append_to_file(const std::string& path, std::string text, std::size_t* at, std::string* why);
 
-// Told the name of the file each time rewrite_data_file or append_to_file has completed a write, for
-// a copy kept outside the file system (the browser keeps its files in its own storage); nullptr
+// Told the name of the file each time rewrite_data_file or append_to_file has completed a write,
+// for a copy kept outside the file system (the browser keeps its files in its own storage); nullptr
 // for none.
 void set_after_write(void (*written)(const std::string& path));
 

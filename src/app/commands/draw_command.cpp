@@ -60,8 +60,9 @@ CLI::App* add_draw_command(CLI::App* program, DrawCommand* command) {
   gear->add_option("--angle", command->w, "the slide angle, degrees (default: mid gear)")
       ->type_name("W")
       ->each([command](const std::string&) { command->w_given = true; });
-  gear->add_option("--crank", command->crank, "the crank angle, whole degrees from front dead "
-                                              "centre")
+  gear->add_option("--crank", command->crank,
+                   "the crank angle, whole degrees from front dead "
+                   "centre")
       ->type_name("C")
       ->check(CLI::Range(-360, 360))
       ->capture_default_str();
@@ -82,8 +83,7 @@ int run_draw(const DrawCommand& command, std::ostream& out, std::ostream& err) {
   if (command.kind == "gear") {
     const ChosenGear gear = resolve_gear(command.gear);
     if (gear.note) err << "marvane draw: " << *gear.note << "\n";
-    if (!std::isfinite(command.w))
-      throw CommandError(kExitUsage, "--angle: not a slide angle");
+    if (!std::isfinite(command.w)) throw CommandError(kExitUsage, "--angle: not a slide angle");
     const double w = command.w_given ? command.w : gear.w_mid;
     const drawing::GearSheet drawn =
         drawing::gear_sheet(gear.gear, w, command.crank, choice.unit, choice.scale);
@@ -106,8 +106,9 @@ int run_draw(const DrawCommand& command, std::ostream& out, std::ostream& err) {
   }
   const PortFace face = resolve_face(gear.gear, command.exhaust_lap, command.admission);
   const std::vector<NotchRow> rows = notch_table(gear.gear, face, angles);
-  const drawing::EventsSheet drawn = drawing::events_sheet(
-      drawing::events_plot(drawing_rows(rows), choice.unit), title(gear, "valve events over the slide angle"));
+  const drawing::EventsSheet drawn =
+      drawing::events_sheet(drawing::events_plot(drawing_rows(rows), choice.unit),
+                            title(gear, "valve events over the slide angle"));
   write_drawing(path, drawn.sheet, choice.format, title(gear, "valve events"), out);
   const bool failed =
       std::any_of(rows.begin(), rows.end(), [](const NotchRow& row) { return row.failure; });

@@ -17,13 +17,13 @@ namespace marvane {
 struct DrawCommand {
   GearOptions gear;
   DrawingOptions drawing;
-  AngleOptions angles;      // ovals, events
-  double w = 0;             // gear: the slide angle
+  AngleOptions angles;  // ovals, events
+  double w = 0;         // gear: the slide angle
   bool w_given = false;
-  int crank = 0;            // gear: the crank angle
-  double exhaust_lap = 0;   // events
+  int crank = 0;           // gear: the crank angle
+  double exhaust_lap = 0;  // events
   std::string admission = "outside";
-  std::string kind;         // ovals, gear or events: the subcommand given
+  std::string kind;  // ovals, gear or events: the subcommand given
 };
 
 // Adds the subcommand draw with its three subcommands to the program's command line.

@@ -60,8 +60,7 @@ DrawingChoice resolve_drawing(const DrawingOptions& options,
     throw CommandError(kExitUsage, "--output '" + options.output +
                                        "': the extension names the format, one of " + names);
   const std::optional<drawing::LengthUnit> unit = drawing::parse_unit(options.unit);
-  if (!unit)
-    throw CommandError(kExitUsage, "--unit '" + options.unit + "': one unit is in or mm");
+  if (!unit) throw CommandError(kExitUsage, "--unit '" + options.unit + "': one unit is in or mm");
   DrawingChoice choice{*format, *unit, std::nullopt};
   if (!options.scale.empty()) {
     choice.scale = drawing::parse_scale(options.scale);
@@ -89,8 +88,8 @@ std::vector<drawing::NotchEvents> drawing_rows(const std::vector<NotchRow>& rows
   return taken;
 }
 
-void write_drawing(const std::string& path, const drawing::Sheet& sheet,
-                   drawing::Format format, const std::string& title, std::ostream& out) {
+void write_drawing(const std::string& path, const drawing::Sheet& sheet, drawing::Format format,
+                   const std::string& title, std::ostream& out) {
   std::string bytes;
   try {
     bytes = drawing::render(sheet, format, title);

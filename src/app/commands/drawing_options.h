@@ -49,7 +49,7 @@ std::vector<drawing::NotchEvents> drawing_rows(const std::vector<NotchRow>& rows
 // Writes the drawing to the file whole or not at all (to `out` for no path). Throws
 // CommandError: kExitUsage for a sheet the format cannot hold at the scale asked for,
 // kExitFailed when the file cannot be written.
-void write_drawing(const std::string& path, const drawing::Sheet& sheet,
-                   drawing::Format format, const std::string& title, std::ostream& out);
+void write_drawing(const std::string& path, const drawing::Sheet& sheet, drawing::Format format,
+                   const std::string& title, std::ostream& out);
 
 }  // namespace marvane

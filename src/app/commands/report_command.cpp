@@ -18,8 +18,7 @@ namespace {
 constexpr const char* kDefaultAngles = "-25:25:2.5";
 
 void finite(double value, const char* option) {
-  if (!std::isfinite(value))
-    throw CommandError(kExitUsage, std::string(option) + ": not a number");
+  if (!std::isfinite(value)) throw CommandError(kExitUsage, std::string(option) + ": not a number");
 }
 
 }  // namespace
@@ -39,28 +38,33 @@ CLI::App* add_report_command(CLI::App* program, ReportCommand* command) {
   add_angle_options(report, &command->angles, kDefaultAngles);
   add_valve_options(report, &command->exhaust_lap, &command->admission);
   drawing::Thresholds& limits = command->limits;
-  report->add_option("--crank", command->crank, "the crank angle of the gear drawing, whole degrees")
+  report
+      ->add_option("--crank", command->crank, "the crank angle of the gear drawing, whole degrees")
       ->type_name("C")
       ->check(CLI::Range(-360, 360))
       ->capture_default_str();
-  report->add_option("--max-swing", limits.max_swing_deg,
-                     "the largest swing of the vibrating lever either side, degrees")
+  report
+      ->add_option("--max-swing", limits.max_swing_deg,
+                   "the largest swing of the vibrating lever either side, degrees")
       ->type_name("DEG")
       ->capture_default_str();
-  report->add_option("--max-imbalance", limits.max_cut_imbalance,
-                     "the largest difference of front and back cut-off, points of the stroke")
+  report
+      ->add_option("--max-imbalance", limits.max_cut_imbalance,
+                   "the largest difference of front and back cut-off, points of the stroke")
       ->type_name("POINTS")
       ->capture_default_str();
   report->add_option("--lead-min", limits.lead_min, "the least lead, in the gear's units")
       ->type_name("L")
       ->capture_default_str();
-  report->add_option("--lead-max", command->lead_max,
-                     "the largest lead, in the gear's units (default: a quarter of the port "
-                     "width)")
+  report
+      ->add_option("--lead-max", command->lead_max,
+                   "the largest lead, in the gear's units (default: a quarter of the port "
+                   "width)")
       ->type_name("L");
-  report->add_option("--max-over-travel", command->max_over_travel,
-                     "the largest over-travel of the valve beyond the port's full opening, in "
-                     "the gear's units (default: half the port width)")
+  report
+      ->add_option("--max-over-travel", command->max_over_travel,
+                   "the largest over-travel of the valve beyond the port's full opening, in "
+                   "the gear's units (default: half the port width)")
       ->type_name("L");
   return report;
 }
@@ -89,7 +93,7 @@ int run_report(const ReportCommand& command, std::ostream& out, std::ostream& er
   std::string bytes;
   try {
     report = drawing::design_report(gear.gear, drawing_rows(notch_table(gear.gear, face, angles)),
-                                   request);
+                                    request);
     bytes = drawing::render_pdf(report.pages, std::string(gear.gear.name) + ": design report");
   } catch (const drawing::DrawingError& error) {
     throw CommandError(kExitUsage, error.what());
