@@ -52,7 +52,7 @@ TEST(SeekerTest, CirclesAboutOneCentreFail) {
     seeker(0, 7, 0, 3, 7, 0, 3, &x, &y);
     FAIL() << "no failure";
   } catch (const MathFailure& failure) {
-    EXPECT_STREQ(failure.what(), "set points coincide in SEEKER\n");
+    EXPECT_STREQ(failure.what(), "set points coincide in SEEKER");
   }
 }
 
@@ -64,7 +64,7 @@ TEST(SeekerTest, CirclesTooFarApartFail) {
     seeker(0, 0, 0, 3, 8, 0, 4.999999, &x, &y);
     FAIL() << "no failure";
   } catch (const MathFailure& failure) {
-    EXPECT_STREQ(failure.what(), "set points too far apart in SEEKER\n");
+    EXPECT_STREQ(failure.what(), "set points too far apart in SEEKER");
   }
 }
 

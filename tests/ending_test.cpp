@@ -64,7 +64,7 @@ TEST(Ending, EachEndingKeepsItsOrderOfSteps) {
        1},
       {"root finder",
        [] {
-         throw GearError(GearError::Kind::Math, "Maximum number of iterations exceeded in RTSEC\n");
+         throw GearError(GearError::Kind::Math, "Maximum number of iterations exceeded in RTSEC");
        },
        {"graphics off", "text Maximum number of iterations exceeded in RTSEC\nany key to quit",
         "key"},
@@ -99,7 +99,7 @@ TEST(Ending, AnEndingWithoutItsLastKeyEndsWithStatusThree) {
   fixtures::start_graphics(&front);
   EXPECT_EQ(run_guarded([] {
               throw GearError(GearError::Kind::Math,
-                              "Root must be bracketed for bisection in RTBIS\n");
+                              "Root must be bracketed for bisection in RTBIS");
             }),
             3);
   set_front_end(nullptr);

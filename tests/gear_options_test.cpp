@@ -60,11 +60,5 @@ TEST(AngleRange, MalformedRangesAreABadCommandLineNamingThem) {
   }
 }
 
-TEST(PlainReason, DropsTheScreensRequestForAKey) {
-  EXPECT_EQ(plain_reason("anchor link too short, any key to proceed"), "anchor link too short");
-  EXPECT_EQ(plain_reason("set points too far apart in SEEKER\n"),
-            "set points too far apart in SEEKER");
-}
-
 }  // namespace
 }  // namespace marvane

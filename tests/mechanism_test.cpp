@@ -104,11 +104,11 @@ struct ImpossibleCase {
 
 const ImpossibleCase kImpossible[] = {
     {"anchor point out of reach", [](locodata* r) { r->fs = 100; }, 0,
-     "anchor link too short, any key to proceed"},
+     "anchor link too short"},
     {"valve rod shorter than the rise of n above the valve line", [](locodata* r) { r->pn = 0.1; },
-     0, "valve rod too short to reach the valve, any key to proceed"},
+     0, "valve rod too short to reach the valve"},
     {"connecting rod shorter than the crank", [](locodata* r) { r->cb = 4; }, 90,
-     "connecting rod shorter than the crank, any key to proceed"},
+     "connecting rod shorter than the crank"},
 };
 
 TEST(CalculateTest, ImpossibleLinkageIsTheMechanismsOwnFailure) {
@@ -139,7 +139,7 @@ TEST(CalculateTest, LeverThatCannotReachTheSlideFailsInTheCircleSolver) {
     FAIL() << "no failure";
   } catch (const GearError& failure) {
     EXPECT_EQ(failure.kind, GearError::Kind::Math);
-    EXPECT_STREQ(failure.what(), "set points too far apart in SEEKER\n");
+    EXPECT_STREQ(failure.what(), "set points too far apart in SEEKER");
   }
 }
 
@@ -157,17 +157,17 @@ struct SpoiltGear {
 
 const SpoiltGear kMidGearImpossible[] = {
     {"lever shorter than the crank", [](locodata* r) { r->gh = 4; },
-     "vibrating lever shorter than the crank, any key to proceed"},
+     "vibrating lever shorter than the crank"},
     {"valve rod shorter than the rise of m above the valve line", [](locodata* r) { r->pn = 0.05; },
-     "valve rod too short to reach the valve at mid gear, any key to proceed"},
+     "valve rod too short to reach the valve at mid gear"},
     {"valve rod of no length", [](locodata* r) { r->pn = 0; },
-     "valve rod too short to reach the valve at mid gear, any key to proceed"},
+     "valve rod too short to reach the valve at mid gear"},
     {"top joint folded back onto g, rod level",
      [](locodata* r) {
        r->mh = -r->gh;
        r->aq = r->at - std::sqrt(r->gh * r->gh - r->ab * r->ab);
      },
-     "vibrating lever folded back on itself, any key to proceed"},
+     "vibrating lever folded back on itself"},
 };
 
 TEST(MidGearTest, ImpossibleLinkageIsTheMechanismsOwnFailure) {

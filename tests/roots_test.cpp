@@ -121,10 +121,10 @@ void expect_failure(Finder finder, const FailureCase& k) {
 
 const FailureCase kBisectionFailures[] = {
     {"root at the first end", unit_root, 1, 4, kAcc,
-     "Root must be bracketed for bisection in RTBIS\n"},
+     "Root must be bracketed for bisection in RTBIS"},
     {"root at the second end", unit_root, 0, 1, kAcc,
-     "Root must be bracketed for bisection in RTBIS\n"},
-    {"no sign change", below_five, 0, 4, kAcc, "Root must be bracketed for bisection in RTBIS\n"},
+     "Root must be bracketed for bisection in RTBIS"},
+    {"no sign change", below_five, 0, 4, kAcc, "Root must be bracketed for bisection in RTBIS"},
 };
 
 TEST(RtbisTest, FailsWithItsMessages) {
@@ -134,7 +134,7 @@ TEST(RtbisTest, FailsWithItsMessages) {
 TEST(RtbisTest, GivesUpAfterAHundredHalvings) {
   // Given a step function that is never zero, and a zero tolerance that no step gets below
   const FailureCase k = {
-      "step function", step, 0, 4, 0, "Maximum number of iterations exceeded in RTBIS\n"};
+      "step function", step, 0, 4, 0, "Maximum number of iterations exceeded in RTBIS"};
   // When bisection runs, then it fails after both ends and 100 trial points
   expect_failure(kBisection, k);
   EXPECT_EQ(trials.size(), 102u);
@@ -164,7 +164,7 @@ TEST(RtsecTest, EqualEndValuesStartFromTheSecond) {
 TEST(RtsecTest, GivesUpAfterAHundredStepsThoughCloseToTheRoot) {
   // Given x^3, whose triple root the secant approaches only slowly, and a tiny tolerance
   const FailureCase k = {
-      "triple root", cube, 1, 2, 1e-30, "Maximum number of iterations exceeded in RTSEC\n"};
+      "triple root", cube, 1, 2, 1e-30, "Maximum number of iterations exceeded in RTSEC"};
   // When the search runs, then it fails after both starting values and 100 steps
   expect_failure(kSecant, k);
   ASSERT_EQ(trials.size(), 102u);
@@ -175,7 +175,7 @@ TEST(RtsecTest, GivesUpAfterAHundredStepsThoughCloseToTheRoot) {
 TEST(RtsecTest, LevelFunctionValuesFailInsteadOfDividingByZero) {
   // Given starting values level about the minimum of a parabola, so the secant has no slope
   const FailureCase k = {
-      "level about a minimum", parabola, 0, 2, kAcc, "Zero divide in secant step in RTSEC\n"};
+      "level about a minimum", parabola, 0, 2, kAcc, "Zero divide in secant step in RTSEC"};
   // When the search runs, then it fails before any step
   expect_failure(kSecant, k);
   EXPECT_EQ(trials.size(), 2u);

@@ -119,19 +119,19 @@ const FailingCase kFailing[] = {
        r->fs = 30;
        r->as = 17.3;
      },
-     20, GearError::Kind::Linkage, "anchor link too short, any key to proceed"},
+     20, GearError::Kind::Linkage, "anchor link too short"},
     {"lever misses the slide from -151, valve rod too short from -268",
      [](locodata* r) {
        r->pn = 3;
        r->gh = 8;
      },
-     -30, GearError::Kind::Math, "set points too far apart in SEEKER\n"},
+     -30, GearError::Kind::Math, "set points too far apart in SEEKER"},
     {"valve rod too short at -150, lever misses the slide at -151: one block of lanes",
      [](locodata* r) {
        r->pn = 2.7;
        r->gh = 8;
      },
-     -30, GearError::Kind::Linkage, "valve rod too short to reach the valve, any key to proceed"},
+     -30, GearError::Kind::Linkage, "valve rod too short to reach the valve"},
 };
 
 std::string described(GearError::Kind kind, const std::string& message) {

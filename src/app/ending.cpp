@@ -55,11 +55,13 @@ int run_guarded(const std::function<void()>& body) {
     return 0;
   } catch (const GearError& failure) {
     // The math module's failures are told on the text screen, the mechanism's own on the
-    // graphics screen where the gear was being placed.
+    // graphics screen where the gear was being placed; the model says what is wrong, the screen
+    // asks for the key.
     if (failure.kind == GearError::Kind::Math)
-      return perform_guarded(
-          ProgramEnd(ProgramEnd::Screen::Text, std::string(failure.what()) + "any key to quit", 1));
-    return perform_guarded(ProgramEnd(ProgramEnd::Screen::Graphics, failure.what(), 1));
+      return perform_guarded(ProgramEnd(ProgramEnd::Screen::Text,
+                                        std::string(failure.what()) + "\nany key to quit", 1));
+    return perform_guarded(ProgramEnd(ProgramEnd::Screen::Graphics,
+                                      std::string(failure.what()) + ", any key to proceed", 1));
   } catch (const ProgramEnd& end) {
     return perform_guarded(end);
   }

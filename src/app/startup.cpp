@@ -32,7 +32,7 @@ void main_sequence() {
   // A gear left unmended ends here with its reason, before a number that is not one can reach
   // the analysis.
   if (const std::optional<std::string> fault = dimension_fault(*program.x))
-    throw GearError(GearError::Kind::Linkage, *fault + ", any key to proceed");
+    throw GearError(GearError::Kind::Linkage, *fault);
   program.w_mid = mid_gear(*program.x);
   core();
 }

@@ -185,16 +185,6 @@ Figure notes(const std::vector<std::string>& lines, double left, double top) {
 
 }  // namespace
 
-std::string reason(const std::exception& error) {
-  std::string text = error.what();
-  text.erase(text.find_last_not_of(" \n") + 1);
-  for (const char* tail : {", any key to proceed", " any key to quit", ", any key to quit"}) {
-    const std::size_t at = text.rfind(tail);
-    if (at != std::string::npos && at + std::string(tail).size() == text.size()) text.erase(at);
-  }
-  return text;
-}
-
 Figure mechanism(const locodata& gear, double w, int crank, double joint_radius) {
   const FixedPoints fixed = fixed_points(gear);
   const Joints k = calculate(gear, fixed, w, crank).joints;
@@ -252,7 +242,7 @@ GearSheet gear_sheet(const locodata& gear, double w, int crank, LengthUnit unit,
   try {
     figure = mechanism(gear, w, crank, 1e-9);
   } catch (const GearError& error) {
-    result.failure = reason(error);
+    result.failure = error.what();
     figure = fixed_parts(gear, w, 1);
   }
   const Box box = extent(figure);

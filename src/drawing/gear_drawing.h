@@ -30,7 +30,4 @@ struct GearSheet {
 GearSheet gear_sheet(const locodata& gear, double w, int crank, LengthUnit unit,
                      const std::optional<Scale>& scale);
 
-// What a GearError says, without the "any key" of the screens that ask for one.
-std::string reason(const std::exception& error);
-
 }  // namespace marvane::drawing

@@ -132,7 +132,7 @@ OvalSheet oval_sheet(const locodata& gear, const std::vector<double>& angles, Le
       oval.sweep = sweep(gear, w);
       for (double v : oval.sweep->valtrav) travel = std::max(travel, std::fabs(v));
     } catch (const GearError& error) {
-      oval.failure = reason(error);
+      oval.failure = error.what();
       result.failed++;
     }
     ovals.push_back(std::move(oval));

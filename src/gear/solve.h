@@ -38,7 +38,7 @@ inline Position solve(const locodata& r, const FixedPoints& fixed, const SlideSe
   // The crosshead runs on the line of stroke, cb from the crank pin on the cylinder side.
   const double rod_run = r.cb * r.cb - k.b.y * k.b.y;
   if (!(rod_run >= 0))
-    impossible_linkage("connecting rod shorter than the crank, any key to proceed");
+    impossible_linkage("connecting rod shorter than the crank");
   k.c = {k.b.x - std::sqrt(rod_run), 0};
 
   const double d_along_rod = r.cd / r.cb;
@@ -47,7 +47,7 @@ inline Position solve(const locodata& r, const FixedPoints& fixed, const SlideSe
   const Point f = fixed.f;
   if ((k.d.x - f.x) * (k.d.x - f.x) + (k.d.y - f.y) * (k.d.y - f.y) >
       (r.de + r.fe) * (r.de + r.fe)) {
-    impossible_linkage("anchor link too short, any key to proceed");
+    impossible_linkage("anchor link too short");
   }
   seeker(0, f.x, f.y, r.fe, k.d.x, k.d.y, r.de, &k.e.x, &k.e.y);
 
@@ -73,7 +73,7 @@ inline Position solve(const locodata& r, const FixedPoints& fixed, const SlideSe
   const double rod_rise = k.n.y - fixed.yp;
   const double valve_run = r.pn * r.pn - rod_rise * rod_rise;
   if (!(valve_run >= 0))
-    impossible_linkage("valve rod too short to reach the valve, any key to proceed");
+    impossible_linkage("valve rod too short to reach the valve");
   k.p = {k.n.x - std::sqrt(valve_run), fixed.yp};
 
   Position position;

@@ -12,9 +12,9 @@ int seeker(int clock, double xl, double yl, double l, double xr, double yr, doub
   const double dx = xr - xl;
   const double dy = yr - yl;
   const double c2 = dx * dx + dy * dy;  // square of the distance between the centres
-  if (l + r < std::sqrt(c2)) throw MathFailure("set points too far apart in SEEKER\n");
+  if (l + r < std::sqrt(c2)) throw MathFailure("set points too far apart in SEEKER");
   // Circles about one centre have no line of centres to place the point by.
-  if (c2 == 0) throw MathFailure("set points coincide in SEEKER\n");
+  if (c2 == 0) throw MathFailure("set points coincide in SEEKER");
 
   // Rule of cosines: the meeting point lies l cos b = (c^2 + l^2 - r^2) / (2c) along the line of
   // centres from the first centre and l sin b square to it. Both are kept as fractions of c, so

@@ -6,8 +6,9 @@
 
 namespace marvane {
 
-// Thrown by the circle solvers and root finders. The program ends on the text screen with this
-// message followed by "any key to quit", a key, and exit status 1; `main` does that in one place.
+// Thrown by the circle solvers and root finders with a plain message of what failed. The program
+// ends on the text screen with it, a line break and "any key to quit", a key, and exit status 1;
+// `main` does that in one place.
 struct MathFailure : std::runtime_error {
   explicit MathFailure(const std::string& message) : std::runtime_error(message) {}
 };

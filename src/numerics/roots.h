@@ -18,7 +18,7 @@ double rtbis(Func&& func, double x1, double x2, double xacc) {
   const int MAXIT = 100;
   const double f = func(x1);
   double fmid = func(x2);
-  if (!(f * fmid < 0)) throw MathFailure("Root must be bracketed for bisection in RTBIS\n");
+  if (!(f * fmid < 0)) throw MathFailure("Root must be bracketed for bisection in RTBIS");
 
   // Keep rtb at the end where the function is negative, so the answer never lies on the
   // positive side of the root.
@@ -38,7 +38,7 @@ double rtbis(Func&& func, double x1, double x2, double xacc) {
     if (fmid <= 0) rtb = xmid;
     if (std::fabs(dx) < xacc || fmid == 0) return rtb;
   }
-  throw MathFailure("Maximum number of iterations exceeded in RTBIS\n");
+  throw MathFailure("Maximum number of iterations exceeded in RTBIS");
 }
 
 // Secant method from the two starting values x1 and x2; no bracketing needed. Returns the newest
@@ -65,7 +65,7 @@ double rtsec(Func&& func, double x1, double x2, double xacc) {
   }
   for (int j = 1; j <= MAXIT; j++) {
     // Equal values give a secant parallel to the axis: it meets no root.
-    if (f == fl) throw MathFailure("Zero divide in secant step in RTSEC\n");
+    if (f == fl) throw MathFailure("Zero divide in secant step in RTSEC");
     const double dx = (xl - rts) * f / (f - fl);
     xl = rts;
     fl = f;
@@ -73,7 +73,7 @@ double rtsec(Func&& func, double x1, double x2, double xacc) {
     f = func(rts);
     if (std::fabs(dx) < xacc || f == 0) return rts;
   }
-  throw MathFailure("Maximum number of iterations exceeded in RTSEC\n");
+  throw MathFailure("Maximum number of iterations exceeded in RTSEC");
 }
 
 }  // namespace marvane

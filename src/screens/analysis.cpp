@@ -37,7 +37,7 @@ void refuse_overflow(const Sweep& s, const locodata& r) {
        {events.front_lead, events.front_port, events.back_lead, events.back_port,
         events.front_cut.value_or(0), events.back_cut.value_or(0)})
     finite = finite && std::isfinite(value);
-  if (!finite) throw GearError(GearError::Kind::Math, "valve travel out of range\n");
+  if (!finite) throw GearError(GearError::Kind::Math, "valve travel out of range");
 }
 
 void oval_diagrams(const char* temp1) {

@@ -130,16 +130,6 @@ void one_pass() {
   show_gear();
 }
 
-// A failure's message as the strip shows it while the editor goes on: without the line break and
-// the request for a key that end it where the program ends.
-std::string without_key_request(std::string message) {
-  for (const std::string_view ending : {"\n", ", any key to proceed"})
-    if (message.size() >= ending.size() &&
-        message.compare(message.size() - ending.size(), ending.size(), ending) == 0)
-      message.erase(message.size() - ending.size());
-  return message;
-}
-
 // A question at (50, 110) is wiped by drawing it again in the background colour.
 void wipe(const char* question) {
   const int color = getcolor();
@@ -158,7 +148,7 @@ void show_gear() {
       // The analysis begins by placing the gear at both dead centres with the slide upright.
       mean_valve(*program.x, fixed_points(*program.x));
     } catch (const GearError& failure) {
-      fault = without_key_request(failure.what());
+      fault = failure.what();
     }
   }
   table();

@@ -177,7 +177,7 @@ void movie(double w, const double* valtrav, const Joints& joints, int crank) {
   const Frame f = derive(w, valtrav[std::abs(crank)], joints);
   // A gear with no width to scale the picture by (4 ab + cb of 0), or a joint, a valve travel or
   // a valve sketch beyond the numbers, has no frame: it is reported, never drawn.
-  if (!finite(f)) throw GearError(GearError::Kind::Math, "gear cannot be drawn to scale\n");
+  if (!finite(f)) throw GearError(GearError::Kind::Math, "gear cannot be drawn to scale");
 
   port_face();  // in the colour and style the previous frame left: blue, solid
 

@@ -2,7 +2,6 @@
 #include "search/merit.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "gear/design.h"
@@ -67,10 +66,7 @@ NotchReading read_notch(const locodata& gear, double w) {
     notch.maxdie = s.maxdie;
     notch.travel = *high - *low;
   } catch (const GearError& error) {
-    // The model's messages are written for the text screen, some with a line break at the end.
     notch.why = error.what();
-    while (!notch.why.empty() && std::isspace(static_cast<unsigned char>(notch.why.back())))
-      notch.why.pop_back();
     return notch;
   }
   for (double v : {notch.front_lead, notch.back_lead, notch.front_cut, notch.back_cut, notch.maxdie,

@@ -76,7 +76,7 @@ std::vector<drawing::NotchEvents> drawing_rows(const std::vector<NotchRow>& rows
   for (const NotchRow& row : rows) {
     drawing::NotchEvents notch;
     notch.w = row.w;
-    if (row.failure) notch.failure = plain_reason(*row.failure);
+    if (row.failure) notch.failure = *row.failure;
     notch.events = row.events.row;
     notch.maxdie = row.maxdie;
     notch.front_release = row.events.front.release;

@@ -66,7 +66,7 @@ constexpr std::size_t kWidth = 9;  // the screen's columns
 std::string table_line(const NotchRow& row) {
   std::string line;
   append_number(&line, row.w, 3, kWidth);
-  if (row.failure) return line + "  cannot be placed: " + plain_reason(*row.failure) + "\n";
+  if (row.failure) return line + "  cannot be placed: " + *row.failure + "\n";
   for (std::size_t c = 1; c < kColumns.size(); c++)
     append_number(&line, kColumns[c].value(row), kColumns[c].decimals, kWidth);
   return line + "\n";
@@ -80,7 +80,7 @@ std::string csv_line(const NotchRow& row) {
     if (!row.failure) append_number(&line, kColumns[c].value(row), 6);
   }
   line += ',';
-  if (row.failure) line += csv_field(plain_reason(*row.failure));
+  if (row.failure) line += csv_field(*row.failure);
   return line + "\n";
 }
 
@@ -91,7 +91,7 @@ std::string json_row(const NotchRow& row) {
     object += ",\"";
     object += kFailure;
     object += "\":";
-    object += Json(plain_reason(*row.failure)).dump();
+    object += Json(*row.failure).dump();
   } else {
     for (std::size_t c = 1; c < kColumns.size(); c++) {
       object += ',';

@@ -192,13 +192,6 @@ std::string title_of(const locodata& record) {
   return std::string(record.name, strnlen(record.name, sizeof record.name));
 }
 
-std::string plain_reason(const std::string& message) {
-  std::string reason = message.substr(0, message.find_last_not_of(" \n") + 1);
-  constexpr std::string_view kKey = ", any key to proceed";
-  if (reason.ends_with(kKey)) reason.resize(reason.size() - kKey.size());
-  return reason;
-}
-
 void add_gear_options(CLI::App* command, GearOptions* options) {
   command
       ->add_option("--file", options->file,
@@ -240,7 +233,7 @@ ChosenGear resolve_gear(const GearOptions& options) {
     mean_valve(chosen.gear, fixed_points(chosen.gear));
   } catch (const GearError& error) {
     throw CommandError(kExitFailed, "the gear " + quoted(title_of(chosen.gear)) +
-                                        " cannot be placed: " + plain_reason(error.what()));
+                                        " cannot be placed: " + error.what());
   }
   return chosen;
 }

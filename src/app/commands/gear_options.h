@@ -39,9 +39,6 @@ ChosenGear resolve_gear(const GearOptions& options);
 // The record's title as text.
 std::string title_of(const locodata& record);
 
-// A message of the gear model without the screen's request for a key.
-std::string plain_reason(const std::string& message);
-
 struct AngleOptions {
   std::string range;           // FROM:TO:STEP
   std::vector<double> angles;  // --angle W, in the order given

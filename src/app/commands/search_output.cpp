@@ -51,7 +51,7 @@ void pad(std::string* line, const std::string& text, std::size_t width) {
 
 std::string why_not(const MeritReading& reading) {
   const NotchReading* failure = reading.first_failure();
-  return "at slide angle " + short_number(failure->w) + ": " + plain_reason(failure->why);
+  return "at slide angle " + short_number(failure->w) + ": " + failure->why;
 }
 
 Json record_json(const locodata& gear) {

@@ -113,7 +113,7 @@ int run_trace(const TraceCommand& command, std::ostream& out, std::ostream& err)
   } catch (const GearError& error) {
     throw CommandError(kExitFailed,
                        "at slide angle " + fixed_text(command.w, 3) +
-                           " the linkage cannot be placed: " + plain_reason(error.what()));
+                           " the linkage cannot be placed: " + error.what());
   }
   write_result(command.output,
                command.format == "json" ? trace_json(gear, face, command.w, rows) : trace_csv(rows),
