@@ -341,7 +341,13 @@ TEST(EventsCommand, BadInputGetsAClearMessageTheRightStatusAndNothingWritten) {
        format_gear_record(unfinished),
        {},
        1,
-       {"ab is 0: ", "gh is 0: the design aids work it out in the editor"}},
+       {"ab must not be 0: the gear needs it", "gh must not be 0: the design aids work it out in the editor"}},
+      {"value out of range", "", {"--set", "pn=1e155"}, 1, {"pn 1e+155 is out of range"}},
+      {"huge lap", "", {"--set", "lap=1e308"}, 1, {"lap 1e+308 is out of range"}},
+      {"huge negative crank", "", {"--set", "ab=-1e308"}, 1, {"ab -1e+308 is out of range"}},
+      {"connecting rod of 0", "", {"--set", "cb=0"}, 1, {"cb must not be 0"}},
+      {"slide centre nearly at the axle", "", {"--set", "jt=1e-300"}, 1,
+       {"jt 1e-300 is out of range"}},
       {"gear that cannot be placed",
        "",
        {"--set", "fe=1"},
@@ -372,6 +378,67 @@ TEST(EventsCommand, BadInputGetsAClearMessageTheRightStatusAndNothingWritten) {
       std::size_t files = 0;
       for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.path())) files++;
       EXPECT_EQ(files, c.mardata.empty() ? 0u : 1u);
+    }
+  }
+}
+
+TEST(EveryCommand, RefusesAGearTheEditorRefusesWithTheEditorsReason) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"events"},
+      {"events", "--format", "json"},
+      {"trace", "--angle", "20"},
+      {"draw", "ovals", "--output", "out.svg"},
+      {"draw", "gear", "--output", "out.dxf"},
+      {"draw", "events", "--output", "out.png"},
+      {"report", "--output", "out.pdf"},
+      {"study", "--vary", "aq=8:9:1"},
+      {"optimise", "--vary", "aq", "--evaluations", "10"},
+  };
+  const struct {
+    const char* field;
+    const char* value;
+    const char* reason;
+  } values[] = {
+      {"pn", "1e155", "pn 1e+155 is out of range"},
+      {"lap", "1e308", "lap 1e+308 is out of range"},
+      {"cb", "0", "cb must not be 0"},
+      {"ab", "-1e308", "ab -1e+308 is out of range"},
+      {"jt", "1e-300", "jt 1e-300 is out of range"},
+  };
+  for (const auto& v : values) {
+    for (bool from_file : {false, true}) {
+      // Given the value set for the run, or held by the gear in the data file
+      const TempFolder folder;
+      locodata gear = demonstration_gear();
+      set_title(&gear, "X");
+      std::string record = format_gear_record(gear);
+      if (from_file) {
+        std::vector<std::string> lines;
+        std::istringstream text(record);
+        for (std::string line; std::getline(text, line);) lines.push_back(line);
+        for (std::size_t k = 0; k < kDimensions.size(); ++k)
+          if (kDimensions[k].name == v.field) lines[2 + k] = v.value;
+        record.clear();
+        for (const std::string& line : lines) record += line + "\n";
+        write_text(folder.path() + "/mardata", record);
+      }
+      for (const std::vector<std::string>& command : commands) {
+        SCOPED_TRACE(std::string(v.field) + "=" + v.value + (from_file ? " in the file, " : ", ") +
+                     command[0]);
+        // When a command is run on it
+        std::vector<std::string> args = command;
+        if (!from_file) args = with(args, {"--set", std::string(v.field) + "=" + v.value});
+        const BinaryRun run = run_marvane(folder.path(), args);
+        // Then it is refused with the editor's reason, and nothing is printed or drawn
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_NE(run.err.find(v.reason), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(fs::exists(folder.path() + "/out" +
+                                fs::path(command.back()).extension().string()));
+        if (from_file) {
+          EXPECT_EQ(read_text(folder.path() + "/mardata"), record);
+        }
+      }
     }
   }
 }

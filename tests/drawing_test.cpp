@@ -3,6 +3,7 @@
 // names them; gears and notches that cannot be placed.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 #include "app/commands/drawing_options.h"
@@ -105,6 +106,20 @@ TEST(DrawingFormat, FollowsTheExtension) {
   EXPECT_FALSE(format_of("gear.jpg"));
   EXPECT_FALSE(format_of("gear"));
   EXPECT_FALSE(format_of("svg"));
+}
+
+TEST(DrawingFormat, AMarkThatIsNotANumberIsRefusedInEveryFormat) {
+  // Given a sheet with one line whose end is not a number
+  Sheet sheet;
+  View view;
+  view.figure.add(view.figure.layer({"LINKS", {}, 0.25, false}), Line{{0, 0}, {std::nan(""), 1}});
+  sheet.views.push_back(view);
+  // When it is written in any format, then it is refused, and nothing holding "nan" comes out
+  for (Format format : {Format::Svg, Format::Pdf, Format::Png, Format::Dxf})
+    EXPECT_THROW(render(sheet, format, "t"), NotANumberError);
+  // And the same sheet with finite marks is written
+  std::get<Line>(sheet.views[0].figure.marks[0].shape).b.x = 1;
+  EXPECT_NO_THROW(render(sheet, Format::Dxf, "t"));
 }
 
 // The anchor point far beyond the reach of the anchor link and the drive beam.

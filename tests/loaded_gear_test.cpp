@@ -66,45 +66,6 @@ TracedRun run_with_data_file(const std::string& data_file, const std::string& ke
   return r;
 }
 
-TEST(DimensionFault, NamesWhatNoFieldCouldHoldAndZerosTheGearDividesBy) {
-  struct Case {
-    const char* field;
-    double value;
-    const char* fault;  // "" for none
-  };
-  const Case cases[] = {
-      {"pn", 1e155, "pn 1e+155 is out of range"},
-      {"lap", 1e308, "lap 1e+308 is out of range"},
-      {"jt", 9999999999.0, ""},  // ten digits: the most a field takes
-      {"jt", 10000000000.0, "jt 1e+10 is out of range"},
-      {"as", -999999999.0, ""},
-      {"as", -1000000000.0, "as -1e+09 is out of range"},
-      {"mn", 0.00000001, ""},
-      {"mn", 0.000000005, "mn 5e-09 is out of range"},
-      {"mn", -0.0000001, ""},
-      {"mn", -0.00000005, "mn -5e-08 is out of range"},
-      {"mn", 0, ""},   // no offset of the top joint
-      {"lap", 0, ""},  // a lap of 0 is worked out by the editor, and no divisor
-      {"cb", 0, "cb must not be 0"},
-      {"dg1", 0, "dg1 must not be 0"},
-      {"ab", 0, "ab must not be 0"},
-      {"pw", 0, "pw must not be 0"},
-      {"pn", 0, "pn must not be 0"},
-      {"de", 0, "de must not be 0"},
-      {"gh", 0, "gh must not be 0"},
-      {"gh", std::numeric_limits<double>::quiet_NaN(), "gh is out of range"},
-      {"fe", -std::numeric_limits<double>::infinity(), "fe is out of range"},
-  };
-  EXPECT_EQ(dimension_fault(demonstration_gear()), std::nullopt);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.value));
-    locodata gear = demonstration_gear();
-    for (const Dimension& d : kDimensions)
-      if (d.name == c.field) gear.*d.field = c.value;
-    EXPECT_EQ(dimension_fault(gear).value_or(""), c.fault);
-  }
-}
-
 TEST(LoadedGear, AValueNoFieldCouldHoldIsNamedAndNeverAnalysed) {
   struct Case {
     const char* field;

@@ -1,5 +1,5 @@
-// An uploaded data file: taken when every record in it reads whole, otherwise refused with the
-// record, the line and the value that does not read.
+// An uploaded data file: taken when every record in it reads whole and holds values the program
+// can work with, otherwise refused with the record, the line and the value.
 #include "web/upload_check.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +82,27 @@ TEST(CheckUpload, RefusesWhatDoesNotReadNamingTheRecordLineAndValue) {
        "record 1, line 5: the fe \"777777777777777777777777...\" is not a number"},
   };
   for (const Case& c : cases) EXPECT_EQ(check_upload(c.bytes).refusal, c.refusal) << c.what;
+}
+
+TEST(CheckUpload, RefusesAValueTheEditorRefusesWithItsReason) {
+  const std::string good = record("good");
+  const struct {
+    std::string bytes;
+    std::string refusal;
+  } cases[] = {
+      {with_line(good, 6, "1e308"), "record 1, line 6: lap 1e+308 is out of range"},
+      {with_line(good, 10, "1e155"), "record 1, line 10: pn 1e+155 is out of range"},
+      {good + with_line(record("bad"), 4, "0"), "record 2, line 25: cb must not be 0"},
+      {with_line(good, 3, "-1e308"), "record 1, line 3: ab -1e+308 is out of range"},
+      {with_line(good, 21, "1e-300"), "record 1, line 21: jt 1e-300 is out of range"},
+  };
+  for (const auto& c : cases) {
+    // Given an upload whose records all read, one holding a value no entry field could take
+    // When it is checked, then it is refused, naming the record, the line and the editor's reason
+    EXPECT_EQ(check_upload(c.bytes).refusal, c.refusal);
+  }
+  // And a gear left unfinished (a lap of 0 for the design aids) is taken, as the editor takes it
+  EXPECT_EQ(check_upload(with_line(good, 6, "0")).refusal, "");
 }
 
 }  // namespace

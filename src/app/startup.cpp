@@ -5,6 +5,7 @@
 #include <string>
 
 #include "entry/choose.h"
+#include "gear/gear_check.h"
 #include "gear/gear_error.h"
 #include "gear/record_format.h"
 #include "gear/solver.h"
@@ -31,8 +32,9 @@ void main_sequence() {
   graphdefaults();
   // A gear left unmended ends here with its reason, before a number that is not one can reach
   // the analysis.
-  if (const std::optional<std::string> fault = dimension_fault(*program.x))
-    throw GearError(GearError::Kind::Linkage, *fault);
+  const GearCheck check = check_gear(*program.x);
+  if (const GearReason* fault = check.value_fault())
+    throw GearError(GearError::Kind::Linkage, fault->text);
   program.w_mid = mid_gear(*program.x);
   core();
 }

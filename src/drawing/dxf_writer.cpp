@@ -334,6 +334,7 @@ void objects(DxfOut& out) {
 }  // namespace
 
 std::string dxf_text(const Sheet& sheet) {
+  refuse_non_numbers(sheet);
   const Mapping main = sheet.views.at(0).mapping;
   std::vector<Layer> all;
   std::map<std::string, bool> seen;

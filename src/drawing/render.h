@@ -21,6 +21,14 @@ std::optional<Format> format_of(std::string_view path);
 struct DrawingError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+// A mark whose place or size is not a finite number: the drawing is refused rather than written
+// with "nan" in it.
+struct NotANumberError : DrawingError {
+  using DrawingError::DrawingError;
+};
+
+// Throws NotANumberError when any mark of the sheet, or a view's mapping, is not finite.
+void refuse_non_numbers(const Sheet& sheet);
 
 // PNG pictures have this many pixels to the inch.
 inline constexpr double kPngDpi = 96;

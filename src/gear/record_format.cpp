@@ -112,38 +112,4 @@ std::string kept_record_text(const std::string& bytes, const RecordSpan& span) {
   return text;
 }
 
-namespace {
-
-bool could_be_entered(double v) {
-  if (v > 0) return v >= kSmallestPositiveEntered && v <= kGreatestEntered;
-  if (v < 0) return v <= -kSmallestNegativeEntered && v >= kLeastEntered;
-  return v == 0;
-}
-
-// The solver divides by cb, de, dg1 and gh, the valve diagrams by ab and the port width; a valve
-// rod of no length reaches nothing.
-bool divides_by(std::string_view name) {
-  for (const char* divisor : {"ab", "cb", "pw", "pn", "de", "dg1", "gh"})
-    if (name == divisor) return true;
-  return false;
-}
-
-}  // namespace
-
-std::optional<std::string> dimension_fault(const locodata& record) {
-  for (const Dimension& dimension : kDimensions) {
-    const double value = record.*dimension.field;
-    const std::string name(dimension.name);
-    // A value that is not a finite number is named without it: "nan" is never shown.
-    if (!std::isfinite(value)) return name + " is out of range";
-    if (!could_be_entered(value)) {
-      char shown[32];
-      std::snprintf(shown, sizeof shown, "%g", value);
-      return name + " " + shown + " is out of range";
-    }
-    if (value == 0 && divides_by(name)) return name + " must not be 0";
-  }
-  return std::nullopt;
-}
-
 }  // namespace marvane

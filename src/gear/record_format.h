@@ -53,9 +53,4 @@ std::string kept_record_text(const std::string& bytes, const RecordSpan& span);
 inline constexpr double kLeastEntered = -999999999.0, kGreatestEntered = 9999999999.0;
 inline constexpr double kSmallestPositiveEntered = 1e-8, kSmallestNegativeEntered = 1e-7;
 
-// The first dimension of the record that no entry field could hold, or that is 0 where the
-// gear divides by it (ab, cb, port width, pn, which the editor refuses as 0; de, dg1, gh, which
-// it works out), as a message naming it ("pn 1e+155 is out of range", "cb must not be 0").
-std::optional<std::string> dimension_fault(const locodata& record);
-
 }  // namespace marvane

@@ -12,6 +12,7 @@
 #include "entry/choose.h"
 #include "entry/fields.h"
 #include "gear/design.h"
+#include "gear/gear_check.h"
 #include "gear/gear_error.h"
 #include "gear/record_format.h"
 #include "gear/solver.h"
@@ -141,18 +142,10 @@ void wipe(const char* question) {
 }  // namespace
 
 void show_gear() {
-  std::optional<std::string> fault = dimension_fault(*program.x);
-  if (!fault) {
-    try {
-      program.w_mid = mid_gear(*program.x);
-      // The analysis begins by placing the gear at both dead centres with the slide upright.
-      mean_valve(*program.x, fixed_points(*program.x));
-    } catch (const GearError& failure) {
-      fault = failure.what();
-    }
-  }
+  const GearCheck check = check_gear(*program.x);
+  if (check.w_mid) program.w_mid = *check.w_mid;
   table();
-  if (fault) outtext(fault->c_str());
+  if (const GearReason* fault = check.refusal()) outtext(fault->text.c_str());
 }
 
 void data() {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gear/gear_check.h"
 #include "gear/design.h"
 #include "gear/gear_error.h"
 #include "gear/sweep.h"
@@ -90,6 +91,14 @@ MeritReading read_gear(const locodata& gear, const Notches& over, WorkGang* gang
   MeritReading reading;
   reading.notch.resize(over.w.size());
   reading.full_gear = over.full_gear;
+  // A gear with a value the analysis cannot take is read nowhere: it fails at every notch.
+  const GearCheck check = check_gear(gear);
+  if (const GearReason* fault = check.value_fault()) {
+    for (std::size_t i = 0; i < over.w.size(); i++) reading.notch[i] = {over.w[i], false, fault->text};
+    reading.failed = int(over.w.size());
+    reading.swing = 0;
+    return reading;
+  }
   const auto read = [&](int i) { reading.notch[i] = read_notch(gear, over.w[i]); };
   if (gang) {
     gang->run(int(over.w.size()), read);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gear/gear_check.h"
 #include "gear/locodata.h"
 #include "gear/record_format.h"
 
@@ -75,12 +76,31 @@ std::string shown(std::string_view word) {
   return text;
 }
 
+// A record that reads but holds a value the program cannot work with: the editor's reason, with
+// the record and the line of the value.
+std::string value_refusal(const std::string& bytes, const RecordSpan& span, std::size_t index,
+                          const GearReason& fault) {
+  const std::vector<Word> words = words_from(bytes, span.begin, kFields);
+  std::size_t field = 2;
+  while (field < kFields && kDimensions[field - 2].name != fault.field) field++;
+  const std::size_t at = field < words.size() ? words[field].pos : span.begin;
+  return "record " + std::to_string(index + 1) + ", line " + std::to_string(line_of(bytes, at)) +
+         ": " + fault.text;
+}
+
 }  // namespace
 
 UploadVerdict check_upload(const std::string& bytes) {
   UploadVerdict verdict;
   const GearReading reading = parse_gear_records(bytes, std::numeric_limits<std::size_t>::max());
   verdict.records = reading.records.size();
+  for (std::size_t i = 0; i < reading.records.size(); i++) {
+    const GearCheck check = check_gear(reading.records[i]);
+    if (const GearReason* fault = check.value_fault()) {
+      verdict.refusal = value_refusal(bytes, reading.spans[i], i, *fault);
+      return verdict;
+    }
+  }
   const std::vector<Word> rest = words_from(bytes, reading.stop, kFields);
   if (rest.empty()) {
     if (verdict.records == 0) verdict.refusal = "it holds no gear record";

@@ -93,6 +93,8 @@ void write_drawing(const std::string& path, const drawing::Sheet& sheet, drawing
   std::string bytes;
   try {
     bytes = drawing::render(sheet, format, title);
+  } catch (const drawing::NotANumberError& error) {
+    throw CommandError(kExitFailed, error.what());
   } catch (const drawing::DrawingError& error) {
     throw CommandError(kExitUsage, error.what());
   }

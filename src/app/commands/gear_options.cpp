@@ -11,10 +11,8 @@
 #include <limits>
 
 #include "app/commands/command_error.h"
-#include "gear/gear_error.h"
+#include "gear/gear_check.h"
 #include "gear/record_format.h"
-#include "gear/solver.h"
-#include "gear/sweep.h"
 #include "store/data_file.h"
 
 namespace marvane {
@@ -149,41 +147,31 @@ void set_field(locodata* gear, const std::string& setting) {
               "slide, " + dimension_names());
 }
 
-// The editor takes no 0 for some dimensions and has others worked out by its design aids; a
-// record holding 0 for any of them was never finished, and the analysis would divide by it.
-void check_dimensions(const locodata& gear) {
-  constexpr const char* kRefused = "the gear needs it, and the editor does not take 0 for it";
-  constexpr const char* kWorkedOut = "the design aids work it out in the editor";
-  const struct {
-    const char* name;
-    double locodata::*field;
-    const char* why;
-  } needed[] = {
-      {"ab", &locodata::ab, kRefused},
-      {"cb", &locodata::cb, kRefused},
-      {"lap", &locodata::lap, kWorkedOut},
-      {"pw", &locodata::pw, kRefused},
-      {"gh", &locodata::gh, kWorkedOut},
-      {"mh", &locodata::mh, kWorkedOut},
-      {"at", &locodata::at, kWorkedOut},
-      {"cd", &locodata::cd, kWorkedOut},
-      {"dg1", &locodata::dg1, kWorkedOut},
-      {"de", &locodata::de, kWorkedOut},
-      {"fe", &locodata::fe, kWorkedOut},
-      {"fs", &locodata::fs, kWorkedOut},
-      {"pn", &locodata::pn, kRefused},
-      {"rs", &locodata::rs,
-       gear.slide == -1 ? kWorkedOut : "a straight slide has rs 10000, as the editor sets it"},
-  };
-  std::string zeros;
-  for (const auto& dimension : needed) {
-    if (gear.*dimension.field != 0) continue;
-    if (!zeros.empty()) zeros += '\n';
-    zeros += dimension.name;
-    zeros += " is 0: ";
-    zeros += dimension.why;
+// What the commands add to a reason: where a 0 comes from, and what mends it.
+std::string hint(const locodata& gear, const GearReason& reason) {
+  if (reason.fault == GearFault::LeftAtZero && reason.field == "rs" && gear.slide != -1)
+    return ": a straight slide has rs 10000, as the editor sets it";
+  if (reason.fault == GearFault::LeftAtZero)
+    return ": the design aids work it out in the editor";
+  if (reason.fault == GearFault::Zero &&
+      (reason.field == "gh" || reason.field == "de" || reason.field == "dg1"))
+    return ": the design aids work it out in the editor";
+  if (reason.fault == GearFault::Zero)
+    return ": the gear needs it, and the editor does not take 0 for it";
+  return "";
+}
+
+// A gear the analysis cannot take, or one still holding a 0 that the editor's design aids work
+// out, is refused with every reason the check gives, each on its line.
+void refuse_unsound(const locodata& gear, const GearCheck& check) {
+  std::string why;
+  for (const GearReason& reason : check.reasons) {
+    if (!why.empty()) why += '\n';
+    if (reason.fault == GearFault::Unplaceable)
+      why += "the gear " + quoted(title_of(gear)) + " cannot be placed: ";
+    why += reason.text + hint(gear, reason);
   }
-  if (!zeros.empty()) throw CommandError(kExitFailed, zeros);
+  if (!why.empty()) throw CommandError(kExitFailed, why);
 }
 
 }  // namespace
@@ -227,14 +215,9 @@ ChosenGear resolve_gear(const GearOptions& options) {
                 " in; only the demonstration gear (--gear demo) is at hand");
   }
   for (const std::string& setting : options.sets) set_field(&chosen.gear, setting);
-  check_dimensions(chosen.gear);
-  try {
-    chosen.w_mid = mid_gear(chosen.gear);
-    mean_valve(chosen.gear, fixed_points(chosen.gear));
-  } catch (const GearError& error) {
-    throw CommandError(kExitFailed, "the gear " + quoted(title_of(chosen.gear)) +
-                                        " cannot be placed: " + error.what());
-  }
+  const GearCheck check = check_gear(chosen.gear);
+  refuse_unsound(chosen.gear, check);
+  chosen.w_mid = *check.w_mid;
   return chosen;
 }
 

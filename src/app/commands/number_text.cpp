@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
+
+#include "app/commands/command_error.h"
 
 namespace marvane {
 
@@ -14,6 +17,10 @@ void append_number(std::string* text, const std::optional<double>& value, int de
   const char* start = kNever;
   const char* end = kNever + std::strlen(kNever);
   if (value) {
+    // The gear check keeps such values out; should one arise all the same, the command fails
+    // rather than print "nan" or "inf" as a figure.
+    if (!std::isfinite(*value))
+      throw CommandError(kExitFailed, "a figure worked out is not a number; nothing is written");
     start = buffer;
     end = std::to_chars(buffer, buffer + sizeof buffer, *value, std::chars_format::fixed, decimals)
               .ptr;

@@ -13,7 +13,8 @@ inline constexpr const char* kNever = "never";
 
 // Appends the value with `decimals` decimals, rounded as printf's %.*f rounds, right-aligned in
 // `width` characters (a longer number widens its column); "never" for an empty value. A value
-// that rounds to nothing is 0.000, not -0.000.
+// that rounds to nothing is 0.000, not -0.000. A value that is not a finite number throws
+// CommandError(kExitFailed): no figure is ever printed as "nan" or "inf".
 void append_number(std::string* text, const std::optional<double>& value, int decimals,
                    std::size_t width = 0);
 

@@ -95,6 +95,8 @@ int run_report(const ReportCommand& command, std::ostream& out, std::ostream& er
     report = drawing::design_report(gear.gear, drawing_rows(notch_table(gear.gear, face, angles)),
                                     request);
     bytes = drawing::render_pdf(report.pages, std::string(gear.gear.name) + ": design report");
+  } catch (const drawing::NotANumberError& error) {
+    throw CommandError(kExitFailed, error.what());
   } catch (const drawing::DrawingError& error) {
     throw CommandError(kExitUsage, error.what());
   }
