@@ -5,13 +5,13 @@
 #   make package  the Debian package, in build-package/
 #   make web      builds the web version into build-web/, a folder of static files
 #   make serve    serves build-web/ on 127.0.0.1 for a look in the browser
-.PHONY: run test asan bench fuzz deps build clean install uninstall package web serve web-deps \
-        web-test-deps
+.PHONY: run test asan haswell format-check bench fuzz deps build clean install uninstall package \
+        web serve web-deps web-test-deps
 
 PACKAGES := g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
             libpng-dev libsdl2-dev libx11-dev libxtst-dev xvfb xauth clang libclang-rt-14-dev \
             help2man man-db groff-base desktop-file-utils dpkg-dev lintian \
-            libcli11-dev nlohmann-json3-dev hyperfine python3 \
+            libcli11-dev nlohmann-json3-dev hyperfine python3 clang-format \
             libcairo2-dev python3-ezdxf librsvg2-bin poppler-utils libnlopt-cxx-dev
 # The web version is built with Emscripten and tested in Chromium; Node.js and npm come with
 # them from Debian where the machine has none of its own.
@@ -54,11 +54,24 @@ asan: deps
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
+# The tests once more on a build for processors with fused multiply-add (-march=haswell): the model
+# is compiled so that it gives the same bits there as anywhere. Left out: the browser tests (the
+# web build is not this one) and the install and package checks (no arithmetic in them).
+haswell: deps
+	cmake -S . -B build-haswell -DCMAKE_BUILD_TYPE=Release -DMARVANE_BENCH=OFF \
+	  -DCMAKE_CXX_FLAGS=-march=haswell $(CMAKE_ARGS)
+	cmake --build build-haswell -j $(JOBS)
+	cd build-haswell && ctest --output-on-failure -j $(JOBS) -E '^(web_browser|install_tree|debian_package)$$'
+
+# The tree as clang-format would leave it (the committed .clang-format); nothing is changed.
+format-check: deps
+	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
 bench: build
 	./build/bench/marvane_bench
 
 clean:
-	rm -rf build build-asan build-fuzz build-package build-web build-web-cmake
+	rm -rf build build-asan build-haswell build-fuzz build-package build-web build-web-cmake
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"

@@ -341,12 +341,16 @@ TEST(EventsCommand, BadInputGetsAClearMessageTheRightStatusAndNothingWritten) {
        format_gear_record(unfinished),
        {},
        1,
-       {"ab must not be 0: the gear needs it", "gh must not be 0: the design aids work it out in the editor"}},
+       {"ab must not be 0: the gear needs it",
+        "gh must not be 0: the design aids work it out in the editor"}},
       {"value out of range", "", {"--set", "pn=1e155"}, 1, {"pn 1e+155 is out of range"}},
       {"huge lap", "", {"--set", "lap=1e308"}, 1, {"lap 1e+308 is out of range"}},
       {"huge negative crank", "", {"--set", "ab=-1e308"}, 1, {"ab -1e+308 is out of range"}},
       {"connecting rod of 0", "", {"--set", "cb=0"}, 1, {"cb must not be 0"}},
-      {"slide centre nearly at the axle", "", {"--set", "jt=1e-300"}, 1,
+      {"slide centre nearly at the axle",
+       "",
+       {"--set", "jt=1e-300"},
+       1,
        {"jt 1e-300 is out of range"}},
       {"gear that cannot be placed",
        "",
@@ -433,8 +437,8 @@ TEST(EveryCommand, RefusesAGearTheEditorRefusesWithTheEditorsReason) {
         EXPECT_EQ(run.status, 1) << run.err;
         EXPECT_NE(run.err.find(v.reason), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");
-        EXPECT_FALSE(fs::exists(folder.path() + "/out" +
-                                fs::path(command.back()).extension().string()));
+        EXPECT_FALSE(
+            fs::exists(folder.path() + "/out" + fs::path(command.back()).extension().string()));
         if (from_file) {
           EXPECT_EQ(read_text(folder.path() + "/mardata"), record);
         }

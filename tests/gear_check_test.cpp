@@ -1,12 +1,13 @@
 // The one check of a gear: values no entry field could hold, zeros the gear divides by or leaves
 // to the design aids, a linkage that cannot be placed; and what each way in makes of it.
+#include "gear/gear_check.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <string>
 
 #include "fixtures.h"
-#include "gear/gear_check.h"
 #include "gear/locodata.h"
 #include "gear/solver.h"
 

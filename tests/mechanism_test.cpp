@@ -103,8 +103,7 @@ struct ImpossibleCase {
 };
 
 const ImpossibleCase kImpossible[] = {
-    {"anchor point out of reach", [](locodata* r) { r->fs = 100; }, 0,
-     "anchor link too short"},
+    {"anchor point out of reach", [](locodata* r) { r->fs = 100; }, 0, "anchor link too short"},
     {"valve rod shorter than the rise of n above the valve line", [](locodata* r) { r->pn = 0.1; },
      0, "valve rod too short to reach the valve"},
     {"connecting rod shorter than the crank", [](locodata* r) { r->cb = 4; }, 90,

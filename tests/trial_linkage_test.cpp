@@ -109,8 +109,7 @@ TEST(TrialLinkage, ImpossibleLinkagesAreTheMechanismsOwnFailures) {
   };
   const Case cases[] = {
       {"anchor point far off", [](locodata* r) { r->fs = 200; },
-       [](const locodata& r) { short_calc(r, 0, kDemoFe); },
-       "anchor link too short"},
+       [](const locodata& r) { short_calc(r, 0, kDemoFe); }, "anchor link too short"},
       {"trial link shorter than the crank", [](locodata*) {},
        [](const locodata& r) { sub1(r, 3.0); }, "anchor link too short"},
       {"rod shorter than the crank", [](locodata* r) { r->cb = 2; },
@@ -119,8 +118,7 @@ TEST(TrialLinkage, ImpossibleLinkagesAreTheMechanismsOwnFailures) {
       {"no mid-stroke", [](locodata* r) { r->cb = 2; }, [](const locodata& r) { sub2(r, 16); },
        "connecting rod shorter than the crank"},
       {"valve rod too short", [](locodata* r) { r->pn = 0.1; },
-       [](const locodata& r) { sub2(r, 16); },
-       "valve rod too short to reach the valve"},
+       [](const locodata& r) { sub2(r, 16); }, "valve rod too short to reach the valve"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -246,7 +246,8 @@ std::optional<Format> format_of(std::string_view path) {
 void refuse_non_numbers(const Sheet& sheet) {
   const auto finite = [](std::initializer_list<double> values) {
     for (double v : values)
-      if (!std::isfinite(v)) throw NotANumberError("a figure worked out is not a number; nothing is drawn");
+      if (!std::isfinite(v))
+        throw NotANumberError("a figure worked out is not a number; nothing is drawn");
   };
   finite({sheet.width_mm, sheet.height_mm});
   for (const View& view : sheet.views) {
@@ -258,7 +259,8 @@ void refuse_non_numbers(const Sheet& sheet) {
             if constexpr (std::is_same_v<S, Line>) {
               finite({shape.a.x, shape.a.y, shape.b.x, shape.b.y});
             } else if constexpr (std::is_same_v<S, Arc>) {
-              finite({shape.centre.x, shape.centre.y, shape.radius, shape.start_deg, shape.end_deg});
+              finite(
+                  {shape.centre.x, shape.centre.y, shape.radius, shape.start_deg, shape.end_deg});
             } else if constexpr (std::is_same_v<S, Circle>) {
               finite({shape.centre.x, shape.centre.y, shape.radius});
             } else if constexpr (std::is_same_v<S, Polyline>) {

@@ -39,7 +39,8 @@ bool worked_out(std::string_view name) {
 std::optional<GearReason> value_reason(std::string_view name, double value) {
   const std::string named(name);
   // A value that is not a finite number is named without it: "nan" is never shown.
-  if (!std::isfinite(value)) return GearReason{GearFault::OutOfRange, name, named + " is out of range"};
+  if (!std::isfinite(value))
+    return GearReason{GearFault::OutOfRange, name, named + " is out of range"};
   if (!could_be_entered(value)) {
     char shown[32];
     std::snprintf(shown, sizeof shown, "%g", value);

@@ -7,10 +7,10 @@
 namespace marvane {
 
 // The message says plainly what is wrong ("anchor link too short"), with no request for a key
-// and no line break: the screens that end the program add those. `kind` says whose test failed: the mechanism's own
-// reach tests (a link too short for where it must go), or a construction or search of the math
-// module (circles that do not meet, a root finder that does not settle); the screens show the two
-// differently.
+// and no line break: the screens that end the program add those. `kind` says whose test failed: the
+// mechanism's own reach tests (a link too short for where it must go), or a construction or search
+// of the math module (circles that do not meet, a root finder that does not settle); the screens
+// show the two differently.
 struct GearError : std::runtime_error {
   enum class Kind { Linkage, Math };
   GearError(Kind kind_of_failure, const std::string& message)

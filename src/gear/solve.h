@@ -5,25 +5,13 @@
 #include <array>
 #include <cmath>
 
+#include "gear/crank_table.h"
 #include "gear/gear_error.h"
 #include "gear/solver.h"
 #include "numerics/angles.h"
 #include "numerics/circles.h"
 
 namespace marvane::detail {
-
-// The solver runs for every crank degree of every sweep, so the cosine and sine of the whole crank
-// angles -360..360 are worked out once.
-struct CrankTrig {
-  double cos, sin;
-};
-inline const std::array<CrankTrig, 721> crank_trig = [] {
-  std::array<CrankTrig, 721> table;
-  for (int crank = -360; crank <= 360; crank++) {
-    table[crank + 360] = {std::cos(crank * kPi / 180), std::sin(crank * kPi / 180)};
-  }
-  return table;
-}();
 
 [[noreturn]] inline void impossible_linkage(const char* message) {
   throw GearError(GearError::Kind::Linkage, message);
@@ -37,8 +25,7 @@ inline Position solve(const locodata& r, const FixedPoints& fixed, const SlideSe
 
   // The crosshead runs on the line of stroke, cb from the crank pin on the cylinder side.
   const double rod_run = r.cb * r.cb - k.b.y * k.b.y;
-  if (!(rod_run >= 0))
-    impossible_linkage("connecting rod shorter than the crank");
+  if (!(rod_run >= 0)) impossible_linkage("connecting rod shorter than the crank");
   k.c = {k.b.x - std::sqrt(rod_run), 0};
 
   const double d_along_rod = r.cd / r.cb;
@@ -72,8 +59,7 @@ inline Position solve(const locodata& r, const FixedPoints& fixed, const SlideSe
   // The valve spindle runs on the line y = yp, pn from n on the cylinder side.
   const double rod_rise = k.n.y - fixed.yp;
   const double valve_run = r.pn * r.pn - rod_rise * rod_rise;
-  if (!(valve_run >= 0))
-    impossible_linkage("valve rod too short to reach the valve");
+  if (!(valve_run >= 0)) impossible_linkage("valve rod too short to reach the valve");
   k.p = {k.n.x - std::sqrt(valve_run), fixed.yp};
 
   Position position;

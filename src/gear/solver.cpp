@@ -33,22 +33,19 @@ Position calculate(const locodata& gear, const FixedPoints& fixed, double w, int
 double mid_gear(const locodata& r) {
   // The lever at a dead centre: die block at the slide centre, g displaced ab to the side of h.
   const double lever_rise = r.gh * r.gh - r.ab * r.ab;
-  if (!(lever_rise >= 0))
-    detail::impossible_linkage("vibrating lever shorter than the crank");
+  if (!(lever_rise >= 0)) detail::impossible_linkage("vibrating lever shorter than the crank");
   const double ht_of_m = r.at + (r.mh / r.gh) * std::sqrt(lever_rise);
 
   // Inclination of the valve rod from the horizontal in that position.
   const double rod_slope = (ht_of_m - r.aq) / r.pn;
   if (!(std::fabs(rod_slope) <= 1)) {
-    detail::impossible_linkage(
-        "valve rod too short to reach the valve at mid gear");
+    detail::impossible_linkage("valve rod too short to reach the valve at mid gear");
   }
   const double alpha = std::asin(rod_slope);
 
   const double w = std::atan(std::tan(alpha) * r.gh / (r.gh + r.mh)) * kDegreesPerRadian;
   // Only a top joint folded back onto g (mh = -gh) with a level rod leaves no angle at all.
-  if (!std::isfinite(w))
-    detail::impossible_linkage("vibrating lever folded back on itself");
+  if (!std::isfinite(w)) detail::impossible_linkage("vibrating lever folded back on itself");
   return w;
 }
 

@@ -21,8 +21,7 @@ namespace {
 // cos(crank) = ab / (2 cb).
 double mid_stroke_angle(const locodata& r) {
   const double cosine = r.ab / 2.0 / r.cb;
-  if (!(std::fabs(cosine) <= 1))
-    impossible_linkage("connecting rod shorter than the crank");
+  if (!(std::fabs(cosine) <= 1)) impossible_linkage("connecting rod shorter than the crank");
   return std::acos(cosine);
 }
 
@@ -37,8 +36,7 @@ Joints place_b_to_h(const locodata& r, double crank, double fe) {
 
   // The crosshead runs on the line of stroke, cb from the crank pin on the cylinder side.
   const double rod_run = r.cb * r.cb - k.b.y * k.b.y;
-  if (!(rod_run >= 0))
-    impossible_linkage("connecting rod shorter than the crank");
+  if (!(rod_run >= 0)) impossible_linkage("connecting rod shorter than the crank");
   k.c = {k.b.x - std::sqrt(rod_run), 0};
 
   k.d = {k.c.x + r.cd * (k.b.x - k.c.x) / r.cb, r.cd * k.b.y / r.cb};
@@ -60,10 +58,8 @@ Joints place_b_to_h(const locodata& r, double crank, double fe) {
 
 double anchor_error(const locodata& r, double fe) {
   // The link must span the ab by which f and e stand apart at front dead centre.
-  if (!(fe * fe - r.ab * r.ab >= 0))
-    impossible_linkage("anchor link too short");
-  if (!design::lever_spans_crank(r))
-    impossible_linkage("vibrating lever shorter than the crank");
+  if (!(fe * fe - r.ab * r.ab >= 0)) impossible_linkage("anchor link too short");
+  if (!design::lever_spans_crank(r)) impossible_linkage("vibrating lever shorter than the crank");
   const design::AnchorPlace place = design::anchor_point(r, fe);
   locodata trial = r;
   trial.fs = place.fs;
@@ -90,8 +86,7 @@ double radius_error(const locodata& r, double rs) {
     const double xm = xj - r.mh * (g.x - xj) / r.gh;
     const double ym = yj + r.mh * (yj - g.y) / r.gh;
     const double valve_run = r.pn * r.pn - (ym - r.aq) * (ym - r.aq);
-    if (!(valve_run >= 0))
-      impossible_linkage("valve rod too short to reach the valve");
+    if (!(valve_run >= 0)) impossible_linkage("valve rod too short to reach the valve");
     xp[i] = xm - std::sqrt(valve_run);
   }
   const double xp_mean = (xp[0] + xp[1]) / 2.0;

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gear/gear_check.h"
 #include "gear/design.h"
+#include "gear/gear_check.h"
 #include "gear/gear_error.h"
 #include "gear/sweep.h"
 #include "gear/valve_events.h"
@@ -94,7 +94,8 @@ MeritReading read_gear(const locodata& gear, const Notches& over, WorkGang* gang
   // A gear with a value the analysis cannot take is read nowhere: it fails at every notch.
   const GearCheck check = check_gear(gear);
   if (const GearReason* fault = check.value_fault()) {
-    for (std::size_t i = 0; i < over.w.size(); i++) reading.notch[i] = {over.w[i], false, fault->text};
+    for (std::size_t i = 0; i < over.w.size(); i++)
+      reading.notch[i] = {over.w[i], false, fault->text};
     reading.failed = int(over.w.size());
     reading.swing = 0;
     return reading;

@@ -8,6 +8,7 @@
 
 #include "app/ending.h"
 #include "app/startup.h"
+#include "gear/sweep_digest.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "screens/program_state.h"
@@ -98,6 +99,12 @@ EMSCRIPTEN_KEEPALIVE void marvane_web_download() {
   }
   const std::string& bytes = file.bytes;
   page_offer_download(path.c_str(), bytes.data(), int(bytes.size()));
+}
+
+// The digest of the reference sweeps as this build works them out, half by half (0 the low 32
+// bits, 1 the high): the page's tests compare it with the native build's.
+EMSCRIPTEN_KEEPALIVE unsigned marvane_web_sweep_digest(int half) {
+  return unsigned(marvane::reference_sweeps_digest() >> (half ? 32 : 0));
 }
 
 }  // extern "C"

@@ -58,6 +58,21 @@ test("the page shows the title within a second from a local server", async () =>
   await context.close();
 });
 
+test("the sweeps give the native build's digest, bit for bit", async () => {
+  // The digest every native path is pinned to, as the model's header holds it.
+  const header = fs.readFileSync(new URL("../../src/gear/sweep_digest.h", import.meta.url), "utf8");
+  const pinned = header.match(/kReferenceSweepsDigest = 0x([0-9a-f]+)u;/)[1].padStart(16, "0");
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.goto(server.url);
+  await web.settled(page, 0);
+  const digest = await page.evaluate(() =>
+    [1, 0].map((half) => (Module._marvane_web_sweep_digest(half) >>> 0).toString(16).padStart(8, "0")).join(""),
+  );
+  assert.equal(digest, pinned);
+  await context.close();
+});
+
 test("the screens from the title to the ovals at 20 and -20 are the native ones", async () => {
   const keys = web.keysOf(START + "NO20\n-20\n");
   const native = web.runNative(binary, path.join(work, "ovals"), keys);

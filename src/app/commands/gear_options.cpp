@@ -151,8 +151,7 @@ void set_field(locodata* gear, const std::string& setting) {
 std::string hint(const locodata& gear, const GearReason& reason) {
   if (reason.fault == GearFault::LeftAtZero && reason.field == "rs" && gear.slide != -1)
     return ": a straight slide has rs 10000, as the editor sets it";
-  if (reason.fault == GearFault::LeftAtZero)
-    return ": the design aids work it out in the editor";
+  if (reason.fault == GearFault::LeftAtZero) return ": the design aids work it out in the editor";
   if (reason.fault == GearFault::Zero &&
       (reason.field == "gh" || reason.field == "de" || reason.field == "dg1"))
     return ": the design aids work it out in the editor";

@@ -190,31 +190,43 @@ std::string percent_change(double from, double to) {
   return text + fixed_text(100 * (to - from) / from, 2) + " %";
 }
 
-}  // namespace
-
-std::string search_table(const SearchReport& r) {
+// The search's first lines: what it looked for, and how long it took on how many threads.
+std::string search_heading(const SearchReport& r) {
   const QuantityInfo& objective = info(r.setup.objective);
-  const SearchOutcome& o = r.outcome;
   std::string text = gear_line(*r.gear) + ": search for the " +
                      (objective.higher_is_better ? "largest " : "smallest ") +
                      std::string(objective.name) + " over " + range_text(r.over) + "\n";
-  text += "seed " + std::to_string(r.setup.seed) + ", " + std::to_string(o.evaluations) + " of " +
-          std::to_string(r.setup.evaluations) + " evaluations, " + fixed_text(r.seconds, 2) +
-          " s on " + std::to_string(r.threads) + (r.threads == 1 ? " thread" : " threads") + "\n";
-  const std::vector<Check> kept = checks(r);
+  text += "seed " + std::to_string(r.setup.seed) + ", " + std::to_string(r.outcome.evaluations) +
+          " of " + std::to_string(r.setup.evaluations) + " evaluations, " +
+          fixed_text(r.seconds, 2) + " s on " + std::to_string(r.threads) +
+          (r.threads == 1 ? " thread" : " threads") + "\n";
+  return text;
+}
+
+bool found_any(const SearchReport& r) {
+  return r.outcome.start_state != StartState::none;
+}
+
+// What became of a start that breaks a constraint or cannot be placed: replaced by the nearest
+// gear that keeps them all, or nothing found.
+std::string start_note(const SearchReport& r, const std::vector<Check>& kept) {
   std::string broken;
   for (const Check& c : kept)
     if (!c.start_holds) broken += (broken.empty() ? "" : ", ") + c.name;
-  if (!o.before.placed()) broken += (broken.empty() ? "" : ", ") + std::string("placing");
-  if (o.start_state == StartState::repaired)
-    text += "the start breaks " + broken +
-            ": the search began at the nearest gear found that keeps every constraint\n";
-  const bool found = o.start_state != StartState::none;
-  if (!found)
-    text += "the start breaks " + broken +
-            ", and no gear within the bounds keeps every constraint: nothing found\n";
+  if (!r.outcome.before.placed()) broken += (broken.empty() ? "" : ", ") + std::string("placing");
+  if (r.outcome.start_state == StartState::repaired)
+    return "the start breaks " + broken +
+           ": the search began at the nearest gear found that keeps every constraint\n";
+  if (!found_any(r))
+    return "the start breaks " + broken +
+           ", and no gear within the bounds keeps every constraint: nothing found\n";
+  return "";
+}
 
-  text += "\ndimension";
+// Each varied dimension at the start, where the search began, in the result, and its change.
+std::string dimension_lines(const SearchReport& r) {
+  const SearchOutcome& o = r.outcome;
+  std::string text = "\ndimension";
   pad(&text, "start", 12);
   if (repaired(r)) pad(&text, "began at", 12);
   pad(&text, "result", 12);
@@ -227,7 +239,7 @@ std::string search_table(const SearchReport& r) {
     line.resize(9, ' ');
     append_number(&line, start, 6, 12);
     if (repaired(r)) append_number(&line, o.from.*v.dimension->field, 6, 12);
-    if (found) {
+    if (found_any(r)) {
       append_number(&line, result, 6, 12);
       pad(&line, percent_change(start, result), 11);
     } else {
@@ -235,8 +247,13 @@ std::string search_table(const SearchReport& r) {
     }
     text += line + "\n";
   }
+  return text;
+}
 
-  text += "\nfigure     ";
+// Every figure of merit of the start and of the result, the objective marked.
+std::string figure_lines(const SearchReport& r) {
+  const SearchOutcome& o = r.outcome;
+  std::string text = "\nfigure     ";
   pad(&text, "start", 10);
   pad(&text, "result", 12);
   text += "\n";
@@ -247,24 +264,28 @@ std::string search_table(const SearchReport& r) {
       append_number(&line, f.value(o.before), f.decimals, 10);
     else
       pad(&line, "-", 10);
-    if (found && o.after.placed())
+    if (found_any(r) && o.after.placed())
       append_number(&line, f.value(o.after), f.decimals, 12);
     else
       pad(&line, "-", 12);
-    text += line + (f.name == objective.name ? "   <- objective" : "") + "\n";
+    text += line + (f.name == info(r.setup.objective).name ? "   <- objective" : "") + "\n";
   }
   if (!o.before.placed()) text += "the start cannot be placed " + why_not(o.before) + "\n";
+  return text;
+}
 
-  text += "\nconstraint                   start                 result\n";
+// Every constraint and bound, whether the start and the result keep it, and their worst value.
+std::string constraint_lines(const SearchReport& r, const std::vector<Check>& kept) {
+  std::string text = "\nconstraint                   start                 result\n";
   for (const Check& c : kept) {
     std::string line = c.name;
     if (line.size() < 22) line.resize(22, ' ');
     pad(&line, c.start_holds ? "holds" : "BROKEN", 7);
-    if (o.before.placed())
+    if (r.outcome.before.placed())
       append_number(&line, c.start, c.decimals, 12);
     else
       pad(&line, "-", 12);
-    if (found) {
+    if (found_any(r)) {
       pad(&line, c.result_holds ? "holds" : "BROKEN", 11);
       append_number(&line, c.result, c.decimals, 12);
     } else {
@@ -272,6 +293,15 @@ std::string search_table(const SearchReport& r) {
     }
     text += line + "\n";
   }
+  return text;
+}
+
+}  // namespace
+
+std::string search_table(const SearchReport& r) {
+  const std::vector<Check> kept = checks(r);
+  std::string text = search_heading(r) + start_note(r, kept) + dimension_lines(r) +
+                     figure_lines(r) + constraint_lines(r, kept);
   if (r.saved_as) text += "\nsaved as " + *r.saved_as + " in " + r.saved_in + "\n";
   return text;
 }

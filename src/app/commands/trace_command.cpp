@@ -111,9 +111,8 @@ int run_trace(const TraceCommand& command, std::ostream& out, std::ostream& err)
   try {
     rows = trace(gear.gear, face, command.w);
   } catch (const GearError& error) {
-    throw CommandError(kExitFailed,
-                       "at slide angle " + fixed_text(command.w, 3) +
-                           " the linkage cannot be placed: " + error.what());
+    throw CommandError(kExitFailed, "at slide angle " + fixed_text(command.w, 3) +
+                                        " the linkage cannot be placed: " + error.what());
   }
   write_result(command.output,
                command.format == "json" ? trace_json(gear, face, command.w, rows) : trace_csv(rows),
