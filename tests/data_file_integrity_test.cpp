@@ -195,6 +195,8 @@ pid_t hold_the_lock(int ms) {
   return child;
 }
 
+constexpr int kShortWaitMs = 500;
+
 TEST_F(DataFileIntegrity, ASecondCopyWhileTheMenuWaitsLosesNothing) {
   struct Case {
     const char* what;
@@ -225,13 +227,15 @@ TEST_F(DataFileIntegrity, ASecondCopyWhileTheMenuWaitsLosesNothing) {
        text_of({A, B}),
        "cannot rewrite file mardata: it was changed by another program since it was read\n"
        "the file is kept as it was\n"},
-      {"it holds the lock a moment: the rewrite waits for it", [] { hold_the_lock(300); },
+      {"it holds the lock a moment: the rewrite waits for it", [] { hold_the_lock(100); },
        text_of({A, C}), ""},
-      {"it keeps the lock: the rewrite is given up", [] { hold_the_lock(kLockWaitMs + 500); },
+      {"it keeps the lock: the rewrite is given up", [] { hold_the_lock(kShortWaitMs + 300); },
        text_of({A, B, C}),
        "cannot rewrite file mardata: it is locked by another program\n"
        "the file is kept as it was\n"},
   };
+  // A lock is waited for less long than the program's 2 s, far longer than the moment above.
+  store_calls().lock_wait_ms = kShortWaitMs;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     // Given a file of three records, read by this copy's menu

@@ -18,20 +18,20 @@ namespace {
 
 const PortFace kDemoFace = port_face(demonstration_gear(), 0, Admission::Outside);
 
-TEST(NotchRow, CarriesTheSweepsDieFiguresAndTheCutOffImbalance) {
-  // Given the demonstration gear at slide angle 20
-  const locodata gear = demonstration_gear();
-  const Sweep s = sweep(gear, 20);
+TEST(NotchRow, HoldsTheDieFiguresAndCutOffImbalanceThatTheScreenAndTableShow) {
+  // Given the demonstration gear at slide angle 20, whose oval screen shows cut-off 76.9 front
+  // and 82.2 back and a largest die displacement of 2.302
   // When its row is worked out
-  const NotchRow row = notch_row(gear, kDemoFace, 20);
-  // Then it holds the sweep's largest die displacement and the die block's range along the
-  // slide, and front minus back cut-off
+  const NotchRow row = notch_row(demonstration_gear(), kDemoFace, 20);
+  // Then it holds those figures, the die block's slip along the slide and the imbalance of the
+  // table (to the last digit each shows)
+  constexpr double kThreeDecimals = 0.0005, kOneDecimal = 0.05;
   ASSERT_FALSE(row.failure);
-  EXPECT_EQ(row.maxdie, s.maxdie);
-  EXPECT_EQ(row.die_slip, s.die_high - s.die_low);
+  EXPECT_NEAR(row.maxdie, 2.302, kThreeDecimals);
+  EXPECT_NEAR(row.die_slip, 4.585, kThreeDecimals);
   ASSERT_TRUE(row.cut_imbalance);
-  EXPECT_DOUBLE_EQ(*row.cut_imbalance, *row.events.row.front_cut - *row.events.row.back_cut);
-  EXPECT_NEAR(*row.cut_imbalance, 76.9 - 82.2, 0.1);
+  EXPECT_NEAR(*row.cut_imbalance, -5.3, kOneDecimal);
+  EXPECT_NEAR(*row.events.row.front_cut - *row.events.row.back_cut, -5.3, kOneDecimal);
 }
 
 TEST(NotchRow, AngleWhereTheLinkageCannotBePlacedGivesTheReason) {

@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/ending.h"
 #include "app/options.h"
 #include "app/session.h"
 #include "app/startup.h"
 #include "platform/console.h"
+#include "run_binary.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
@@ -74,23 +76,48 @@ class HeadlessRefusal : public ::testing::Test {
   std::filesystem::path dir;
 };
 
-TEST_F(HeadlessRefusal, FaultyScriptsAndFoldersEndWithStatusTwo) {
-  Options options;
-  options.headless = true;
-  options.keys_file = (dir / "missing.txt").string();
-  EXPECT_EQ(run_headless(options), 2);
-  options.keys_file = write_script("x{NOSUCHKEY}");
-  EXPECT_EQ(run_headless(options), 2);
-  options.keys_file = write_script("x{SHOT title}");
-  EXPECT_EQ(run_headless(options), 2);  // a shot needs a folder
+TEST_F(HeadlessRefusal, FaultyScriptsAndFoldersAreNamedWithWhatIsWrong) {
   std::ofstream(dir / "plainfile") << "x";
-  options.shots_dir = (dir / "plainfile").string();
-  EXPECT_EQ(run_headless(options), 2);
-  // A script that would run, so that only the trace file can be what is refused
-  options.shots_dir.clear();
-  options.keys_file = write_script("x");
-  options.trace_file = (dir / "no" / "such" / "trace.txt").string();
-  EXPECT_EQ(run_headless(options), 2);
+  const std::string bad_key = (dir / "bad.txt").string();
+  std::ofstream(bad_key) << "x{NOSUCHKEY}";
+  const std::string shot = (dir / "shot.txt").string();
+  std::ofstream(shot) << "x{SHOT title}";
+  const std::string plain = (dir / "plain.txt").string();
+  std::ofstream(plain) << "x";
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {"a key script that is not there",
+       {"--keys", "missing.txt"},
+       "cannot read the key script missing.txt: No such file or directory"},
+      {"a key name that does not exist",
+       {"--keys", bad_key},
+       "key script " + bad_key + ": unknown key name {NOSUCHKEY}"},
+      {"a shot without a folder",
+       {"--keys", shot},
+       "the key script takes shots: give a folder with --shots DIR"},
+      {"a file for the shot folder",
+       {"--keys", shot, "--shots", "plainfile"},
+       "cannot write shots in plainfile: not a folder"},
+      {"a trace file in a folder that is not there",
+       {"--keys", plain, "--trace", "no/such/trace.txt"},
+       "cannot write the trace file no/such/trace.txt: No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Given a headless run asked for with what cannot be used
+    std::vector<std::string> args = {"--headless"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    // When it starts
+    const BinaryRun run = run_marvane(dir.string(), args);
+    // Then it is refused with status 2 and a line naming what and why, before any screen
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "marvane: " + c.message + "\n");
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "no"));
 }
 
 TEST(CommandLine, OptionsAndTheirMistakes) {

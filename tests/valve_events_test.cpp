@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -133,14 +134,27 @@ TEST(ValveEvents, PortThatNeverClosesReadsNeverInItsCutColumn) {
 }
 
 TEST(ValveEvents, HugeValuesWidenTheirColumnInsteadOfOverrunning) {
+  // Given a lead and a cut-off far beyond any column's width
   ValveEvents e;
   e.front_lead = 1e300;
+  e.front_port = 0.5;
   e.front_cut = -1e300;
-  const std::string fields = valve_event_fields(e, 0);
-  char big[400];
-  std::snprintf(big, sizeof big, "%9.3f", 1e300);
-  EXPECT_EQ(fields.substr(0, std::string(big).size()), big);
-  EXPECT_GT(fields.size(), 600u);
+  e.back_lead = 0.05;
+  e.back_port = 0.5;
+  e.back_cut = 75.04;
+  // When the columns are formatted
+  std::istringstream fields(valve_event_fields(e, 2.1));
+  // Then every figure is there, apart from the next, reads back as itself, and the columns after
+  // the wide ones keep their figures
+  std::vector<std::string> words;
+  for (std::string word; fields >> word;) words.push_back(word);
+  ASSERT_EQ(words.size(), 7u) << fields.str();
+  EXPECT_EQ(std::stod(words[0]), 1e300);
+  EXPECT_EQ(words[1], "0.500");
+  EXPECT_EQ(std::stod(words[2]), -1e300);
+  EXPECT_EQ(words[3], "0.050");
+  EXPECT_EQ(words[5], "75.0");
+  EXPECT_EQ(words[6], "2.100");
 }
 
 }  // namespace

@@ -10,12 +10,13 @@ namespace marvane {
 namespace {
 
 // One value right-aligned in 9 characters; a value too large for them widens its column
-// rather than being cut short.
+// rather than being cut short, with a blank before it so that it stays apart from the figure
+// before it ("0.500-1000..." would read as one number).
 std::string column(double value, int decimals) {
   const int length = std::snprintf(nullptr, 0, "%9.*f", decimals, value);
   std::string text(length, '\0');
   std::snprintf(text.data(), text.size() + 1, "%9.*f", decimals, value);
-  return text;
+  return text.front() == ' ' ? text : " " + text;
 }
 
 std::string cut_column(const std::optional<double>& cut) {

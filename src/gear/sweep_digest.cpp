@@ -1,7 +1,7 @@
 // The fingerprint of the sweeps' arithmetic.
 #include "gear/sweep_digest.h"
 
-#include <bit>
+#include <cstring>
 
 namespace marvane {
 
@@ -16,7 +16,9 @@ std::uint64_t mixed(std::uint64_t digest, std::uint64_t word) {
 }
 
 std::uint64_t mixed(std::uint64_t digest, double value) {
-  return mixed(digest, std::bit_cast<std::uint64_t>(value));
+  std::uint64_t bits;  // the web build's library has no std::bit_cast
+  std::memcpy(&bits, &value, sizeof bits);
+  return mixed(digest, bits);
 }
 
 }  // namespace

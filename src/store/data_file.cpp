@@ -158,11 +158,12 @@ Opened failed(std::string* why, const char* reason = nullptr) {
 // Opens the file that path names (through a link to its target) for flags and takes the lock.
 // A folder, FIFO or device is refused before it is opened and again by what was opened, which
 // is opened without waiting; with `create` a missing file is made, but never through a link to
-// nothing. A lock held by another copy is waited for up to kLockWaitMs; a file replaced by a
+// nothing. A lock held by another copy is waited for up to lock_wait_ms; a file replaced by a
 // rewrite while it was waited for is opened again.
 Opened open_locked(const std::string& path, int flags, int lock, bool create, LockedFile* file,
                    std::string* why) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLockWaitMs);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(store_calls().lock_wait_ms);
   const auto past_deadline = [&] { return std::chrono::steady_clock::now() >= deadline; };
   const int open_flags = flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   for (;;) {

@@ -74,12 +74,14 @@ void set_after_write(void (*written)(const std::string& path));
 // says why.
 bool write_whole_file(const std::string& path, const std::string& text, std::string* why);
 
-// The system calls that store the data file. Tests put failing ones in, since a process run as
-// root writes whatever the permissions say.
+// The system calls that store the data file, and how long a lock is waited for. Tests put failing
+// calls in, since a process run as root writes whatever the permissions say, and a shorter wait,
+// so that a lock kept by another copy is given up without waiting the whole 2 s.
 struct StoreCalls {
   ssize_t (*write)(int fd, const void* buffer, std::size_t count);
   int (*fsync)(int fd);
   int (*rename)(const char* from, const char* to);
+  int lock_wait_ms = kLockWaitMs;
 };
 StoreCalls& store_calls();
 
