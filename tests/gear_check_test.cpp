@@ -101,8 +101,15 @@ TEST(CheckGear, AGearThatCannotBePlacedIsRefusedForItsPlacingNotItsValues) {
   const GearCheck check = check_gear(with("fe", 1));
   ASSERT_EQ(check.reasons.size(), 1u);
   EXPECT_EQ(check.reasons[0].fault, GearFault::Unplaceable);
+  EXPECT_EQ(check.reasons[0].text, "anchor link too short");
   EXPECT_TRUE(check.reasons[0].field.empty());
   EXPECT_EQ(check.value_fault(), nullptr);
+  EXPECT_EQ(check.refusal(), &check.reasons[0]);
+  // And with the placing left to the caller, only its values are judged
+  const GearCheck values_only = check_gear(with("fe", 1), Placing::Left);
+  EXPECT_TRUE(values_only.sound());
+  EXPECT_FALSE(values_only.w_mid.has_value());
+  EXPECT_EQ(check_gear(with("pn", 1e155), Placing::Left).reasons.size(), 1u);
 }
 
 }  // namespace

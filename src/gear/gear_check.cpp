@@ -67,12 +67,12 @@ const GearReason* GearCheck::refusal() const& {
   return nullptr;
 }
 
-GearCheck check_gear(const locodata& gear) {
+GearCheck check_gear(const locodata& gear, Placing placing) {
   GearCheck check;
   for (const Dimension& dimension : kDimensions)
     if (std::optional<GearReason> reason = value_reason(dimension.name, gear.*dimension.field))
       check.reasons.push_back(std::move(*reason));
-  if (check.value_fault()) return check;
+  if (check.value_fault() || placing == Placing::Left) return check;
   try {
     check.w_mid = mid_gear(gear);
     mean_valve(gear, fixed_points(gear));

@@ -44,10 +44,16 @@ struct GearCheck {
   const GearReason* refusal() const&& = delete;
 };
 
+// Whether the check goes on to place the gear. The search places every gear it judges at every
+// notch itself, thousands of gears a second: finding mid gear for each first would cost it a
+// third of its time.
+enum class Placing { Checked, Left };
+
 // Checks every dimension against what an entry field of the editor can hold and against the
 // zeros the gear divides by or leaves to the design aids; then, when the values are sound, finds
 // the mid-gear slide angle and places the gear at both dead centres with the slide upright, as
-// the analysis begins. Values in, a classified result out: nothing is thrown.
-GearCheck check_gear(const locodata& gear);
+// the analysis begins (unless the placing is Left to the caller). Values in, a classified result
+// out: nothing is thrown.
+GearCheck check_gear(const locodata& gear, Placing placing = Placing::Checked);
 
 }  // namespace marvane

@@ -92,7 +92,7 @@ MeritReading read_gear(const locodata& gear, const Notches& over, WorkGang* gang
   reading.notch.resize(over.w.size());
   reading.full_gear = over.full_gear;
   // A gear with a value the analysis cannot take is read nowhere: it fails at every notch.
-  const GearCheck check = check_gear(gear);
+  const GearCheck check = check_gear(gear, Placing::Left);
   if (const GearReason* fault = check.value_fault()) {
     for (std::size_t i = 0; i < over.w.size(); i++)
       reading.notch[i] = {over.w[i], false, fault->text};

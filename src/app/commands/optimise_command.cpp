@@ -12,6 +12,7 @@
 #include "app/commands/search_options.h"
 #include "app/commands/search_output.h"
 #include "app/commands/search_progress.h"
+#include "gear/gear_check.h"
 #include "gear/record_format.h"
 #include "store/data_file.h"
 
@@ -65,6 +66,11 @@ void check_free(const std::string& path, const std::string& title) {
 void save(const std::string& path, const std::string& title, locodata record) {
   check_free(path, title);
   set_title(&record, title);
+  // The search judges only gears the check lets through; a record the editor would refuse is
+  // never written all the same.
+  const GearCheck check = check_gear(record);
+  if (const GearReason* fault = check.value_fault())
+    throw CommandError(kExitFailed, "nothing saved: " + fault->text);
   std::string why;
   std::size_t at = 0;
   if (!append_to_file(path, format_gear_record(record), &at, &why))
