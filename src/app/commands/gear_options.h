@@ -32,8 +32,8 @@ struct ChosenGear {
 
 // The gear the options name, read from the data file (never written) and with the fields set.
 // Throws CommandError: kExitUsage for a file, gear, field or value that the command line names
-// wrongly; kExitFailed for a damaged data file, dimensions left at 0 or a gear that cannot be
-// placed at all.
+// wrongly; kExitFailed for a damaged data file or a gear that check_gear finds anything wrong
+// with (every reason on its line, in the editor's words).
 ChosenGear resolve_gear(const GearOptions& options);
 
 // The record's title as text.
