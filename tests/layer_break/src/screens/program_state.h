@@ -1,0 +1,4 @@
+// A screen's header, which the model below it may not include.
+#pragma once
+
+#include "gear/upward.h"
