@@ -13,11 +13,11 @@
 #include "app/session.h"
 #include "app/startup.h"
 #include "platform/console.h"
-#include "run_binary.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/key_script.h"
+#include "run_binary.h"
 
 namespace marvane {
 namespace {
