@@ -233,6 +233,31 @@ locodata perturbed_gear(const locodata& gear, const Tolerances& tolerances, std:
   return made;
 }
 
+namespace {
+
+// Welford's running mean and sum of squared departures, fed in the order of the samples: gears
+// all alike give their value itself as the mean, to the last bit, and 0 as the spread.
+struct Running {
+  Spread spread;
+  double squares = 0;
+  void add(double v) {
+    Spread& s = spread;
+    if (s.count == 0 || v < s.least) s.least = v;
+    if (s.count == 0 || v > s.greatest) s.greatest = v;
+    s.count++;
+    const double before = v - s.mean;
+    s.mean += before / s.count;
+    squares += before * (v - s.mean);
+  }
+  Spread done() const {
+    Spread s = spread;
+    s.sd = s.count > 1 ? std::sqrt(squares / (s.count - 1)) : 0;
+    return s;
+  }
+};
+
+}  // namespace
+
 MonteCarlo monte_carlo(const locodata& gear, const PortFace& face,
                        const std::vector<double>& angles, const Tolerances& tolerances, int samples,
                        std::uint64_t seed, WorkGang* gang, const GearCheck& breaks_check,
@@ -241,63 +266,42 @@ MonteCarlo monte_carlo(const locodata& gear, const PortFace& face,
   MonteCarlo result;
   result.samples = samples;
   result.seed = seed;
-  // Every sample's events kept, then summed in the order of the samples: the same sums
-  // whichever thread worked out which sample.
-  std::vector<EventValues> values(std::size_t(samples) * notches);
-  std::vector<char> unplaced(samples, 0), broken(samples, 0);
-  constexpr int kBlock = 256;  // samples between reports of progress
+  result.notch.resize(notches);
+  for (int j = 0; j < notches; j++) result.notch[j].w = angles[j];
+  std::vector<std::array<Running, kEvents>> running(notches);
+  // A block of samples worked out over the gang, then taken in the order of the samples: the
+  // same sums whichever thread worked out which sample.
+  constexpr int kBlock = 256;
+  std::vector<EventValues> values(std::size_t(kBlock) * notches);
+  std::vector<char> unplaced(kBlock), broken(kBlock);
   for (int first = 0; first < samples; first += kBlock) {
     const int count = std::min(kBlock, samples - first);
     share_out(gang, count, [&](int i) {
-      const int k = first + i;
-      const locodata made = perturbed_gear(gear, tolerances, seed, k);
+      const locodata made = perturbed_gear(gear, tolerances, seed, first + i);
       const PortFace own = port_face(made, face.exhaust_lap, face.admission);
       std::vector<NotchRow> rows(notches);
+      unplaced[i] = broken[i] = 0;
       for (int j = 0; j < notches; j++) {
         rows[j] = notch_row(made, own, angles[j]);
-        values[std::size_t(k) * notches + j] = event_values(rows[j]);
-        if (rows[j].failure) unplaced[k] = 1;
+        values[std::size_t(i) * notches + j] = event_values(rows[j]);
+        if (rows[j].failure) unplaced[i] = 1;
       }
-      if (!unplaced[k] && breaks_check && breaks_check(made, rows)) broken[k] = 1;
+      if (!unplaced[i] && breaks_check && breaks_check(made, rows)) broken[i] = 1;
     });
+    for (int i = 0; i < count; i++) {
+      result.unplaced += unplaced[i];
+      result.broken += broken[i];
+      for (int j = 0; j < notches; j++) {
+        const EventValues& v = values[std::size_t(i) * notches + j];
+        if (!v[int(Event::front_lead)]) result.notch[j].unplaced++;
+        for (int e = 0; e < kEvents; e++)
+          if (v[e]) running[j][e].add(*v[e]);
+      }
+    }
     if (progress) progress(first + count, samples);
   }
-
-  result.notch.resize(notches);
-  for (int j = 0; j < notches; j++) {
-    NotchSpread& spread = result.notch[j];
-    spread.w = angles[j];
-    for (int k = 0; k < samples; k++)
-      if (!values[std::size_t(k) * notches + j][0]) spread.unplaced++;
-    for (int e = 0; e < kEvents; e++) {
-      Spread& s = spread.event[e];
-      // Summed as departures from the first value, so that gears all alike give that value
-      // itself as their mean, to the last bit.
-      std::optional<double> first_value;
-      double sum = 0;
-      for (int k = 0; k < samples; k++) {
-        const std::optional<double>& v = values[std::size_t(k) * notches + j][e];
-        if (!v) continue;
-        if (!first_value) first_value = *v;
-        if (s.count == 0 || *v < s.least) s.least = *v;
-        if (s.count == 0 || *v > s.greatest) s.greatest = *v;
-        s.count++;
-        sum += *v - *first_value;
-      }
-      if (s.count == 0) continue;
-      s.mean = *first_value + sum / s.count;
-      double squares = 0;
-      for (int k = 0; k < samples; k++) {
-        const std::optional<double>& v = values[std::size_t(k) * notches + j][e];
-        if (v) squares += (*v - s.mean) * (*v - s.mean);
-      }
-      s.sd = s.count > 1 ? std::sqrt(squares / (s.count - 1)) : 0;
-    }
-  }
-  for (int k = 0; k < samples; k++) {
-    result.unplaced += unplaced[k];
-    result.broken += broken[k];
-  }
+  for (int j = 0; j < notches; j++)
+    for (int e = 0; e < kEvents; e++) result.notch[j].event[e] = running[j][e].done();
   return result;
 }
 
