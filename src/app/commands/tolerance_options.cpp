@@ -77,7 +77,7 @@ tolerance::Tolerances resolve_tolerances(const ToleranceOptions& options, const 
       throw CommandError(kExitUsage, "--tol " + given + ": \"" + name +
                                          "\" is no dimension of the gear (" + dimension_names() +
                                          ")");
-    tolerances.field[field] = size_of(given.substr(equals + 1), "--tol " + name);
+    tolerances.field[field] = size_of(given.substr(equals + 1), "--tol " + given);
   }
   if (options.pin_clearance) {
     const double c = *options.pin_clearance;
