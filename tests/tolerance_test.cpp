@@ -165,14 +165,14 @@ TEST(Tolerance, RanksTheDimensionsThatCarryTheSpreadFirst) {
   const locodata gear = demonstration_gear();
   Tolerances tol;
   tol.field[field("jt")] = 0.001;
-  const auto alone = ranked(sensitivities(gear, demo_face(), kRange, tol), gear, tol);
+  const auto alone = ranked(sensitivities(gear, demo_face(), kRange, tol), tol);
   ASSERT_EQ(alone.size(), std::size_t(kFields));
   EXPECT_EQ(kDimensions[alone[0].field].name, "jt");
   EXPECT_NEAR(alone[0].share, 1.0, 1e-12);
   for (std::size_t i = 1; i < alone.size(); i++) EXPECT_EQ(alone[i].share, 0);
 
   tol.field[field("pn")] = 0.005;
-  const auto both = ranked(sensitivities(gear, demo_face(), kRange, tol), gear, tol);
+  const auto both = ranked(sensitivities(gear, demo_face(), kRange, tol), tol);
   EXPECT_GE(both[0].share, both[1].share);
   EXPECT_GT(both[1].share, 0);
   EXPECT_LE(both[0].share, 1.0 + 1e-12);

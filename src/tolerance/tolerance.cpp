@@ -110,22 +110,21 @@ std::vector<int> made_dimensions(const locodata& gear) {
   return made;
 }
 
-int pinned_ends(const locodata& gear, int field) {
+int pinned_ends(int field) {
   // The links with a pin at each end: crank, connecting rod (and the place of the drive beam's
   // pin d on it), anchor link, drive beam, valve rod, the two arms of the vibrating lever. The
   // offset gg1 and mn are rigid within their part; the rest are fixed points and the valve.
   static constexpr std::string_view kPinned[] = {"ab",  "cb", "fe", "de", "pn",
                                                  "dg1", "gh", "mh", "cd"};
   const std::string_view name = kDimensions[field].name;
-  if (name == "mn" && !curved_slide(gear)) return 0;
   return std::find(std::begin(kPinned), std::end(kPinned), name) != std::end(kPinned) ? 2 : 0;
 }
 
-double field_sd(const locodata& gear, const Tolerances& tolerances, int field) {
+double field_sd(const Tolerances& tolerances, int field) {
   const double t = tolerances.field[field];
   const double own = tolerances.distribution == Distribution::Uniform ? t * t / 3 : t * t / 9;
   const double c = tolerances.pin_clearance;
-  return std::sqrt(own + pinned_ends(gear, field) * c * c / 3);
+  return std::sqrt(own + pinned_ends(field) * c * c / 3);
 }
 
 std::optional<std::string> refusal(const Tolerances& tolerances) {
@@ -150,7 +149,7 @@ std::vector<NotchSensitivity> sensitivities(const locodata& gear, const PortFace
                                             const Tolerances& tolerances, WorkGang* gang) {
   std::vector<NotchSensitivity> notches(angles.size());
   std::array<double, kFields> sd{};
-  for (int f = 0; f < kFields; f++) sd[f] = field_sd(gear, tolerances, f);
+  for (int f = 0; f < kFields; f++) sd[f] = field_sd(tolerances, f);
   share_out(gang, int(angles.size()), [&](int i) {
     NotchSensitivity& n = notches[i];
     n.w = angles[i];
@@ -181,13 +180,13 @@ std::vector<NotchSensitivity> sensitivities(const locodata& gear, const PortFace
   return notches;
 }
 
-std::vector<Ranked> ranked(const std::vector<NotchSensitivity>& notches, const locodata& gear,
+std::vector<Ranked> ranked(const std::vector<NotchSensitivity>& notches,
                            const Tolerances& tolerances) {
   std::vector<Ranked> ranks(kFields);
   for (int f = 0; f < kFields; f++) {
     Ranked& r = ranks[f];
     r.field = f;
-    const double sd_f = field_sd(gear, tolerances, f);
+    const double sd_f = field_sd(tolerances, f);
     for (const NotchSensitivity& n : notches) {
       if (n.failure) continue;
       for (int e = 0; e < kEvents; e++) {
@@ -227,7 +226,7 @@ locodata perturbed_gear(const locodata& gear, const Tolerances& tolerances, std:
                                                                  : t / 3 * draw.normal();
     const double c = tolerances.pin_clearance;
     if (c > 0)
-      for (int end = 0; end < pinned_ends(gear, f); end++) change += c * draw.plus_minus();
+      for (int end = 0; end < pinned_ends(f); end++) change += c * draw.plus_minus();
     made.*kDimensions[f].field += change;
   }
   return made;

@@ -69,11 +69,14 @@ std::vector<int> made_dimensions(const locodata& gear);
 
 // The pinned ends of the link that dimension `field` measures (0, 1 or 2): those whose play
 // changes its effective length.
-int pinned_ends(const locodata& gear, int field);
+int pinned_ends(int field);
 
 // The standard deviation of a dimension's made size from the drawing's: its own tolerance and
 // the play of its pins together.
-double field_sd(const locodata& gear, const Tolerances& tolerances, int field);
+double field_sd(const Tolerances& tolerances, int field);
+
+// The slopes and the first-order bands read the port face's lap and port width from the gear, so
+// that a tolerance on either moves the face with it; its exhaust lap and admission are the face's.
 
 // Why a set of tolerances cannot be used, naming the value; empty when it can.
 std::optional<std::string> refusal(const Tolerances& tolerances);
@@ -113,7 +116,7 @@ struct Ranked {
   // Largest |slope| of each event over the notches, signed as at that notch.
   std::array<std::optional<double>, kEvents> slope{};
 };
-std::vector<Ranked> ranked(const std::vector<NotchSensitivity>& notches, const locodata& gear,
+std::vector<Ranked> ranked(const std::vector<NotchSensitivity>& notches,
                            const Tolerances& tolerances);
 
 // The figures of one event at one notch over the perturbed gears that have it.

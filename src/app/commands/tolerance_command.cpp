@@ -108,7 +108,7 @@ int run_tolerance(const ToleranceCommand& command, std::ostream& out, std::ostre
   study.tolerances = resolve_tolerances(command.tolerances, gear.gear);
   WorkGang gang(command.threads.value_or(WorkGang::cores()));
   study.notches = tolerance::sensitivities(gear.gear, face, angles, study.tolerances, &gang);
-  study.ranked = tolerance::ranked(study.notches, gear.gear, study.tolerances);
+  study.ranked = tolerance::ranked(study.notches, study.tolerances);
   if (command.samples) {
     study.nominal_fails_a_check = fails_a_check(gear.gear, notch_table(gear.gear, face, angles));
     GearsProgress progress(err, isatty(STDERR_FILENO));

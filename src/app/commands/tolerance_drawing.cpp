@@ -74,7 +74,7 @@ drawing::OvalBand oval_band(const locodata& gear, const std::vector<double>& ang
     if (!placed) unplaced++;
   }
   band.note = "faint: the ovals of " + std::to_string(samples) + " gears made to " +
-              tolerance_summary(tolerances, gear) + " (seed " + std::to_string(seed) + ")";
+              tolerance_summary(tolerances) + " (seed " + std::to_string(seed) + ")";
   if (unplaced) band.note += "; " + std::to_string(unplaced) + " cannot be placed at every angle";
   return band;
 }
@@ -87,7 +87,7 @@ ToleranceStudy tolerance_study(const locodata& gear, const PortFace& face,
   study.tolerances = tolerances;
   WorkGang gang(WorkGang::cores());
   study.notches = tolerance::sensitivities(gear, face, angles, tolerances, &gang);
-  study.ranked = tolerance::ranked(study.notches, gear, tolerances);
+  study.ranked = tolerance::ranked(study.notches, tolerances);
   if (samples)
     study.monte_carlo =
         tolerance::monte_carlo(gear, face, angles, tolerances, *samples, seed, &gang);
@@ -136,7 +136,7 @@ std::vector<drawing::CurveBand> curve_bands(const ToleranceStudy& study) {
 
 std::vector<drawing::Sheet> tolerance_pages(const ChosenGear& gear, const ToleranceStudy& study) {
   std::vector<std::string> lines;
-  lines.push_back("tolerances: " + tolerance_summary(study.tolerances, gear.gear));
+  lines.push_back("tolerances: " + tolerance_summary(study.tolerances));
   if (study.monte_carlo) {
     const tolerance::MonteCarlo& mc = *study.monte_carlo;
     lines.push_back(std::to_string(mc.samples) + " gears made (seed " + std::to_string(mc.seed) +

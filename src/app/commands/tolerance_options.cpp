@@ -90,7 +90,7 @@ tolerance::Tolerances resolve_tolerances(const ToleranceOptions& options, const 
   return tolerances;
 }
 
-std::string tolerance_summary(const tolerance::Tolerances& tolerances, const locodata& gear) {
+std::string tolerance_summary(const tolerance::Tolerances& tolerances) {
   // The dimensions grouped by their tolerance, in the record's order.
   std::map<double, std::string> by_size;
   std::vector<double> order;
@@ -109,7 +109,7 @@ std::string tolerance_summary(const tolerance::Tolerances& tolerances, const loc
   if (tolerances.pin_clearance > 0) {
     text += "; pin clearance " + fixed_text(tolerances.pin_clearance, 4) + " at each end of";
     for (int f = 0; f < tolerance::kFields; f++)
-      if (tolerance::pinned_ends(gear, f)) text += " " + std::string(kDimensions[f].name);
+      if (tolerance::pinned_ends(f)) text += " " + std::string(kDimensions[f].name);
   }
   return text;
 }

@@ -31,6 +31,6 @@ bool tolerances_given(const ToleranceOptions& options);
 tolerance::Tolerances resolve_tolerances(const ToleranceOptions& options, const locodata& gear);
 
 // One line saying what the tolerances are: "uniform +-0.005 on ab cb ...; pin clearance 0.002".
-std::string tolerance_summary(const tolerance::Tolerances& tolerances, const locodata& gear);
+std::string tolerance_summary(const tolerance::Tolerances& tolerances);
 
 }  // namespace marvane

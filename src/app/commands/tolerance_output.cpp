@@ -136,7 +136,7 @@ std::string tolerance_table(const ChosenGear& gear, const PortFace& face,
                             const ToleranceStudy& study) {
   const std::string events = events_table(gear, face, {});
   std::string text = events.substr(0, events.find('\n') + 1);
-  text += "tolerances: " + tolerance_summary(study.tolerances, gear.gear) + "\n";
+  text += "tolerances: " + tolerance_summary(study.tolerances) + "\n";
   if (study.monte_carlo) {
     const tolerance::MonteCarlo& mc = *study.monte_carlo;
     text += std::to_string(mc.samples) + " gears made, seed " + std::to_string(mc.seed) + ": " +
