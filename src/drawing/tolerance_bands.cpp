@@ -80,8 +80,14 @@ void draw_curve_bands(EventsSheet* sheet, const EventsPlot& plot,
     }
   }
   const int text = figure.layer(kBandNote);
-  // Below the lowest panel's title of the slide angle, clear of a note of notches not placed.
-  figure.add(text, label({kMarginMm + 15, kMarginMm - 5}, note, 2.5));
+  // Below the lowest panel's title of the slide angle, a line at a time, clear of the note of
+  // notches not placed.
+  double y = kMarginMm - 3;
+  for (std::size_t from = 0; from <= note.size(); y -= 3.5) {
+    const std::size_t end = std::min(note.find('\n', from), note.size());
+    figure.add(text, label({kMarginMm + 15, y}, note.substr(from, end - from), 2.5));
+    from = end + 1;
+  }
   sheet->sheet.views.push_back({figure, page_mapping(sheet->sheet)});
 }
 

@@ -35,7 +35,8 @@ struct CurveBand {
 };
 
 // Draws each band as the outline of the region between lo and hi on the panel that holds its
-// curve, in a pale shade of the curve's pen, and the note at the foot of the sheet.
+// curve, in a pale shade of the curve's pen, and the note at the foot of the sheet (two lines at
+// most, parted by a line break).
 void draw_curve_bands(EventsSheet* sheet, const EventsPlot& plot,
                       const std::vector<CurveBand>& bands, const std::string& note);
 

@@ -138,7 +138,7 @@ int run_draw(const DrawCommand& command, std::ostream& out, std::ostream& err) {
                                            std::to_string(command.tolerance.seed) + ")"
                                      : "+-3 standard deviations to first order";
     drawing::draw_curve_bands(&drawn, plot, curve_bands(study),
-                              "pale bands: " + what + ", for " + tolerance_summary(tolerances));
+                              "pale bands: " + what + ", for\n" + tolerance_summary(tolerances));
   }
   write_drawing(path, drawn.sheet, choice.format, title(gear, "valve events"), out);
   const bool failed =

@@ -106,11 +106,8 @@ std::string tolerance_summary(const tolerance::Tolerances& tolerances) {
   if (order.empty()) text += ", no tolerances on the dimensions";
   for (std::size_t i = 0; i < order.size(); i++)
     text += (i ? "; +-" : " +-") + fixed_text(order[i], 4) + " on" + by_size[order[i]];
-  if (tolerances.pin_clearance > 0) {
-    text += "; pin clearance " + fixed_text(tolerances.pin_clearance, 4) + " at each end of";
-    for (int f = 0; f < tolerance::kFields; f++)
-      if (tolerance::pinned_ends(f)) text += " " + std::string(kDimensions[f].name);
-  }
+  if (tolerances.pin_clearance > 0)
+    text += "; pin clearance " + fixed_text(tolerances.pin_clearance, 4) + " at each pinned end";
   return text;
 }
 

@@ -30,7 +30,7 @@ bool tolerances_given(const ToleranceOptions& options);
 // value that is no number, is negative, or a field that is no dimension.
 tolerance::Tolerances resolve_tolerances(const ToleranceOptions& options, const locodata& gear);
 
-// One line saying what the tolerances are: "uniform +-0.005 on ab cb ...; pin clearance 0.002".
+// One line saying what the tolerances are: "uniform +-0.0050 on ab cb ...; pin clearance 0.0020 at each pinned end".
 std::string tolerance_summary(const tolerance::Tolerances& tolerances);
 
 }  // namespace marvane
