@@ -86,6 +86,24 @@ TEST(ToleranceCommand, ToleranceZeroGivesTheNominalFiguresAndNoSpread) {
   }
 }
 
+TEST(ToleranceCommand, SlopesTableGivesTheLeadFallingWithTheLapAtEveryNotch) {
+  const CommandRun run =
+      tolerance({"--tol", "0.005", "--angles", "-25:25:5", "--format", "csv", "--part", "slopes"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> lines = lines_of(run.out);
+  ASSERT_EQ(lines[0].rfind("slide_angle,event,ab,cb,fe,lap,pw,", 0), 0u) << lines[0];
+  int leads = 0;
+  for (const std::string& line : lines) {
+    std::vector<std::string> f;
+    std::stringstream in(line);
+    for (std::string field; std::getline(in, field, ',');) f.push_back(field);
+    if (f.size() < 6 || (f[1] != "front_lead" && f[1] != "back_lead")) continue;
+    EXPECT_EQ(f[5], "-1.000000") << line;  // the lap's column
+    leads++;
+  }
+  EXPECT_EQ(leads, 2 * 11);
+}
+
 TEST(ToleranceCommand, TableRanksTheToleratedDimensionFirstAndGivesEveryNotchABand) {
   const CommandRun run = tolerance({"--tol", "jt=0.003", "--angles", "15:25:5"});
   ASSERT_EQ(run.status, 0) << run.err;
