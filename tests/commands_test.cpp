@@ -397,6 +397,7 @@ TEST(EveryCommand, RefusesAGearTheEditorRefusesWithTheEditorsReason) {
       {"report", "--output", "out.pdf"},
       {"study", "--vary", "aq=8:9:1"},
       {"optimise", "--vary", "aq", "--evaluations", "10"},
+      {"tolerance", "--tol", "0.005"},
   };
   const struct {
     const char* field;
