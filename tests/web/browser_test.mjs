@@ -159,7 +159,7 @@ test("a gear saved in the editor is there after a reload, and downloads as the f
   await context.close();
 });
 
-test("a gear deleted from the file menu stays deleted; a damaged upload leaves the file as it was", async () => {
+test("a gear deleted from the file menu stays deleted; a damaged or impossible upload leaves the file as it was", async () => {
   const three = gearRecords(["first", "second", "third"]);
   const folder = path.join(work, "deleted");
   fs.mkdirSync(folder);
@@ -188,6 +188,16 @@ test("a gear deleted from the file menu stays deleted; a damaged upload leaves t
   assert.match(
     await web.upload(page, damaged),
     /^damaged was not taken: record 2, line 25: the cb "abc" is not a number\. The data file is kept as it was\.$/,
+  );
+  // A record that reads but holds a value the editor refuses: refused with the editor's reason
+  const extreme = path.join(work, "extreme");
+  const pnLine = 9; // title, slide, ab cb fe lap pw aq de, then pn
+  lines[pnLine] = "1e155";
+  lines[3] = good.split("\n")[3];
+  fs.writeFileSync(extreme, lines.join("\n"));
+  assert.match(
+    await web.upload(page, extreme),
+    /^extreme was not taken: record 1, line 10: pn 1e\+155 is out of range\. The data file is kept as it was\.$/,
   );
   await web.reload(page);
   assert.deepEqual(await web.download(page, context, path.join(work, "after-damaged")), native.dataFile);
