@@ -55,13 +55,13 @@ asan: deps
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
 # The tests once more on a build for processors with fused multiply-add (-march=haswell): the model
-# is compiled so that it gives the same bits there as anywhere. Left out: the browser tests (the
-# web build is not this one) and the install and package checks (no arithmetic in them).
+# is compiled so that it gives the same bits there as anywhere. The browser tests are left out: the
+# web build is not this one.
 haswell: deps
 	cmake -S . -B build-haswell -DCMAKE_BUILD_TYPE=Release -DMARVANE_BENCH=OFF \
 	  -DCMAKE_CXX_FLAGS=-march=haswell $(CMAKE_ARGS)
 	cmake --build build-haswell -j $(JOBS)
-	cd build-haswell && ctest --output-on-failure -j $(JOBS) -E '^(web_browser|install_tree|debian_package)$$'
+	cd build-haswell && ctest --output-on-failure -j $(JOBS) -E '^web_browser$$'
 
 # The tree as clang-format would leave it (the committed .clang-format); nothing is changed.
 format-check: deps
