@@ -1,5 +1,5 @@
 // Tests of the batched sweep against the solver taken one crank angle at a time: the same bits
-// in every result, the same failure, on the vector path and on the fallback path.
+// in every result, the same failure, on the AVX-512, AVX2 and fallback paths.
 #include "gear/sweep_batch.h"
 
 #include <gtest/gtest.h>
@@ -83,8 +83,9 @@ std::vector<GearCase> gear_cases() {
 class SweepBatchTest : public testing::TestWithParam<SweepPath> {
  protected:
   void SetUp() override {
-    if (GetParam() == SweepPath::Vector && !detail::has_vector_path())
-      GTEST_SKIP() << "this processor has no AVX2";
+    if (!detail::processor_has(GetParam()))
+      GTEST_SKIP() << "this processor has no "
+                   << (GetParam() == SweepPath::Wide ? "AVX-512" : "AVX2");
   }
 };
 
@@ -168,9 +169,11 @@ TEST_P(SweepBatchTest, FailsPartWayRoundAsTheOneAtATimeSweepDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, SweepBatchTest,
-                         testing::Values(SweepPath::Vector, SweepPath::Fallback),
+                         testing::Values(SweepPath::Wide, SweepPath::Vector, SweepPath::Fallback),
                          [](const testing::TestParamInfo<SweepPath>& path) {
-                           return path.param == SweepPath::Vector ? "Vector" : "Fallback";
+                           return path.param == SweepPath::Wide     ? "Wide"
+                                  : path.param == SweepPath::Vector ? "Vector"
+                                                                    : "Fallback";
                          });
 
 TEST(SweepTest, SweepsOnManyThreadsGiveWhatOneThreadGives) {

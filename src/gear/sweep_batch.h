@@ -12,17 +12,21 @@ namespace marvane::detail {
 Sweep sweep_one_at_a_time(const locodata& gear, double w);
 
 enum class SweepPath {
+  Wide,      // crank angles eight to an AVX-512 register, where the processor has AVX-512
   Vector,    // crank angles four to an AVX2 register, where the processor has AVX2
   Fallback,  // plain double arithmetic, one crank angle to an instruction, for any processor
 };
 
-// True when this processor runs the vector path.
-bool has_vector_path();
+// True when this processor, and this build, run `path`.
+bool processor_has(SweepPath path);
+
+// The quickest path this processor runs.
+SweepPath fastest_path();
 
 // The revolution worked out in lanes along `path` into s, bit for bit as sweep_one_at_a_time
 // would. False, with s incomplete, when some lane is left to the one-at-a-time solver: a position
 // that cannot be placed, or one that the batch does not take (a lever meeting the slide's circle
-// from inside it). The vector path asked of a processor without AVX2 takes the fallback.
+// from inside it). A path asked of a processor without it takes the quickest one below it.
 bool sweep_in_lanes(const locodata& gear, double w, SweepPath path, Sweep& s);
 
 // The revolution worked out along `path`, equal bit for bit to sweep_one_at_a_time, and failing
