@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "gear/joints.h"
 #include "gear/locodata.h"
@@ -32,5 +33,9 @@ struct Sweep {
 // The revolution at slide angle w, the crank turned from 0 to +-360 whole degrees.
 // Throws GearError when the linkage cannot be placed somewhere on the way.
 Sweep sweep(const locodata& gear, double w);
+
+// The same, or nothing where the linkage cannot be placed somewhere on the way: for judging many
+// gears, where that it fails matters and not how, which would take the one-at-a-time solver.
+std::optional<Sweep> sweep_if_placed(const locodata& gear, double w);
 
 }  // namespace marvane

@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
+#include "gear/gear_error.h"
 #include "gear/solve.h"
 #include "gear/sweep_lanes.h"
 
@@ -58,6 +60,10 @@ BatchGear batch_gear(const locodata& r, const FixedPoints& fixed) {
   g.rs_squared = r.rs * r.rs;
   g.lever_reach = r.gh + r.rs;
   g.lever_reach_squared = g.lever_reach * g.lever_reach;
+  // seeker fails where the root of the squared distance comes out above the reach: for certain
+  // where the square lies above that of the next number up, with a unit spare for its rounding.
+  const double next_up = std::nextafter(g.lever_reach, HUGE_VAL);
+  g.lever_surely_beyond = std::nextafter(next_up * next_up, HUGE_VAL);
   g.m_beyond_h = r.mh / r.gh;
   g.n_off_lever = r.mn / r.gh;
   g.yp = fixed.yp;
@@ -85,12 +91,12 @@ bool reach_comparable_as_square(double reach) {
 
 #ifdef MARVANE_VECTOR_PATH
 // AVX2 brings no fused multiply-add: every product is rounded before it is added, as in `solve`.
-[[gnu::target("avx2")]] bool sweep_lanes_avx2(LaneSweep& job) {
+[[gnu::target("avx2")]] LaneOutcome sweep_lanes_avx2(LaneSweep& job) {
   return sweep_batch<Lanes4, 4>(job);
 }
 #endif
 
-bool sweep_lanes_fallback(LaneSweep& job) {
+LaneOutcome sweep_lanes_fallback(LaneSweep& job) {
   return sweep_batch<double, 4>(job);
 }
 
@@ -117,7 +123,7 @@ bool processor_has(SweepPath path) {
 }
 
 // A path the processor lacks falls to the quickest one below it.
-static bool run_path(SweepPath path, LaneSweep& job) {
+static LaneOutcome run_path(SweepPath path, LaneSweep& job) {
 #ifdef MARVANE_AVX512_PATH
   if (path == SweepPath::Wide && processor_has(SweepPath::Wide)) return sweep_lanes_avx512(job);
 #endif
@@ -134,13 +140,13 @@ SweepPath fastest_path() {
   return fastest;
 }
 
-bool sweep_in_lanes(const locodata& gear, double w, SweepPath path, Sweep& s) {
+LaneOutcome sweep_in_lanes(const locodata& gear, double w, SweepPath path, Sweep& s) {
   const FixedPoints fixed = fixed_points(gear);
   LaneSweep job{};
   job.upright = batch_gear(gear, fixed);
   if (!reach_comparable_as_square(job.upright.anchor_reach) ||
       !reach_comparable_as_square(job.upright.lever_reach))
-    return false;
+    return LaneOutcome::ToTheSolver;
   job.running = job.upright;
   set_slide(&job.upright, gear.rs, slide_setting(0));
   set_slide(&job.running, gear.rs, slide_setting(w));
@@ -152,17 +158,34 @@ bool sweep_in_lanes(const locodata& gear, double w, SweepPath path, Sweep& s) {
   s.w = w;
   s.step = job.running.step;
 
-  if (!run_path(path, job)) return false;
+  const LaneOutcome outcome = run_path(path, job);
   s.maxdie = job.maxdie;
   s.die_low = job.die_low;
   s.die_high = job.die_high;
-  return true;
+  return outcome;
 }
 
 Sweep sweep_batched(const locodata& gear, double w, SweepPath path) {
   Sweep s;
-  if (!sweep_in_lanes(gear, w, path, s)) s = sweep_one_at_a_time(gear, w);
+  if (sweep_in_lanes(gear, w, path, s) != LaneOutcome::Placed) s = sweep_one_at_a_time(gear, w);
   return s;
+}
+
+std::optional<Sweep> sweep_batched_if_placed(const locodata& gear, double w, SweepPath path) {
+  try {
+    Sweep s;
+    switch (sweep_in_lanes(gear, w, path, s)) {
+      case LaneOutcome::Placed:
+        return s;
+      case LaneOutcome::Unplaceable:
+        return std::nullopt;
+      case LaneOutcome::ToTheSolver:
+        break;
+    }
+    return sweep_one_at_a_time(gear, w);
+  } catch (const GearError&) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace marvane::detail

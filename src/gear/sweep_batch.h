@@ -2,6 +2,8 @@
 // rounding exactly as the one-at-a-time solver does.
 #pragma once
 
+#include <optional>
+
 #include "gear/locodata.h"
 #include "gear/sweep.h"
 
@@ -23,14 +25,25 @@ bool processor_has(SweepPath path);
 // The quickest path this processor runs.
 SweepPath fastest_path();
 
-// The revolution worked out in lanes along `path` into s, bit for bit as sweep_one_at_a_time
-// would. False, with s incomplete, when some lane is left to the one-at-a-time solver: a position
-// that cannot be placed, or one that the batch does not take (a lever meeting the slide's circle
-// from inside it). A path asked of a processor without it takes the quickest one below it.
-bool sweep_in_lanes(const locodata& gear, double w, SweepPath path, Sweep& s);
+// What the lanes found.
+enum class LaneOutcome {
+  Placed,       // the whole revolution, bit for bit as sweep_one_at_a_time would give it
+  Unplaceable,  // some crank angle fails a test as the solver fails it: the gear cannot be placed
+  ToTheSolver,  // some lane is left to the one-at-a-time solver: a position near a reach limit,
+                // or one the batch does not take (a lever meeting the slide's circle from inside)
+};
+
+// The revolution worked out in lanes along `path` into s; s is whole only when Placed. A path
+// asked of a processor without it takes the quickest one below it. Throws GearError only where
+// the gear's mid gear cannot be found.
+LaneOutcome sweep_in_lanes(const locodata& gear, double w, SweepPath path, Sweep& s);
 
 // The revolution worked out along `path`, equal bit for bit to sweep_one_at_a_time, and failing
 // as it does.
 Sweep sweep_batched(const locodata& gear, double w, SweepPath path);
+
+// The same, or nothing where the gear cannot be placed: no message, and no exception where the
+// lanes see the failure themselves.
+std::optional<Sweep> sweep_batched_if_placed(const locodata& gear, double w, SweepPath path);
 
 }  // namespace marvane::detail

@@ -8,7 +8,7 @@
 
 namespace marvane::detail {
 
-bool sweep_lanes_avx512(LaneSweep& job) {
+LaneOutcome sweep_lanes_avx512(LaneSweep& job) {
   return sweep_batch<Lanes8, 4>(job);
 }
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "gear/locodata.h"
+#include "gear/sweep_batch.h"
 
 #if defined(__GNUC__)
 #pragma GCC diagnostic ignored "-Wpsabi"
@@ -25,6 +25,7 @@ struct BatchGear {
   double g1_beyond_d, g_off_beam;
   // The lever g-h and the slide's arc about its centre of curvature 13: seeker from g.
   double gh_squared, rs_squared, lever_reach, lever_reach_squared;
+  double lever_surely_beyond;  // a squared distance past it puts g beyond the lever's reach
   double m_beyond_h, n_off_lever;
   double yp, pn_squared;
   double jx, jy;
@@ -54,7 +55,7 @@ struct LaneSweep {
 };
 
 // The AVX-512 path, in a file of its own built for that processor.
-bool sweep_lanes_avx512(LaneSweep& job);
+LaneOutcome sweep_lanes_avx512(LaneSweep& job);
 
 namespace {
 
@@ -123,6 +124,14 @@ template <class M, int N>
                                                       const Abreast<M, N>& b) {
   Abreast<M, N> r;
   for (int i = 0; i < N; i++) r.part[i] = M(a.part[i] | b.part[i]);
+  return r;
+}
+
+template <class M, int N>
+[[gnu::always_inline]] inline Abreast<M, N> operator&(const Abreast<M, N>& a,
+                                                      const Abreast<M, N>& b) {
+  Abreast<M, N> r;
+  for (int i = 0; i < N; i++) r.part[i] = M(a.part[i] & b.part[i]);
   return r;
 }
 
@@ -203,13 +212,16 @@ struct LanePoint {
 // c2 = dx^2 + dy^2 from the first. One circle inside the other, where seeker takes the nearest
 // point on the line of centres, is left to the one-at-a-time solver: it means a lever that cannot
 // reach the slide, and taking it here would cost every lane a division and a square root more.
+// Those lanes are `inside`: from there on the lane's figures are not the solver's.
 template <class P, class Centre>
 [[gnu::always_inline]] inline LanePoint<P> meet(bool clockwise, const Centre& xl, const Centre& yl,
                                                 double l_squared, double r_squared, const P& dx,
-                                                const P& dy, const P& c2, Mask<P>& unplaced) {
+                                                const P& dy, const P& c2, Mask<P>& unplaced,
+                                                Mask<P>& inside) {
   const P along = (c2 + l_squared - r_squared) / (2 * c2);
   const P across_squared = l_squared / c2 - along * along;
-  unplaced |= !(across_squared >= 0);
+  inside = !(across_squared >= 0);
+  unplaced |= inside;
   P across = root(across_squared);
   if (clockwise) across = -across;
   return {xl + along * dx - across * dy, yl + across * dx + along * dy};
@@ -221,6 +233,8 @@ template <class P>
 struct LaneBeam {
   P piston, gx, gy;
   Mask<P> unplaced;  // lanes that the one-at-a-time solver must place, or find impossible
+  Mask<P> fails;     // lanes that fail a test as the solver does: the gear cannot be placed
+  Mask<P> inside;    // lanes whose anchor link the batch does not place
 };
 
 template <class P>
@@ -231,6 +245,7 @@ template <class P>
   const P by = -g.ab * sin_crank;
   const P rod_run = g.cb_squared - by * by;
   out.unplaced = !(rod_run >= 0);
+  out.fails = out.unplaced;
   const P cx = bx - root(rod_run);
   const P dx = cx + (bx - cx) * g.d_along_rod;
   const P dy = by * g.d_along_rod;
@@ -239,9 +254,13 @@ template <class P>
   const P fdx = dx - g.fx;
   const P fdy = dy - g.fy;
   const P fd_squared = fdx * fdx + fdy * fdy;
-  out.unplaced |= (!(fd_squared <= g.anchor_reach_squared)) | (fd_squared == 0);
-  const LanePoint<P> e =
-      meet(false, g.fx, g.fy, g.fe_squared, g.de_squared, fdx, fdy, fd_squared, out.unplaced);
+  // The solver's own test of the anchor link's reach, in squares as it makes it; and seeker's of
+  // centres that coincide.
+  const Mask<P> coincide = fd_squared == 0;
+  out.unplaced |= (!(fd_squared <= g.anchor_reach_squared)) | coincide;
+  out.fails |= (fd_squared > g.anchor_reach_squared) | coincide;
+  const LanePoint<P> e = meet(false, g.fx, g.fy, g.fe_squared, g.de_squared, fdx, fdy, fd_squared,
+                              out.unplaced, out.inside);
 
   const P g1x = dx + (dx - e.x) * g.g1_beyond_d;
   const P g1y = dy - (e.y - dy) * g.g1_beyond_d;
@@ -256,19 +275,25 @@ template <class P>
 struct LaneLever {
   P valve, die_squared, along;
   Mask<P> unplaced;
+  Mask<P> fails;
 };
 
 template <class P>
-[[gnu::always_inline]] inline LaneLever<P> lever_lanes(const BatchGear& g, const P& gx,
-                                                       const P& gy) {
+[[gnu::always_inline]] inline LaneLever<P> lever_lanes(const BatchGear& g, const P& gx, const P& gy,
+                                                       const Mask<P>& diverged) {
   LaneLever<P> out;
   // h: the die block on the slide's arc.
   const P ghx = g.x13 - gx;
   const P ghy = g.y13 - gy;
   const P gh_squared = ghx * ghx + ghy * ghy;
-  out.unplaced = (!(gh_squared <= g.lever_reach_squared)) | (gh_squared == 0);
+  const Mask<P> coincide = gh_squared == 0;
+  out.unplaced = (!(gh_squared <= g.lever_reach_squared)) | coincide;
+  // Only lanes that have followed the solver so far fail as it does.
+  const Mask<P> followed = !diverged;
+  out.fails = ((gh_squared > g.lever_surely_beyond) | coincide) & followed;
+  Mask<P> inside;
   const LanePoint<P> h =
-      meet(true, gx, gy, g.gh_squared, g.rs_squared, ghx, ghy, gh_squared, out.unplaced);
+      meet(true, gx, gy, g.gh_squared, g.rs_squared, ghx, ghy, gh_squared, out.unplaced, inside);
 
   const P mx = h.x - g.m_beyond_h * (gx - h.x);
   const P my = h.y + g.m_beyond_h * (h.y - gy);
@@ -276,7 +301,9 @@ template <class P>
   const P ny = my - g.n_off_lever * (gx - h.x);
   const P rod_rise = ny - g.yp;
   const P valve_run = g.pn_squared - rod_rise * rod_rise;
-  out.unplaced |= !(valve_run >= 0);
+  const Mask<P> valve_short = !(valve_run >= 0);
+  out.unplaced |= valve_short;
+  out.fails |= valve_short & followed & !inside;
 
   out.valve = nx - root(valve_run);
   const P hjx = h.x - g.jx;
@@ -319,11 +346,10 @@ double first_extreme(const V& value, const V& at, bool greater) {
   return best;
 }
 
-// The revolution's solves into s, N groups of V's lanes abreast, a block of them at a time. False
-// when some lane must go to the one-at-a-time solver.
+// The revolution's solves into s, N groups of V's lanes abreast, a block of them at a time.
 template <class V, int N>
-[[gnu::always_inline]] inline bool sweep_lanes(const BatchGear& g, const CrankColumns& crank,
-                                               LaneSweep& s) {
+[[gnu::always_inline]] inline LaneOutcome sweep_lanes(const BatchGear& g, const CrankColumns& crank,
+                                                      LaneSweep& s) {
   using P = Abreast<V, N>;
   constexpr int kGroup = kLanes<V>;
   constexpr int kWidth = kLanes<P>;
@@ -331,7 +357,7 @@ template <class V, int N>
   constexpr double kInfinity = __builtin_inf();
 
   // Kept for a group's lanes: the groups of a block fold into them in the order of the crank.
-  Mask<V> unplaced{};
+  Mask<V> unplaced{}, fails{};
   V die_squared{};
   // Each lane's least and greatest place along the slide, and the entry that first gave it.
   V low = splat<V>(kInfinity), high = splat<V>(-kInfinity), low_at{}, high_at{};
@@ -340,12 +366,13 @@ template <class V, int N>
 
   for (int k0 = 0; k0 < kRevolution; k0 += kWidth) {
     const LaneBeam<P> beam = beam_lanes(g, load<P>(&crank.cos[k0]), load<P>(&crank.sin[k0]));
-    const LaneLever<P> lever = lever_lanes(g, beam.gx, beam.gy);
+    const LaneLever<P> lever = lever_lanes(g, beam.gx, beam.gy, beam.inside);
     const int lanes = kRevolution - k0 < kWidth ? kRevolution - k0 : kWidth;
     store(beam.piston, &s.posn_c[k0], lanes);
     store(P(lever.valve - g.mean), &s.valtrav[k0], lanes);
     for (int j = 0; j < N; j++) {
       unplaced |= beam.unplaced.part[j] | lever.unplaced.part[j];
+      fails |= beam.fails.part[j] | lever.fails.part[j];
       const V& die = lever.die_squared.part[j];
       die_squared = select(die_squared < die, die, die_squared);
       const V& along = lever.along.part[j];
@@ -358,7 +385,8 @@ template <class V, int N>
       high_at = select(higher, at, high_at);
     }
   }
-  if (any(unplaced)) return false;
+  if (any(fails)) return LaneOutcome::Unplaceable;
+  if (any(unplaced)) return LaneOutcome::ToTheSolver;
 
   // The square root rises with its argument, so the root of the greatest square is the greatest
   // distance.
@@ -369,13 +397,14 @@ template <class V, int N>
   s.maxdie = __builtin_sqrt(most);
   s.die_low = first_extreme(low, low_at, false);
   s.die_high = first_extreme(high, high_at, true);
-  return true;
+  return LaneOutcome::Placed;
 }
 
 // `mean_valve`'s two solves, at the dead centres with the slide upright, in one group of lanes.
 template <class V>
-[[gnu::always_inline]] inline bool mean_valve_lanes(const BatchGear& upright,
-                                                    const CrankColumns& forward, double* mean) {
+[[gnu::always_inline]] inline LaneOutcome mean_valve_lanes(const BatchGear& upright,
+                                                           const CrankColumns& forward,
+                                                           double* mean) {
   using Pair = std::conditional_t<(kLanes<V> >= 2), V, Abreast<V, 2>>;
   Pair cos_crank{}, sin_crank{};
   for (int i = 0; i < kLanes<Pair>; i++) {
@@ -384,18 +413,19 @@ template <class V>
     set_lane(sin_crank, i, forward.sin[crank]);
   }
   const LaneBeam<Pair> beam = beam_lanes(upright, cos_crank, sin_crank);
-  const LaneLever<Pair> lever = lever_lanes(upright, beam.gx, beam.gy);
-  if (any(beam.unplaced | lever.unplaced)) return false;
+  const LaneLever<Pair> lever = lever_lanes(upright, beam.gx, beam.gy, beam.inside);
+  if (any(beam.fails | lever.fails)) return LaneOutcome::Unplaceable;
+  if (any(beam.unplaced | lever.unplaced)) return LaneOutcome::ToTheSolver;
   *mean = (lane(lever.valve, 0) + lane(lever.valve, 1)) / 2;
-  return true;
+  return LaneOutcome::Placed;
 }
 
-// The whole of a sweep in lanes, in the order of `sweep_one_at_a_time`. False when some lane must
-// go to the one-at-a-time solver, which then finds the failure, if any, and where.
+// The whole of a sweep in lanes, in the order of `sweep_one_at_a_time`.
 template <class V, int N>
-[[gnu::always_inline]] inline bool sweep_batch(LaneSweep& job) {
+[[gnu::always_inline]] inline LaneOutcome sweep_batch(LaneSweep& job) {
   double mean;
-  if (!mean_valve_lanes<V>(job.upright, *job.forward, &mean)) return false;
+  const LaneOutcome upright = mean_valve_lanes<V>(job.upright, *job.forward, &mean);
+  if (upright != LaneOutcome::Placed) return upright;
   BatchGear g = job.running;
   g.mean = mean;
   return sweep_lanes<V, N>(g, *job.crank, job);
