@@ -345,7 +345,8 @@ double stored_value(double value) {
 
 int search_threads(const SearchSetup& setup) {
   const int threads = setup.threads > 0 ? setup.threads : WorkGang::cores();
-  return std::max(1, std::min(threads, int(setup.over.w.size())));
+  constexpr int kMostThreads = 4;
+  return std::max(1, std::min({threads, int(setup.over.w.size()), kMostThreads}));
 }
 
 SearchOutcome optimise(const SearchSetup& setup,
