@@ -17,8 +17,15 @@
 #include "gear/solve.h"
 #include "gear/sweep_lanes.h"
 
+// Four lanes in an AVX2 register where the processor has it; in the browser's WebAssembly, two
+// 128-bit SIMD registers (a build with SIMD runs only where the browser has it, as they all do
+// now).
 #if defined(__x86_64__) || defined(__i386__)
 #define MARVANE_VECTOR_PATH 1
+#define MARVANE_VECTOR_TARGET gnu::target("avx2")
+#elif defined(__wasm_simd128__)
+#define MARVANE_VECTOR_PATH 1
+#define MARVANE_VECTOR_TARGET
 #endif
 
 namespace marvane::detail {
@@ -90,8 +97,9 @@ bool reach_comparable_as_square(double reach) {
 }
 
 #ifdef MARVANE_VECTOR_PATH
-// AVX2 brings no fused multiply-add: every product is rounded before it is added, as in `solve`.
-[[gnu::target("avx2")]] LaneOutcome sweep_lanes_avx2(LaneSweep& job) {
+// Neither AVX2 nor WebAssembly's SIMD brings a fused multiply-add: every product is rounded before
+// it is added, as in `solve`.
+[[MARVANE_VECTOR_TARGET]] LaneOutcome sweep_lanes_vector(LaneSweep& job) {
   return sweep_batch<Lanes4, 4>(job);
 }
 #endif
@@ -108,8 +116,12 @@ bool processor_has(SweepPath path) {
       return true;
 #ifdef MARVANE_VECTOR_PATH
     case SweepPath::Vector:
+#ifdef __wasm_simd128__
+      return true;
+#else
       __builtin_cpu_init();
       return __builtin_cpu_supports("avx2");
+#endif
 #endif
 #ifdef MARVANE_AVX512_PATH
     case SweepPath::Wide:
@@ -128,7 +140,8 @@ static LaneOutcome run_path(SweepPath path, LaneSweep& job) {
   if (path == SweepPath::Wide && processor_has(SweepPath::Wide)) return sweep_lanes_avx512(job);
 #endif
 #ifdef MARVANE_VECTOR_PATH
-  if (path != SweepPath::Fallback && processor_has(SweepPath::Vector)) return sweep_lanes_avx2(job);
+  if (path != SweepPath::Fallback && processor_has(SweepPath::Vector))
+    return sweep_lanes_vector(job);
 #endif
   return sweep_lanes_fallback(job);
 }
