@@ -8,7 +8,6 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -104,9 +103,9 @@ TEST_P(SweepBatchTest, GivesTheOneAtATimeSweepBitForBit) {
                 c.in_lanes ? detail::LaneOutcome::Placed : detail::LaneOutcome::ToTheSolver);
       if (outcome == detail::LaneOutcome::Placed) expect_same_bits(in_lanes, reference);
       expect_same_bits(detail::sweep_batched(c.gear, w, GetParam()), reference);
-      const std::optional<Sweep> if_placed = detail::sweep_batched_if_placed(c.gear, w, GetParam());
-      ASSERT_TRUE(if_placed);
-      expect_same_bits(*if_placed, reference);
+      Sweep if_placed;
+      ASSERT_TRUE(detail::sweep_batched_if_placed(c.gear, w, GetParam(), &if_placed));
+      expect_same_bits(if_placed, reference);
     }
   }
 }
@@ -179,7 +178,8 @@ TEST_P(SweepBatchTest, FailsPartWayRoundAsTheOneAtATimeSweepDoes) {
     EXPECT_EQ(
         detail::sweep_in_lanes(gear, c.w, GetParam(), in_lanes),
         c.seen_in_lanes ? detail::LaneOutcome::Unplaceable : detail::LaneOutcome::ToTheSolver);
-    EXPECT_FALSE(detail::sweep_batched_if_placed(gear, c.w, GetParam()));
+    Sweep if_placed;
+    EXPECT_FALSE(detail::sweep_batched_if_placed(gear, c.w, GetParam(), &if_placed));
   }
 }
 

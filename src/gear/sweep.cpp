@@ -47,8 +47,8 @@ Sweep sweep(const locodata& gear, double w) {
   return detail::sweep_batched(gear, w, detail::fastest_path());
 }
 
-std::optional<Sweep> sweep_if_placed(const locodata& gear, double w) {
-  return detail::sweep_batched_if_placed(gear, w, detail::fastest_path());
+bool sweep_if_placed(const locodata& gear, double w, Sweep* s) {
+  return detail::sweep_batched_if_placed(gear, w, detail::fastest_path(), s);
 }
 
 }  // namespace marvane

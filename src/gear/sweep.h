@@ -2,7 +2,6 @@
 #pragma once
 
 #include <array>
-#include <optional>
 
 #include "gear/joints.h"
 #include "gear/locodata.h"
@@ -34,8 +33,8 @@ struct Sweep {
 // Throws GearError when the linkage cannot be placed somewhere on the way.
 Sweep sweep(const locodata& gear, double w);
 
-// The same, or nothing where the linkage cannot be placed somewhere on the way: for judging many
-// gears, where that it fails matters and not how, which would take the one-at-a-time solver.
-std::optional<Sweep> sweep_if_placed(const locodata& gear, double w);
+// The same into s, or false where the linkage cannot be placed somewhere on the way: for judging
+// many gears, where that it fails matters and not how, which would take the one-at-a-time solver.
+bool sweep_if_placed(const locodata& gear, double w, Sweep* s);
 
 }  // namespace marvane

@@ -184,20 +184,20 @@ Sweep sweep_batched(const locodata& gear, double w, SweepPath path) {
   return s;
 }
 
-std::optional<Sweep> sweep_batched_if_placed(const locodata& gear, double w, SweepPath path) {
+bool sweep_batched_if_placed(const locodata& gear, double w, SweepPath path, Sweep* s) {
   try {
-    Sweep s;
-    switch (sweep_in_lanes(gear, w, path, s)) {
+    switch (sweep_in_lanes(gear, w, path, *s)) {
       case LaneOutcome::Placed:
-        return s;
+        return true;
       case LaneOutcome::Unplaceable:
-        return std::nullopt;
+        return false;
       case LaneOutcome::ToTheSolver:
         break;
     }
-    return sweep_one_at_a_time(gear, w);
+    *s = sweep_one_at_a_time(gear, w);
+    return true;
   } catch (const GearError&) {
-    return std::nullopt;
+    return false;
   }
 }
 

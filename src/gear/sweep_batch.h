@@ -2,8 +2,6 @@
 // rounding exactly as the one-at-a-time solver does.
 #pragma once
 
-#include <optional>
-
 #include "gear/locodata.h"
 #include "gear/sweep.h"
 
@@ -43,8 +41,8 @@ LaneOutcome sweep_in_lanes(const locodata& gear, double w, SweepPath path, Sweep
 // as it does.
 Sweep sweep_batched(const locodata& gear, double w, SweepPath path);
 
-// The same, or nothing where the gear cannot be placed: no message, and no exception where the
-// lanes see the failure themselves.
-std::optional<Sweep> sweep_batched_if_placed(const locodata& gear, double w, SweepPath path);
+// The same into s, or false where the gear cannot be placed: no message, and no exception where
+// the lanes see the failure themselves.
+bool sweep_batched_if_placed(const locodata& gear, double w, SweepPath path, Sweep* s);
 
 }  // namespace marvane::detail

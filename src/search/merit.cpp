@@ -53,17 +53,13 @@ NotchReading read_notch(const locodata& gear, double w, Why why) {
   NotchReading notch;
   notch.w = w;
   try {
-    std::optional<Sweep> placed;
-    if (why == Why::untold) {
-      placed = sweep_if_placed(gear, w);
-      if (!placed) {
-        notch.why = kUnplaced;
-        return notch;
-      }
-    } else {
-      placed = sweep(gear, w);
+    Sweep s;
+    if (why == Why::told) {
+      s = sweep(gear, w);
+    } else if (!sweep_if_placed(gear, w, &s)) {
+      notch.why = kUnplaced;
+      return notch;
     }
-    const Sweep& s = *placed;
     const ValveEvents events = valve_events(s, gear);
     if (!events.front_cut || !events.back_cut) {
       notch.why = events.front_cut ? "the back port never closes" : "the front port never closes";
