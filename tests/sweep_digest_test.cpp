@@ -30,6 +30,8 @@ TEST(SweepDigest, EveryPathGivesThePinnedDigest) {
        }},
       {"batch, vector where the processor has it",
        [](const locodata& g, double w) { return detail::sweep_batched(g, w, SweepPath::Vector); }},
+      {"batch, wide vector where the processor has it",
+       [](const locodata& g, double w) { return detail::sweep_batched(g, w, SweepPath::Wide); }},
   };
   for (const auto& p : paths)
     EXPECT_EQ(reference_sweeps_digest(p.sweeper), kReferenceSweepsDigest)
