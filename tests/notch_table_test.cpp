@@ -24,11 +24,11 @@ TEST(NotchRow, CarriesTheSweepsDieFiguresAndTheCutOffImbalance) {
   const Sweep s = sweep(gear, 20);
   // When its row is worked out
   const NotchRow row = notch_row(gear, kDemoFace, 20);
-  // Then it holds the sweep's largest die displacement and the die block's range along the
-  // slide, and front minus back cut-off
+  // Then it holds the sweep's largest die displacement and the die block's run along the
+  // curved slide, longer than its shadow on the tangent at j, and front minus back cut-off
   ASSERT_FALSE(row.failure);
   EXPECT_EQ(row.maxdie, s.maxdie);
-  EXPECT_EQ(row.die_slip, s.die_high - s.die_low);
+  EXPECT_GT(row.die_slip, s.die_high - s.die_low);
   ASSERT_TRUE(row.cut_imbalance);
   EXPECT_DOUBLE_EQ(*row.cut_imbalance, *row.events.row.front_cut - *row.events.row.back_cut);
   EXPECT_NEAR(*row.cut_imbalance, 76.9 - 82.2, 0.1);

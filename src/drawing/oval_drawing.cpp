@@ -169,7 +169,7 @@ OvalSheet oval_sheet(const locodata& gear, const std::vector<double>& angles, Le
   Figure notes;
   const int text = notes.layer(kLegend);
   notes.add(text, label({layout.left - room.left, sheet.height_mm - layout.top + room.above - 2},
-                        std::string(gear.name) + ": oval diagrams, scale " + layout.scale.text +
+                        title_text(gear) + ": oval diagrams, scale " + layout.scale.text +
                             ", lengths in " + unit_words(unit),
                         3.0, Across::Left, Upright::Top));
   sheet.views.push_back({notes, page_mapping(sheet)});

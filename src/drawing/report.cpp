@@ -89,7 +89,7 @@ Sheet title_page(const locodata& gear, double w_mid, LengthUnit unit,
                  const std::vector<Check>& checks) {
   Sheet sheet = a4();
   TextPage page(&sheet);
-  page.line(std::string(gear.name) + ": design report", 5);
+  page.line(title_text(gear) + ": design report", 5);
   page.line(std::string("radial valve gear for slide valves; lengths in ") + unit_words(unit) +
             "; " + (gear.slide == -1 ? "curved slide" : "straight slide") +
             "; mid gear at slide angle " + fixed(w_mid, 2) + "\u00b0");
@@ -142,7 +142,7 @@ std::vector<Sheet> table_pages(const locodata& gear, const std::vector<NotchEven
   for (std::size_t first = 0; first < rows.size(); first += kRowsPerPage) {
     Sheet sheet = a4();
     TextPage page(&sheet);
-    page.line(std::string(gear.name) + ": valve events notch by notch", 4);
+    page.line(title_text(gear) + ": valve events notch by notch", 4);
     page.line(
         "leads and openings in the gear's units; cut-offs, their imbalance (front less "
         "back), release and compression in per cent of the stroke");
@@ -243,10 +243,9 @@ Report design_report(const locodata& gear, const std::vector<NotchEvents>& rows,
   const OvalSheet ovals = oval_sheet(gear, oval_notches(angles, w_mid), request.unit, std::nullopt);
   report.pages.push_back(ovals.sheet);
   for (Sheet& page : table_pages(gear, rows)) report.pages.push_back(std::move(page));
-  report.pages.push_back(
-      events_sheet(events_plot(rows, request.unit),
-                   std::string(gear.name) + ": valve events over the slide angle")
-          .sheet);
+  report.pages.push_back(events_sheet(events_plot(rows, request.unit),
+                                      title_text(gear) + ": valve events over the slide angle")
+                             .sheet);
   return report;
 }
 

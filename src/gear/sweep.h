@@ -25,12 +25,18 @@ struct Sweep {
   std::array<double, kRevolution> valtrav{};  // valve travel from the mean valve position
   double maxdie = 0;  // largest distance of the die block from the slide centre
   // The die block's least and greatest place along the slide: its distance from j along the
-  // slide's tangent at j, upward positive. Their difference is the die slip.
+  // slide's tangent at j, upward positive (on a curved slide the sine of its arc from j).
   double die_low = 0, die_high = 0;
 };
 
-// The revolution at slide angle w, the crank turned from 0 to +-360 whole degrees.
+// The revolution at slide angle w, the crank turned from 0 to +-360 whole degrees: backward
+// below mid gear, as the screens turn it, or by `step` (+1 forward, -1 backward).
 // Throws GearError when the linkage cannot be placed somewhere on the way.
 Sweep sweep(const locodata& gear, double w);
+Sweep sweep(const locodata& gear, double w, int step);
+
+// The die slip: how far the die block runs along the slide, from its least place to its
+// greatest, measured along the arc of a curved slide.
+double die_slip(const Sweep& s, const locodata& gear);
 
 }  // namespace marvane

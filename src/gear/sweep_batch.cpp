@@ -445,7 +445,7 @@ template <class V>
 // The whole of a sweep in lanes, in the order of `sweep_one_at_a_time`. False when some lane must
 // go to the one-at-a-time solver, which then finds the failure, if any, and where.
 template <class V, int N>
-[[gnu::always_inline]] inline bool sweep_batch(const locodata& gear, double w, Sweep& s) {
+[[gnu::always_inline]] inline bool sweep_batch(const locodata& gear, double w, int step, Sweep& s) {
   const FixedPoints fixed = fixed_points(gear);
   BatchGear g = batch_gear(gear, fixed);
   if (!reach_comparable_as_square(g.anchor_reach) || !reach_comparable_as_square(g.lever_reach))
@@ -453,7 +453,7 @@ template <class V, int N>
   set_slide(&g, gear.rs, slide_setting(0));
   if (!mean_valve_lanes<V>(g, &g.mean)) return false;
   set_slide(&g, gear.rs, slide_setting(w));
-  g.step = crank_step(w, mid_gear(gear));
+  g.step = step;
   s.w = w;
   s.step = g.step;
   return sweep_lanes<V, N>(g, s);
@@ -461,13 +461,13 @@ template <class V, int N>
 
 #ifdef MARVANE_VECTOR_PATH
 // AVX2 brings no fused multiply-add: every product is rounded before it is added, as in `solve`.
-[[gnu::target("avx2")]] bool sweep_vector(const locodata& gear, double w, Sweep& s) {
-  return sweep_batch<Lanes4, 4>(gear, w, s);
+[[gnu::target("avx2")]] bool sweep_vector(const locodata& gear, double w, int step, Sweep& s) {
+  return sweep_batch<Lanes4, 4>(gear, w, step, s);
 }
 #endif
 
-bool sweep_fallback(const locodata& gear, double w, Sweep& s) {
-  return sweep_batch<double, 4>(gear, w, s);
+bool sweep_fallback(const locodata& gear, double w, int step, Sweep& s) {
+  return sweep_batch<double, 4>(gear, w, step, s);
 }
 
 }  // namespace
@@ -481,17 +481,26 @@ bool has_vector_path() {
 #endif
 }
 
-bool sweep_in_lanes(const locodata& gear, double w, [[maybe_unused]] SweepPath path, Sweep& s) {
+bool sweep_in_lanes(const locodata& gear, double w, [[maybe_unused]] SweepPath path, int step,
+                    Sweep& s) {
 #ifdef MARVANE_VECTOR_PATH
-  if (path == SweepPath::Vector && has_vector_path()) return sweep_vector(gear, w, s);
+  if (path == SweepPath::Vector && has_vector_path()) return sweep_vector(gear, w, step, s);
 #endif
-  return sweep_fallback(gear, w, s);
+  return sweep_fallback(gear, w, step, s);
+}
+
+bool sweep_in_lanes(const locodata& gear, double w, SweepPath path, Sweep& s) {
+  return sweep_in_lanes(gear, w, path, crank_step(w, mid_gear(gear)), s);
+}
+
+Sweep sweep_batched(const locodata& gear, double w, SweepPath path, int step) {
+  Sweep s;
+  if (!sweep_in_lanes(gear, w, path, step, s)) s = sweep_one_at_a_time(gear, w, step);
+  return s;
 }
 
 Sweep sweep_batched(const locodata& gear, double w, SweepPath path) {
-  Sweep s;
-  if (!sweep_in_lanes(gear, w, path, s)) s = sweep_one_at_a_time(gear, w);
-  return s;
+  return sweep_batched(gear, w, path, crank_step(w, mid_gear(gear)));
 }
 
 }  // namespace marvane::detail

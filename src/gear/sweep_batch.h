@@ -10,6 +10,7 @@ namespace marvane::detail {
 // The revolution solved one crank angle after another by `solve`: the reference for the batch,
 // and the path that finds which crank angle fails, and how, when the batch cannot place a lane.
 Sweep sweep_one_at_a_time(const locodata& gear, double w);
+Sweep sweep_one_at_a_time(const locodata& gear, double w, int step);
 
 enum class SweepPath {
   Vector,    // crank angles four to an AVX2 register, where the processor has AVX2
@@ -24,9 +25,12 @@ bool has_vector_path();
 // that cannot be placed, or one that the batch does not take (a lever meeting the slide's circle
 // from inside it). The vector path asked of a processor without AVX2 takes the fallback.
 bool sweep_in_lanes(const locodata& gear, double w, SweepPath path, Sweep& s);
+bool sweep_in_lanes(const locodata& gear, double w, SweepPath path, int step, Sweep& s);
 
 // The revolution worked out along `path`, equal bit for bit to sweep_one_at_a_time, and failing
 // as it does.
+// The crank turned backward below mid gear, or by `step`.
 Sweep sweep_batched(const locodata& gear, double w, SweepPath path);
+Sweep sweep_batched(const locodata& gear, double w, SweepPath path, int step);
 
 }  // namespace marvane::detail

@@ -30,7 +30,7 @@ CLI::App* drawing_subcommand(CLI::App* draw, DrawCommand* command, const char* n
 }
 
 std::string title(const ChosenGear& gear, const std::string& what) {
-  return std::string(gear.gear.name) + ": " + what;
+  return title_of(gear.gear) + ": " + what;
 }
 
 }  // namespace
@@ -83,7 +83,7 @@ int run_draw(const DrawCommand& command, std::ostream& out, std::ostream& err) {
   if (command.kind == "gear") {
     const ChosenGear gear = resolve_gear(command.gear);
     if (gear.note) err << "marvane draw: " << *gear.note << "\n";
-    if (!std::isfinite(command.w)) throw CommandError(kExitUsage, "--angle: not a slide angle");
+    if (command.w_given) check_slide_angle(command.w, "--angle");
     const double w = command.w_given ? command.w : gear.w_mid;
     const drawing::GearSheet drawn =
         drawing::gear_sheet(gear.gear, w, command.crank, choice.unit, choice.scale);

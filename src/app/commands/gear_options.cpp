@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "app/commands/command_error.h"
+#include "app/commands/number_text.h"
 #include "gear/gear_error.h"
 #include "gear/record_format.h"
 #include "gear/solver.h"
@@ -189,7 +190,7 @@ void check_dimensions(const locodata& gear) {
 }  // namespace
 
 std::string title_of(const locodata& record) {
-  return std::string(record.name, strnlen(record.name, sizeof record.name));
+  return title_text(record);
 }
 
 std::string plain_reason(const std::string& message) {
@@ -261,11 +262,20 @@ void add_angle_options(CLI::App* command, AngleOptions* options, const std::stri
       ->excludes(range);
 }
 
+void check_slide_angle(double w, const std::string& option) {
+  if (std::isfinite(w) && std::fabs(w) < 90) return;
+  usage_error(option + " " + (std::isfinite(w) ? fixed_text(w, 3) : std::to_string(w)) +
+              ": not a slide angle; slide angles lie in the open range -90..90 degrees");
+}
+
 std::vector<double> resolve_angles(const AngleOptions& options, const std::string& default_range) {
-  if (options.angles.empty())
-    return angle_range(options.range.empty() ? default_range : options.range);
-  for (double w : options.angles)
-    if (!std::isfinite(w)) usage_error("--angle " + std::to_string(w) + ": not a slide angle");
+  if (options.angles.empty()) {
+    const std::string& range = options.range.empty() ? default_range : options.range;
+    const std::vector<double> angles = angle_range(range);
+    for (double w : angles) check_slide_angle(w, "--angles " + quoted(range) + ": slide angle");
+    return angles;
+  }
+  for (double w : options.angles) check_slide_angle(w, "--angle");
   return options.angles;
 }
 

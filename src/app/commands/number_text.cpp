@@ -9,10 +9,10 @@
 namespace marvane {
 
 void append_number(std::string* text, const std::optional<double>& value, int decimals,
-                   std::size_t width) {
+                   std::size_t width, const char* absent) {
   char buffer[400];  // the largest double in fixed notation, with its decimals
-  const char* start = kNever;
-  const char* end = kNever + std::strlen(kNever);
+  const char* start = absent;
+  const char* end = absent + std::strlen(absent);
   if (value) {
     start = buffer;
     end = std::to_chars(buffer, buffer + sizeof buffer, *value, std::chars_format::fixed, decimals)
@@ -31,13 +31,13 @@ std::string fixed_text(double value, int decimals) {
   return text;
 }
 
-void append_json_member(std::string* text, std::string_view key,
-                        const std::optional<double>& value) {
+void append_json_member(std::string* text, std::string_view key, const std::optional<double>& value,
+                        const char* absent) {
   *text += '"';
   *text += key;
   *text += "\":";
   if (!value) *text += '"';
-  append_number(text, value, 6);
+  append_number(text, value, 6, 0, absent);
   if (!value) *text += '"';
 }
 

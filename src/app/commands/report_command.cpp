@@ -94,7 +94,7 @@ int run_report(const ReportCommand& command, std::ostream& out, std::ostream& er
   try {
     report = drawing::design_report(gear.gear, drawing_rows(notch_table(gear.gear, face, angles)),
                                     request);
-    bytes = drawing::render_pdf(report.pages, std::string(gear.gear.name) + ": design report");
+    bytes = drawing::render_pdf(report.pages, title_of(gear.gear) + ": design report");
   } catch (const drawing::DrawingError& error) {
     throw CommandError(kExitUsage, error.what());
   }
