@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,7 +12,9 @@
 #include "fixtures.h"
 #include "gear/notch.h"
 #include "gear/solve.h"
+#include "gear/solver.h"
 #include "gear/sweep.h"
+#include "gear/trace.h"
 #include "gear/valve_events.h"
 
 namespace marvane {
@@ -228,6 +231,135 @@ TEST(NotchReading, EveryEventOfRandomGearsLiesInItsStrokeAndMatchesBisection) {
       gears, tally.rows, tally.failed, tally.events, tally.never, tally.early, tally.late,
       tally.worst_percent, tally.mismatches, kPercentTolerance);
   EXPECT_GT(tally.rows - tally.failed, tally.rows / 2);
+}
+
+// A gear of the fixtures: the demonstration gear with one field changed.
+locodata demo_with(double locodata::*field, double value) {
+  locodata gear = demonstration_gear();
+  gear.*field = value;
+  return gear;
+}
+
+TEST(NotchReading, NotchesThatTheOldReadingGotWrongReadTrueOnBothSweepPaths) {
+  // The slide centre lowered to at = 6.068 leaves the valve on the far side of mid travel at
+  // back dead centre; the top joint between g and h (mh negative) makes a gear for inside
+  // admission.
+  const locodata low_slide = demo_with(&locodata::at, 6.068);
+  const locodata for_inside = demo_with(&locodata::mh, -1.136);
+  constexpr double kShown = 0.05;  // the table's last decimal of a per cent
+  const struct {
+    const char* what;
+    locodata gear;
+    Admission admission;
+    double w;
+    std::function<void(const NotchRow&)> expect;
+  } cases[] = {
+      {"a back port that never opens: never, no imbalance, no opening", low_slide,
+       Admission::Outside, -20,
+       [](const NotchRow& r) {
+         EXPECT_FALSE(r.events.back.admission);
+         EXPECT_FALSE(r.events.row.back_cut);
+         EXPECT_EQ(int(r.events.back.falls.cut_off), int(Falls::Never));
+         EXPECT_EQ(r.events.row.back_port, 0);
+         EXPECT_EQ(r.events.back.opening, 0);
+         EXPECT_FALSE(r.cut_imbalance);
+         EXPECT_LT(r.events.row.back_lead, 0);
+       }},
+      {"a release after the next dead centre is late, not a per cent of the working stroke",
+       low_slide, Admission::Outside, -20,
+       [](const NotchRow& r) {
+         ASSERT_TRUE(r.events.row.front_cut);
+         EXPECT_NEAR(*r.events.row.front_cut, 97.6, kShown);
+         EXPECT_FALSE(r.events.front.release);
+         EXPECT_EQ(int(r.events.front.falls.release), int(Falls::Late));
+         ASSERT_TRUE(r.events.front.release_crank);
+         EXPECT_GT(*r.events.front.release_crank, 180);
+       }},
+      {"a back port admitted after dead centre cuts off in its stroke", low_slide,
+       Admission::Inside, 10,
+       [](const NotchRow& r) {
+         ASSERT_TRUE(r.events.back.admission);
+         EXPECT_NEAR(*r.events.back.admission, -104.5, kShown);
+         ASSERT_TRUE(r.events.row.back_cut);
+         EXPECT_NEAR(*r.events.row.back_cut, 91.9, kShown);
+         EXPECT_GT(r.events.row.back_port, 0);
+         // the front port, open at back dead centre still, cuts off late
+         EXPECT_EQ(int(r.events.front.falls.cut_off), int(Falls::Late));
+         EXPECT_FALSE(r.cut_imbalance);
+       }},
+      {"inside admission turned the way it runs", for_inside, Admission::Inside, -20,
+       [](const NotchRow& r) {
+         EXPECT_EQ(r.step, 1);
+         EXPECT_NEAR(r.events.row.front_lead, 0.038, 5e-4);
+         EXPECT_NEAR(r.events.row.back_lead, 0.035, 5e-4);
+         ASSERT_TRUE(r.events.row.front_cut && r.events.row.back_cut);
+         EXPECT_NEAR(*r.events.row.front_cut, 61.0, kShown);
+         EXPECT_NEAR(*r.events.row.back_cut, 53.4, kShown);
+       }},
+      {"outside admission keeps the screen's figures", demonstration_gear(), Admission::Outside,
+       -20,
+       [](const NotchRow& r) {
+         const ValveEvents screen =
+             valve_events(sweep(demonstration_gear(), -20), demonstration_gear());
+         EXPECT_EQ(r.step, -1);
+         EXPECT_EQ(r.events.row.front_lead, screen.front_lead);
+         EXPECT_EQ(r.events.row.front_port, screen.front_port);
+         EXPECT_EQ(r.events.row.front_cut, screen.front_cut);
+         EXPECT_EQ(r.events.row.back_cut, screen.back_cut);
+       }},
+  };
+  for (const auto& c : cases) {
+    for (const detail::SweepPath path : {detail::SweepPath::Vector, detail::SweepPath::Fallback}) {
+      SCOPED_TRACE(std::string(c.what) +
+                   (path == detail::SweepPath::Vector ? " (vector)" : " (fallback)"));
+      // Given the gear of the case, read for its admission along each path of the sweep
+      const PortFace face = port_face(c.gear, 0, c.admission);
+      const NotchRow row = notch_row(c.gear, face, c.w, path);
+      // Then the row reads as the gear behaves, and as bisection on the mechanism finds it
+      ASSERT_FALSE(row.failure) << *row.failure;
+      c.expect(row);
+      Tally tally;
+      check_row(c.gear, face, row, &tally);
+    }
+  }
+}
+
+TEST(NotchReading, DieSlipIsTheDieBlocksRunAlongTheArcOfTheSlide) {
+  for (const locodata& gear : {demonstration_gear(), fixtures::straight_demo_gear()}) {
+    // Given the gear at 20 forward, and the die block's angle about the slide's centre of
+    // curvature at every crank degree
+    const double w = 20;
+    const SlideSetting slide = slide_setting(w);
+    const FixedPoints fixed = fixed_points(gear);
+    const double x13 = fixed.j.x - gear.rs * slide.cos_w, y13 = fixed.j.y - gear.rs * slide.sin_w;
+    double low = INFINITY, high = -INFINITY;
+    for (const TraceRow& r : trace(gear, port_face(gear, 0, Admission::Outside), w)) {
+      const double angle = std::atan2(r.joints.h.y - y13, r.joints.h.x - x13);
+      low = std::min(low, angle);
+      high = std::max(high, angle);
+    }
+    // When its notch is read
+    const NotchRow row = notch_row(gear, port_face(gear, 0, Admission::Outside), w);
+    // Then the die slip is the arc between the die block's extreme places
+    SCOPED_TRACE(gear.rs);
+    EXPECT_NEAR(row.die_slip, gear.rs * (high - low), 1e-9 * gear.rs);
+  }
+}
+
+TEST(NotchReading, GearsTurnTheWayTheirOpeningLeads) {
+  const locodata outside = demonstration_gear(), inside = demo_with(&locodata::mh, -1.136);
+  const RunningRule for_outside = running_rule(outside, port_face(outside, 0, Admission::Outside));
+  const RunningRule for_inside = running_rule(inside, port_face(inside, 0, Admission::Inside));
+  const RunningRule mismatched = running_rule(outside, port_face(outside, 0, Admission::Inside));
+  for (double w = -25; w <= 25; w += 2.5) {
+    SCOPED_TRACE(w);
+    // A gear built for outside admission turns as the screens turn it: backward below mid gear
+    EXPECT_EQ(running_step(for_outside, w), crank_step(w, mid_gear(outside)));
+    // and one built for inside admission, or read for the admission it was not built for, the
+    // other way
+    EXPECT_EQ(running_step(for_inside, w), -crank_step(w, mid_gear(inside)));
+    EXPECT_EQ(running_step(mismatched, w), -crank_step(w, mid_gear(outside)));
+  }
 }
 
 }  // namespace
