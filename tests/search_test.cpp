@@ -92,8 +92,9 @@ TEST(Merit, GearThatCannotBePlacedSaysWhereAndWhy) {
     const char* why;
   } cases[] = {
       {"anchor point out of reach", "fs", 44, "anchor link too short"},
-      {"lever too short for the slide", "gh", 8, "set points too far apart in SEEKER"},
+      {"lever too short for the slide", "gh", 6, "set points too far apart in SEEKER"},
       {"a port that never closes", "fs", 30, "never closes"},
+      {"a port that never opens in its stroke", "gh", 8, "back port never opens"},
   };
   for (const auto& c : cases) {
     locodata gear = demonstration_gear();
@@ -101,8 +102,9 @@ TEST(Merit, GearThatCannotBePlacedSaysWhereAndWhy) {
     const MeritReading r = read_gear(gear, notches(working_range()));
     EXPECT_FALSE(r.placed()) << c.what;
     ASSERT_NE(r.first_failure(), nullptr) << c.what;
-    EXPECT_NE(r.first_failure()->why.find(c.why), std::string::npos) << r.first_failure()->why;
-    EXPECT_TRUE(r.first_failure()->why.back() != '\n') << c.what;
+    const std::string why = why_not_judged(*r.first_failure()).value_or("");
+    EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    EXPECT_TRUE(why.back() != '\n') << c.what;
   }
 }
 

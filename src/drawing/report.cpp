@@ -119,23 +119,24 @@ std::string percent_column(const std::optional<double>& value) {
   return text;
 }
 
-std::string table_row(const NotchEvents& row, bool exhaust) {
+std::string table_row(const NotchRow& row, bool exhaust) {
   char angle[32];
   std::snprintf(angle, sizeof angle, "%8.1f", row.w);
   if (row.failure) return angle + std::string("   the gear cannot be placed: ") + *row.failure;
-  const ValveEvents& e = row.events;
-  std::string text = angle + event_columns(e, row.maxdie) +
-                     (e.front_cut && e.back_cut ? percent_column(*e.front_cut - *e.back_cut)
-                                                : std::string("           -"));
+  const FullValveEvents& e = row.events;
+  std::string text =
+      angle + event_columns(e.row, row.maxdie) +
+      (row.cut_imbalance ? percent_column(*row.cut_imbalance) : std::string("           -"));
   if (exhaust)
-    text += percent_column(row.front_release) + percent_column(row.back_release) +
-            percent_column(row.front_compression) + percent_column(row.back_compression);
+    text += percent_column(e.front.release) + percent_column(e.back.release) +
+            percent_column(e.front.compression) + percent_column(e.back.compression);
   return text;
 }
 
-std::vector<Sheet> table_pages(const locodata& gear, const std::vector<NotchEvents>& rows) {
-  const bool exhaust = std::any_of(rows.begin(), rows.end(), [](const NotchEvents& row) {
-    return row.front_release || row.back_release || row.front_compression || row.back_compression;
+std::vector<Sheet> table_pages(const locodata& gear, const std::vector<NotchRow>& rows) {
+  const bool exhaust = std::any_of(rows.begin(), rows.end(), [](const NotchRow& row) {
+    const FullValveEvents& e = row.events;
+    return e.front.release || e.back.release || e.front.compression || e.back.compression;
   });
   const double height = exhaust ? 1.9 : 2.4;
   std::vector<Sheet> pages;
@@ -184,7 +185,7 @@ void must_fit(const Sheet& sheet, const char* what) {
 
 }  // namespace
 
-std::vector<Check> design_checks(const locodata& gear, const std::vector<NotchEvents>& rows,
+std::vector<Check> design_checks(const locodata& gear, const std::vector<NotchRow>& rows,
                                  const Thresholds& limits) {
   std::vector<Check> checks;
   const double swing = design::swing(gear);
@@ -195,9 +196,9 @@ std::vector<Check> design_checks(const locodata& gear, const std::vector<NotchEv
   std::optional<double> worst;
   double worst_w = 0;
   double lead_lo = INFINITY, lead_hi = -INFINITY, over = 0;
-  for (const NotchEvents& row : rows) {
+  for (const NotchRow& row : rows) {
     if (row.failure) continue;
-    const ValveEvents& e = row.events;
+    const ValveEvents& e = row.events.row;
     if (e.front_cut && e.back_cut) {
       const double imbalance = std::fabs(*e.front_cut - *e.back_cut);
       if (!worst || imbalance > *worst) worst = imbalance, worst_w = row.w;
@@ -225,13 +226,13 @@ std::vector<Check> design_checks(const locodata& gear, const std::vector<NotchEv
   return checks;
 }
 
-Report design_report(const locodata& gear, const std::vector<NotchEvents>& rows,
+Report design_report(const locodata& gear, const std::vector<NotchRow>& rows,
                      const ReportRequest& request) {
   Report report;
   const double w_mid = mid_gear(gear);
   std::vector<double> angles;
-  for (const NotchEvents& row : rows) angles.push_back(row.w);
-  for (const NotchEvents& row : rows)
+  for (const NotchRow& row : rows) angles.push_back(row.w);
+  for (const NotchRow& row : rows)
     if (row.failure) report.failed++;
   report.checks = design_checks(gear, rows, request.limits);
 

@@ -27,7 +27,7 @@ struct Check {
   bool pass = false;
 };
 // The checks of the design over the notches given.
-std::vector<Check> design_checks(const locodata& gear, const std::vector<NotchEvents>& rows,
+std::vector<Check> design_checks(const locodata& gear, const std::vector<NotchRow>& rows,
                                  const Thresholds& limits);
 
 struct ReportRequest {
@@ -46,7 +46,7 @@ struct Report {
 
 // The report of the gear with the rows of its notches. Throws DrawingError when the gear drawing
 // at the scale asked for does not fit on the page.
-Report design_report(const locodata& gear, const std::vector<NotchEvents>& rows,
+Report design_report(const locodata& gear, const std::vector<NotchRow>& rows,
                      const ReportRequest& request);
 
 }  // namespace marvane::drawing

@@ -4,10 +4,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <tuple>
 
 #include "gear/design.h"
 #include "gear/gear_error.h"
-#include "gear/sweep.h"
+#include "gear/notch.h"
 #include "gear/valve_events.h"
 #include "search/work_gang.h"
 
@@ -24,6 +25,14 @@ constexpr std::array<QuantityInfo, 7> kQuantities = {{
     {Quantity::lead, "lead", "lead", false, 4},
     {Quantity::swing, "swing", "swing", false, 3},
 }};
+
+// The cut-offs of a notch the search judges by; 0 in the neutral notches of a gear it cannot.
+double front_cut(const NotchRow& n) {
+  return n.events.row.front_cut.value_or(0);
+}
+double back_cut(const NotchRow& n) {
+  return n.events.row.back_cut.value_or(0);
+}
 
 }  // namespace
 
@@ -49,44 +58,33 @@ std::vector<double> working_range() {
   return angles;
 }
 
-NotchReading read_notch(const locodata& gear, double w) {
-  NotchReading notch;
-  notch.w = w;
-  try {
-    const Sweep s = sweep(gear, w);
-    const ValveEvents events = valve_events(s, gear);
-    if (!events.front_cut || !events.back_cut) {
-      notch.why = events.front_cut ? "the back port never closes" : "the front port never closes";
-      return notch;
-    }
-    const auto [low, high] = std::minmax_element(s.valtrav.begin(), s.valtrav.end());
-    notch.front_lead = events.front_lead;
-    notch.back_lead = events.back_lead;
-    notch.front_cut = *events.front_cut;
-    notch.back_cut = *events.back_cut;
-    notch.maxdie = s.maxdie;
-    notch.travel = *high - *low;
-  } catch (const GearError& error) {
+std::optional<std::string> why_not_judged(const NotchRow& n) {
+  if (n.failure) {
     // The model's messages are written for the text screen, some with a line break at the end.
-    notch.why = error.what();
-    while (!notch.why.empty() && std::isspace(static_cast<unsigned char>(notch.why.back())))
-      notch.why.pop_back();
-    return notch;
+    std::string why = *n.failure;
+    while (!why.empty() && std::isspace(static_cast<unsigned char>(why.back()))) why.pop_back();
+    return why;
   }
-  for (double v : {notch.front_lead, notch.back_lead, notch.front_cut, notch.back_cut, notch.maxdie,
-                   notch.travel}) {
-    if (!std::isfinite(v)) {
-      notch.why = "the events are not numbers";
-      return notch;
+  const ValveEvents& e = n.events.row;
+  // A port held open past its stroke says more of the gear than the other port shut in it.
+  for (const bool open : {true, false}) {
+    for (const auto& [cut, falls, port] :
+         {std::tuple(e.front_cut, n.events.front.falls.cut_off, "front"),
+          std::tuple(e.back_cut, n.events.back.falls.cut_off, "back")}) {
+      if (cut || (falls == Falls::Never) == open) continue;
+      return std::string("the ") + port +
+             (open ? " port never closes in its stroke" : " port never opens in its stroke");
     }
   }
-  notch.placed = true;
-  return notch;
+  for (double v :
+       {e.front_lead, e.back_lead, *e.front_cut, *e.back_cut, n.maxdie, n.events.valve_travel})
+    if (!std::isfinite(v)) return "the events are not numbers";
+  return std::nullopt;
 }
 
-const NotchReading* MeritReading::first_failure() const {
-  for (const NotchReading& n : notch)
-    if (!n.placed) return &n;
+const NotchRow* MeritReading::first_failure() const {
+  for (const NotchRow& n : notch)
+    if (why_not_judged(n)) return &n;
   return nullptr;
 }
 
@@ -94,13 +92,24 @@ MeritReading read_gear(const locodata& gear, const Notches& over, WorkGang* gang
   MeritReading reading;
   reading.notch.resize(over.w.size());
   reading.full_gear = over.full_gear;
-  const auto read = [&](int i) { reading.notch[i] = read_notch(gear, over.w[i]); };
+  const PortFace face = port_face(gear, 0, Admission::Outside);
+  // Mid gear and the way the gear runs, once for all the notches.
+  std::optional<RunningRule> rule;
+  try {
+    rule = running_rule(gear, face);
+  } catch (const GearError&) {
+    // Every notch then says why.
+  }
+  const auto read = [&](int i) {
+    reading.notch[i] =
+        rule ? notch_row(gear, face, *rule, over.w[i]) : notch_row(gear, face, over.w[i]);
+  };
   if (gang) {
     gang->run(int(over.w.size()), read);
   } else {
     for (int i = 0; i < int(over.w.size()); i++) read(i);
   }
-  for (const NotchReading& n : reading.notch) reading.failed += n.placed ? 0 : 1;
+  for (const NotchRow& n : reading.notch) reading.failed += why_not_judged(n) ? 1 : 0;
   reading.swing = design::swing(gear);
   return reading;
 }
@@ -129,27 +138,27 @@ std::vector<double> values(Quantity quantity, const MeritReading& r) {
   std::vector<double> v;
   switch (quantity) {
     case Quantity::imbalance:
-      for (const NotchReading& n : r.notch) v.push_back(std::fabs(n.front_cut - n.back_cut));
+      for (const NotchRow& n : r.notch) v.push_back(std::fabs(front_cut(n) - back_cut(n)));
       break;
     case Quantity::leadspread:
       v.push_back(greatest(Quantity::lead, r) - least(Quantity::lead, r));
       break;
     case Quantity::diedisp:
-      for (const NotchReading& n : r.notch) v.push_back(n.maxdie);
+      for (const NotchRow& n : r.notch) v.push_back(n.maxdie);
       break;
     case Quantity::travel:
-      for (int i : r.full_gear) v.push_back(r.notch[i].travel);
+      for (int i : r.full_gear) v.push_back(r.notch[i].events.valve_travel);
       break;
     case Quantity::fullcut:
       for (int i : r.full_gear) {
-        v.push_back(r.notch[i].front_cut);
-        v.push_back(r.notch[i].back_cut);
+        v.push_back(front_cut(r.notch[i]));
+        v.push_back(back_cut(r.notch[i]));
       }
       break;
     case Quantity::lead:
-      for (const NotchReading& n : r.notch) {
-        v.push_back(n.front_lead);
-        v.push_back(n.back_lead);
+      for (const NotchRow& n : r.notch) {
+        v.push_back(n.events.row.front_lead);
+        v.push_back(n.events.row.back_lead);
       }
       break;
     case Quantity::swing:

@@ -50,8 +50,9 @@ void pad(std::string* line, const std::string& text, std::size_t width) {
 }
 
 std::string why_not(const MeritReading& reading) {
-  const NotchReading* failure = reading.first_failure();
-  return "at slide angle " + short_number(failure->w) + ": " + plain_reason(failure->why);
+  const NotchRow* failure = reading.first_failure();
+  return "at slide angle " + short_number(failure->w) + ": " +
+         plain_reason(*why_not_judged(*failure));
 }
 
 Json record_json(const locodata& gear) {
