@@ -8,6 +8,7 @@
 #include "drawing/gear_drawing.h"
 #include "drawing/plot.h"
 #include "gear/gear_error.h"
+#include "gear/solver.h"
 #include "gear/sweep.h"
 
 namespace marvane::drawing {
@@ -22,12 +23,6 @@ const Layer kLegend{"LEGEND", {0, 0, 0, 7}, 0.25, false};
 constexpr double kTextMm = 2.2;
 constexpr double kRowMm = 4.5;
 constexpr double kTickMm = 1.5;
-
-struct Oval {
-  double w = 0;
-  std::optional<Sweep> sweep;
-  std::string failure;
-};
 
 // Columns 12 characters wide, so the legend's figures stand under their headings.
 std::string column(double value, int decimals) {
@@ -85,7 +80,8 @@ void grid(Figure* figure, const locodata& gear, double half_x, double half_y, do
 
 // The legend: a stroke in each oval's colour, its slide angle and its row of events, or why the
 // gear cannot turn there.
-Figure legend(const std::vector<Oval>& ovals, const locodata& gear, double left, double top) {
+Figure legend(const std::vector<OvalRevolution>& ovals, const locodata& gear, double left,
+              double top) {
   Figure figure;
   const int text = figure.layer(kLegend);
   figure.add(text, label({left + 12, top}, "   slide" + event_heading(), kTextMm, Across::Left,
@@ -122,20 +118,39 @@ std::string event_columns(const ValveEvents& e, double maxdie) {
 
 OvalSheet oval_sheet(const locodata& gear, const std::vector<double>& angles, LengthUnit unit,
                      const std::optional<Scale>& scale) {
-  OvalSheet result;
-  std::vector<Oval> ovals;
-  double travel = gear.lap + gear.pw;
+  std::vector<OvalRevolution> ovals;
+  try {
+    ovals = oval_revolutions(gear, angles, mid_gear(gear));
+  } catch (const GearError& error) {
+    for (double w : angles) ovals.push_back({w, std::nullopt, reason(error)});
+  }
+  return oval_sheet(gear, ovals, unit, scale);
+}
+
+std::vector<OvalRevolution> oval_revolutions(const locodata& gear,
+                                             const std::vector<double>& angles, double w_mid) {
+  std::vector<OvalRevolution> ovals;
   for (double w : angles) {
-    Oval oval;
+    OvalRevolution oval;
     oval.w = w;
     try {
-      oval.sweep = sweep(gear, w);
-      for (double v : oval.sweep->valtrav) travel = std::max(travel, std::fabs(v));
+      oval.sweep = sweep(gear, w, crank_step(w, w_mid));
     } catch (const GearError& error) {
       oval.failure = reason(error);
-      result.failed++;
     }
     ovals.push_back(std::move(oval));
+  }
+  return ovals;
+}
+
+OvalSheet oval_sheet(const locodata& gear, const std::vector<OvalRevolution>& ovals,
+                     LengthUnit unit, const std::optional<Scale>& scale) {
+  OvalSheet result;
+  double travel = gear.lap + gear.pw;
+  for (const OvalRevolution& oval : ovals) {
+    if (!oval.sweep) result.failed++;
+    if (oval.sweep)
+      for (double v : oval.sweep->valtrav) travel = std::max(travel, std::fabs(v));
   }
 
   const double half_x = gear.ab * 1.04, half_y = travel * 1.08;

@@ -9,6 +9,7 @@
 
 #include "drawing/sheet.h"
 #include "gear/locodata.h"
+#include "gear/sweep.h"
 #include "gear/valve_events.h"
 
 namespace marvane::drawing {
@@ -24,9 +25,21 @@ struct OvalSheet {
   int failed = 0;  // slide angles at which the gear cannot turn a revolution
 };
 
+// The revolution of an oval, turned as the screens turn it, or why the gear cannot turn there.
+struct OvalRevolution {
+  double w = 0;
+  std::optional<Sweep> sweep;
+  std::string failure;
+};
+// The revolutions of the slide angles, mid gear w_mid.
+std::vector<OvalRevolution> oval_revolutions(const locodata& gear,
+                                             const std::vector<double>& angles, double w_mid);
+
 // The ovals of the slide angles on one grid, at `scale` or the largest standard scale that fits
 // on A4. An angle at which the gear cannot be placed gets no oval; its legend row says why.
 OvalSheet oval_sheet(const locodata& gear, const std::vector<double>& angles, LengthUnit unit,
                      const std::optional<Scale>& scale);
+OvalSheet oval_sheet(const locodata& gear, const std::vector<OvalRevolution>& ovals,
+                     LengthUnit unit, const std::optional<Scale>& scale);
 
 }  // namespace marvane::drawing

@@ -159,23 +159,6 @@ std::vector<Sheet> table_pages(const locodata& gear, const std::vector<NotchRow>
   return pages;
 }
 
-// A few notches for the ovals: the ends of the range, mid gear, and halfway between, each the
-// nearest angle of the range.
-std::vector<double> oval_notches(const std::vector<double>& angles, double w_mid) {
-  if (angles.empty()) return {};
-  const auto [lo, hi] = std::minmax_element(angles.begin(), angles.end());
-  const double mid = std::clamp(w_mid, *lo, *hi);
-  std::vector<double> chosen;
-  for (int i = 0; i < kOvalNotches; i++) {
-    const double target = i < 2 ? *lo + (mid - *lo) * i / 2 : mid + (*hi - mid) * (i - 2) / 2;
-    const double nearest = *std::min_element(angles.begin(), angles.end(), [&](double a, double b) {
-      return std::fabs(a - target) < std::fabs(b - target);
-    });
-    if (std::find(chosen.begin(), chosen.end(), nearest) == chosen.end()) chosen.push_back(nearest);
-  }
-  return chosen;
-}
-
 void must_fit(const Sheet& sheet, const char* what) {
   if (sheet.width_mm > kA4.width_mm || sheet.height_mm > kA4.height_mm)
     throw DrawingError(std::string("the ") + what +
@@ -226,12 +209,25 @@ std::vector<Check> design_checks(const locodata& gear, const std::vector<NotchRo
   return checks;
 }
 
+std::vector<double> oval_notches(const std::vector<double>& angles, double w_mid) {
+  if (angles.empty()) return {};
+  const auto [lo, hi] = std::minmax_element(angles.begin(), angles.end());
+  const double mid = std::clamp(w_mid, *lo, *hi);
+  std::vector<double> chosen;
+  for (int i = 0; i < kOvalNotches; i++) {
+    const double target = i < 2 ? *lo + (mid - *lo) * i / 2 : mid + (*hi - mid) * (i - 2) / 2;
+    const double nearest = *std::min_element(angles.begin(), angles.end(), [&](double a, double b) {
+      return std::fabs(a - target) < std::fabs(b - target);
+    });
+    if (std::find(chosen.begin(), chosen.end(), nearest) == chosen.end()) chosen.push_back(nearest);
+  }
+  return chosen;
+}
+
 Report design_report(const locodata& gear, const std::vector<NotchRow>& rows,
-                     const ReportRequest& request) {
+                     const std::vector<OvalRevolution>& ovals, const ReportRequest& request) {
   Report report;
-  const double w_mid = mid_gear(gear);
-  std::vector<double> angles;
-  for (const NotchRow& row : rows) angles.push_back(row.w);
+  const double w_mid = request.w_mid;
   for (const NotchRow& row : rows)
     if (row.failure) report.failed++;
   report.checks = design_checks(gear, rows, request.limits);
@@ -241,8 +237,7 @@ Report design_report(const locodata& gear, const std::vector<NotchRow>& rows,
   must_fit(drawing.sheet, "gear drawing");
   if (drawing.failure) report.failed++;
   report.pages.push_back(drawing.sheet);
-  const OvalSheet ovals = oval_sheet(gear, oval_notches(angles, w_mid), request.unit, std::nullopt);
-  report.pages.push_back(ovals.sheet);
+  report.pages.push_back(oval_sheet(gear, ovals, request.unit, std::nullopt).sheet);
   for (Sheet& page : table_pages(gear, rows)) report.pages.push_back(std::move(page));
   report.pages.push_back(events_sheet(events_plot(rows, request.unit),
                                       title_text(gear) + ": valve events over the slide angle")

@@ -50,8 +50,12 @@ BetweenDegrees between_degrees(const locodata& gear, double w, int step) {
 }  // namespace
 
 RunningRule running_rule(const locodata& gear, const PortFace& face) {
+  return running_rule(gear, face, mid_gear(gear));
+}
+
+RunningRule running_rule(const locodata& gear, const PortFace& face, double w_mid) {
   RunningRule rule;
-  rule.w_mid = mid_gear(gear);
+  rule.w_mid = w_mid;
   std::optional<bool> leads = leads_at(gear, face, rule.w_mid + kOffMidGear, rule.w_mid);
   if (!leads) leads = leads_at(gear, face, rule.w_mid - kOffMidGear, rule.w_mid);
   // A gear that cannot be asked either side keeps the screens' rule.
@@ -65,20 +69,28 @@ int running_step(const RunningRule& rule, double w) {
 
 NotchRow notch_row(const locodata& gear, const PortFace& face, const RunningRule& rule, double w,
                    detail::SweepPath path) {
-  NotchRow row;
-  row.w = w;
-  row.step = running_step(rule, w);
+  const int step = running_step(rule, w);
   try {
-    const Sweep s = detail::sweep_batched(gear, w, path, row.step);
-    row.events = full_valve_events(s.posn_c.data(), s.valtrav.data(), gear.ab, face,
-                                   between_degrees(gear, w, row.step));
-    const ValveEvents& cuts = row.events.row;
-    if (cuts.front_cut && cuts.back_cut) row.cut_imbalance = *cuts.front_cut - *cuts.back_cut;
-    row.maxdie = s.maxdie;
-    row.die_slip = die_slip(s, gear);
+    return notch_row(gear, face, detail::sweep_batched(gear, w, path, step));
   } catch (const GearError& error) {
+    NotchRow row;
+    row.w = w;
+    row.step = step;
     row.failure = error.what();
+    return row;
   }
+}
+
+NotchRow notch_row(const locodata& gear, const PortFace& face, const Sweep& s) {
+  NotchRow row;
+  row.w = s.w;
+  row.step = s.step;
+  row.events = full_valve_events(s.posn_c.data(), s.valtrav.data(), gear.ab, face,
+                                 between_degrees(gear, s.w, s.step));
+  const ValveEvents& cuts = row.events.row;
+  if (cuts.front_cut && cuts.back_cut) row.cut_imbalance = *cuts.front_cut - *cuts.back_cut;
+  row.maxdie = s.maxdie;
+  row.die_slip = die_slip(s, gear);
   return row;
 }
 

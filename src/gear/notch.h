@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gear/locodata.h"
+#include "gear/sweep.h"
 #include "gear/sweep_batch.h"
 #include "gear/valve_events.h"
 
@@ -32,8 +33,9 @@ struct RunningRule {
   double w_mid = 0;     // mid gear, degrees
   int orientation = 1;  // +1: backward below mid gear; -1: forward below it
 };
-// Throws GearError when mid gear cannot be found.
+// Throws GearError when mid gear cannot be found; w_mid, when known, is not worked out again.
 RunningRule running_rule(const locodata& gear, const PortFace& face);
+RunningRule running_rule(const locodata& gear, const PortFace& face, double w_mid);
 
 // The step of the crank at slide angle w under the rule: +1 forward, -1 backward.
 int running_step(const RunningRule& rule, double w);
@@ -45,5 +47,8 @@ NotchRow notch_row(const locodata& gear, const PortFace& face, const RunningRule
                    detail::SweepPath path = detail::SweepPath::Vector);
 NotchRow notch_row(const locodata& gear, const PortFace& face, double w,
                    detail::SweepPath path = detail::SweepPath::Vector);
+
+// The row read off a revolution already swept the way the gear runs at its slide angle.
+NotchRow notch_row(const locodata& gear, const PortFace& face, const Sweep& s);
 
 }  // namespace marvane

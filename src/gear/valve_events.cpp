@@ -20,7 +20,6 @@ constexpr int kTurn = kRevolution - 1;  // whole degrees in a revolution
 
 struct PortEvents {
   double lead, port;
-  int peak;                         // entry of the greatest opening
   std::optional<double> closing_x;  // piston position where the port closes
 };
 
@@ -49,7 +48,6 @@ PortEvents port_events(const double* p, const Travel& travel, int start, double 
   // The opening grows from dead centre until the travel stops growing.
   int k = start + 1;
   while (k <= kLast && travel(k) > travel(k - 1)) k++;
-  events.peak = k - 1;
   events.port = travel(k - 1) - lap;
 
   // The port closes where the travel falls back to the lap.

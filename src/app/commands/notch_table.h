@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "drawing/oval_drawing.h"
 #include "gear/locodata.h"
 #include "gear/notch.h"
 #include "gear/valve_events.h"
@@ -13,5 +14,15 @@ namespace marvane {
 // the reason. The rows are independent and worked out on all the usable cores when many.
 std::vector<NotchRow> notch_table(const locodata& gear, const PortFace& face,
                                   const std::vector<double>& angles);
+
+// The rows, and the revolutions of the angles `ovals` turned as the screens turn them: the
+// row's own where it turned that way, so that each notch is swept once.
+struct NotchesAndOvals {
+  std::vector<NotchRow> rows;
+  std::vector<drawing::OvalRevolution> ovals;
+};
+NotchesAndOvals notch_table(const locodata& gear, const PortFace& face,
+                            const std::vector<double>& angles, const std::vector<double>& ovals,
+                            double w_mid);
 
 }  // namespace marvane

@@ -92,8 +92,11 @@ int run_report(const ReportCommand& command, std::ostream& out, std::ostream& er
   drawing::Report report;
   std::string bytes;
   try {
-    report = drawing::design_report(gear.gear, drawing_rows(notch_table(gear.gear, face, angles)),
-                                    request);
+    // Each notch swept once, mid gear worked out once.
+    request.w_mid = gear.w_mid;
+    const NotchesAndOvals table =
+        notch_table(gear.gear, face, angles, drawing::oval_notches(angles, gear.w_mid), gear.w_mid);
+    report = drawing::design_report(gear.gear, drawing_rows(table.rows), table.ovals, request);
     bytes = drawing::render_pdf(report.pages, title_of(gear.gear) + ": design report");
   } catch (const drawing::DrawingError& error) {
     throw CommandError(kExitUsage, error.what());
