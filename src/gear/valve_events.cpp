@@ -155,22 +155,16 @@ struct Exact {
 };
 
 // True when the straight line's crossing at `part` (piston x) stands within exact.within_x of
-// the gear's own: one step of the secant from it, on the gear, moves the piston less than that.
-// So it is on every well-set notch, whose figures are then the screen's to the last digit; a
-// crossing where the travel barely reaches its lap, or sweeps past it within a degree, is not.
-bool straight_line_holds(const Exact& exact, const Edge& edge, int a, double part, double x,
-                         double ta, double tb) {
+// the gear's own: the gear's travel there, off its lap, moves the crossing by the chord's slope
+// less than that. So it is on every well-set notch, whose figures are then the screen's to the
+// last digit; a crossing where the travel barely reaches its lap, or sweeps past it within a
+// degree, is not.
+bool straight_line_holds(const Exact& exact, const Edge& edge, int a, double part, double ta,
+                         double tb, double pa, double pb) {
   const std::optional<TravelAndPiston> at = exact.between(a + part);
   if (!at) return true;
-  const double f = edge.sign * at->travel - edge.lap;
-  if (f == 0) return true;
-  // The secant across the half of the degree that still holds the crossing.
-  const bool before = (f > 0) == (ta - edge.lap > 0);
-  const double lo = before ? part : 0, hi = before ? 1 : part;
-  const double f_lo = before ? f : ta - edge.lap, f_hi = before ? tb - edge.lap : f;
-  const double next = (lo * f_hi - hi * f_lo) / (f_hi - f_lo);
-  const std::optional<TravelAndPiston> moved = exact.between(a + next);
-  return !moved || std::fabs(moved->piston - x) <= exact.within_x;
+  const double off = edge.sign * at->travel - edge.lap;
+  return std::fabs(off / (tb - ta) * (pb - pa)) <= exact.within_x;
 }
 
 std::optional<Crossing> find_crossing(const double* p, const double* v, const Edge& edge, int from,
@@ -187,7 +181,7 @@ std::optional<Crossing> find_crossing(const double* p, const double* v, const Ed
       if ((tb > edge.lap) == opening) {
         double part = (edge.lap - ta) / (tb - ta);
         double x = p[a] + part * (p[b] - p[a]);
-        if (exact.between && !straight_line_holds(exact, edge, a, part, x, ta, tb)) {
+        if (exact.between && !straight_line_holds(exact, edge, a, part, ta, tb, p[a], p[b])) {
           if (const auto found =
                   crossing_between(exact.between, edge, a, ta - edge.lap, tb - edge.lap))
             std::tie(part, x) = *found;
