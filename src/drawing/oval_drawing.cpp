@@ -31,8 +31,10 @@ std::string column(double value, int decimals) {
   return text;
 }
 
-std::string cut_column(const std::optional<double>& cut) {
-  return cut ? column(*cut, 1) : "       never";
+std::string cut_column(const std::optional<double>& cut, const char* absent) {
+  if (cut) return column(*cut, 1);
+  const std::string word = absent;
+  return std::string(word.size() < 12 ? 12 - word.size() : 0, ' ') + word;
 }
 
 Layer oval_layer(std::size_t index) {
@@ -110,9 +112,10 @@ std::string event_heading() {
   return "  front lead  front port   front cut   back lead   back port    back cut     max die";
 }
 
-std::string event_columns(const ValveEvents& e, double maxdie) {
-  return column(e.front_lead, 3) + column(e.front_port, 3) + cut_column(e.front_cut) +
-         column(e.back_lead, 3) + column(e.back_port, 3) + cut_column(e.back_cut) +
+std::string event_columns(const ValveEvents& e, double maxdie, const char* front_absent,
+                          const char* back_absent) {
+  return column(e.front_lead, 3) + column(e.front_port, 3) + cut_column(e.front_cut, front_absent) +
+         column(e.back_lead, 3) + column(e.back_port, 3) + cut_column(e.back_cut, back_absent) +
          column(maxdie, 3);
 }
 

@@ -15,8 +15,10 @@
 namespace marvane::drawing {
 
 // The screen's row of valve events in columns: front lead, port and cut, back lead, port and
-// cut, largest die displacement; "never" for a port that does not close.
-std::string event_columns(const ValveEvents& events, double maxdie);
+// cut, largest die displacement; for a cut-off not read, the word given ("never" for a port that
+// does not close).
+std::string event_columns(const ValveEvents& events, double maxdie,
+                          const char* front_absent = "never", const char* back_absent = "never");
 // The heading over those columns.
 std::string event_heading();
 

@@ -111,9 +111,18 @@ Sheet title_page(const locodata& gear, double w_mid, LengthUnit unit,
   return sheet;
 }
 
-// A per cent of the stroke in 12 columns; "never" for an event that does not happen.
-std::string percent_column(const std::optional<double>& value) {
-  if (!value) return "       never";
+// What an event shows that is not read in its stroke: it does not happen, or falls before the
+// stroke began or after it ended.
+const char* absent_word(Falls falls) {
+  return falls == Falls::Early ? "early" : falls == Falls::Late ? "late" : "never";
+}
+
+// A per cent of the stroke in 12 columns; the word of `falls` for an event not read in it.
+std::string percent_column(const std::optional<double>& value, Falls falls = Falls::Never) {
+  if (!value) {
+    const std::string word = absent_word(falls);
+    return std::string(12 - word.size(), ' ') + word;
+  }
   char text[32];
   std::snprintf(text, sizeof text, "%12.1f", *value);
   return text;
@@ -125,11 +134,15 @@ std::string table_row(const NotchRow& row, bool exhaust) {
   if (row.failure) return angle + std::string("   the gear cannot be placed: ") + *row.failure;
   const FullValveEvents& e = row.events;
   std::string text =
-      angle + event_columns(e.row, row.maxdie) +
+      angle +
+      event_columns(e.row, row.maxdie, absent_word(e.front.falls.cut_off),
+                    absent_word(e.back.falls.cut_off)) +
       (row.cut_imbalance ? percent_column(*row.cut_imbalance) : std::string("           -"));
   if (exhaust)
-    text += percent_column(e.front.release) + percent_column(e.back.release) +
-            percent_column(e.front.compression) + percent_column(e.back.compression);
+    text += percent_column(e.front.release, e.front.falls.release) +
+            percent_column(e.back.release, e.back.falls.release) +
+            percent_column(e.front.compression, e.front.falls.compression) +
+            percent_column(e.back.compression, e.back.falls.compression);
   return text;
 }
 
