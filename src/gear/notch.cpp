@@ -29,9 +29,10 @@ std::optional<bool> leads_at(const locodata& gear, const PortFace& face, double 
 }
 
 // The gear at any crank angle of the notch's revolution, for reading crossings exactly.
-BetweenDegrees between_degrees(const locodata& gear, double w, int step) {
+BetweenDegrees between_degrees(const locodata& gear, const Sweep& s) {
   const FixedPoints fixed = fixed_points(gear);
-  const double mean = mean_valve(gear, fixed);
+  const double mean = s.mean, w = s.w;
+  const int step = s.step;
   const SlideSetting slide = slide_setting(w);
   return [gear, fixed, mean, slide, step](double degrees) -> std::optional<TravelAndPiston> {
     const double turned = step * degrees * kPi / 180;
@@ -85,8 +86,8 @@ NotchRow notch_row(const locodata& gear, const PortFace& face, const Sweep& s) {
   NotchRow row;
   row.w = s.w;
   row.step = s.step;
-  row.events = full_valve_events(s.posn_c.data(), s.valtrav.data(), gear.ab, face,
-                                 between_degrees(gear, s.w, s.step));
+  row.events =
+      full_valve_events(s.posn_c.data(), s.valtrav.data(), gear.ab, face, between_degrees(gear, s));
   const ValveEvents& cuts = row.events.row;
   if (cuts.front_cut && cuts.back_cut) row.cut_imbalance = *cuts.front_cut - *cuts.back_cut;
   row.maxdie = s.maxdie;

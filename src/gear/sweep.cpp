@@ -27,6 +27,7 @@ Sweep sweep_one_at_a_time(const locodata& gear, double w, int step) {
   Sweep s;
   s.w = w;
   s.step = step;
+  s.mean = mean;
   each_position(gear, fixed, w, step, [&](int k, const Position& position) {
     s.posn_c[k] = position.joints.c.x;
     s.valtrav[k] = position.joints.p.x - mean;

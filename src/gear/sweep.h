@@ -18,8 +18,9 @@ inline int crank_step(double w, double w_mid) {
 }
 
 struct Sweep {
-  double w = 0;  // slide angle, degrees
-  int step = 1;  // direction of the crank: +1 forward, -1 backward
+  double w = 0;     // slide angle, degrees
+  int step = 1;     // direction of the crank: +1 forward, -1 backward
+  double mean = 0;  // the mean valve position the travels are measured from
   // Entry k belongs to the k-th whole degree turned in the direction of running.
   std::array<double, kRevolution> posn_c{};   // piston position (x of c)
   std::array<double, kRevolution> valtrav{};  // valve travel from the mean valve position

@@ -456,6 +456,7 @@ template <class V, int N>
   g.step = step;
   s.w = w;
   s.step = g.step;
+  s.mean = g.mean;
   return sweep_lanes<V, N>(g, s);
 }
 

@@ -159,8 +159,14 @@ struct Exact {
 // less than that. So it is on every well-set notch, whose figures are then the screen's to the
 // last digit; a crossing where the travel barely reaches its lap, or sweeps past it within a
 // degree, is not.
-bool straight_line_holds(const Exact& exact, const Edge& edge, int a, double part, double ta,
-                         double tb, double pa, double pb) {
+bool straight_line_holds(const Exact& exact, const double* v, const Edge& edge, int a, double part,
+                         double ta, double tb, double pa, double pb) {
+  // The travel's bend over the degrees either side tells first, without the gear, where the
+  // straight line holds by a wide margin: a quarter of the closeness asked for.
+  const double before = edge.sign * v[entry(a - 1)], after = edge.sign * v[entry(a + 2)];
+  const double bend = std::max(std::fabs(tb - 2 * ta + before), std::fabs(after - 2 * tb + ta));
+  const double shift = bend * part * (1 - part) / 2 / std::fabs(tb - ta) * std::fabs(pb - pa);
+  if (4 * shift <= exact.within_x) return true;
   const std::optional<TravelAndPiston> at = exact.between(a + part);
   if (!at) return true;
   const double off = edge.sign * at->travel - edge.lap;
@@ -181,7 +187,7 @@ std::optional<Crossing> find_crossing(const double* p, const double* v, const Ed
       if ((tb > edge.lap) == opening) {
         double part = (edge.lap - ta) / (tb - ta);
         double x = p[a] + part * (p[b] - p[a]);
-        if (exact.between && !straight_line_holds(exact, edge, a, part, ta, tb, p[a], p[b])) {
+        if (exact.between && !straight_line_holds(exact, v, edge, a, part, ta, tb, p[a], p[b])) {
           if (const auto found =
                   crossing_between(exact.between, edge, a, ta - edge.lap, tb - edge.lap))
             std::tie(part, x) = *found;

@@ -105,7 +105,7 @@ int run_draw(const DrawCommand& command, std::ostream& out, std::ostream& err) {
     return drawn.failed ? kExitFailed : 0;
   }
   const PortFace face = resolve_face(gear.gear, command.exhaust_lap, command.admission);
-  const std::vector<NotchRow> rows = notch_table(gear.gear, face, angles);
+  const std::vector<NotchRow> rows = notch_table(gear.gear, face, angles, gear.w_mid);
   const drawing::EventsSheet drawn =
       drawing::events_sheet(drawing::events_plot(drawing_rows(rows), choice.unit),
                             title(gear, "valve events over the slide angle"));

@@ -40,7 +40,7 @@ int run_events(const EventsCommand& command, std::ostream& out, std::ostream& er
   const ChosenGear gear = resolve_gear(command.gear);
   if (gear.note) err << "marvane events: " << *gear.note << "\n";
   const PortFace face = resolve_face(gear.gear, command.exhaust_lap, command.admission);
-  const std::vector<NotchRow> rows = notch_table(gear.gear, face, angles);
+  const std::vector<NotchRow> rows = notch_table(gear.gear, face, angles, gear.w_mid);
   const std::string text = command.format == "csv"    ? events_csv(rows)
                            : command.format == "json" ? events_json(gear, face, rows)
                                                       : events_table(gear, face, rows);

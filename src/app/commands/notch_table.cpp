@@ -9,11 +9,11 @@
 namespace marvane {
 
 std::vector<NotchRow> notch_table(const locodata& gear, const PortFace& face,
-                                  const std::vector<double>& angles) {
+                                  const std::vector<double>& angles, std::optional<double> w_mid) {
   // Mid gear and the way the gear runs, once for the whole range.
   RunningRule rule;
   try {
-    rule = running_rule(gear, face);
+    rule = w_mid ? running_rule(gear, face, *w_mid) : running_rule(gear, face);
   } catch (const GearError&) {
     return parallel_map<NotchRow>(angles.size(),
                                   [&](std::size_t i) { return notch_row(gear, face, angles[i]); });
