@@ -7,6 +7,7 @@
 
 #include "drawing/gear_drawing.h"
 #include "drawing/plot.h"
+#include "drawing/tolerance_bands.h"
 #include "gear/gear_error.h"
 #include "gear/solver.h"
 #include "gear/sweep.h"
@@ -83,7 +84,7 @@ void grid(Figure* figure, const locodata& gear, double half_x, double half_y, do
 // The legend: a stroke in each oval's colour, its slide angle and its row of events, or why the
 // gear cannot turn there.
 Figure legend(const std::vector<OvalRevolution>& ovals, const locodata& gear, double left,
-              double top) {
+              double top, const OvalBand* band) {
   Figure figure;
   const int text = figure.layer(kLegend);
   figure.add(text, label({left + 12, top}, "   slide" + event_heading(), kTextMm, Across::Left,
@@ -103,6 +104,10 @@ Figure legend(const std::vector<OvalRevolution>& ovals, const locodata& gear, do
     }
     figure.add(text, label({left + 12, y}, row, kTextMm, Across::Left, Upright::Top, true));
   }
+  if (band) {
+    const double y = top - double(ovals.size() + 1) * kRowMm - 1;
+    figure.add(text, label({left + 12, y}, band->note, kTextMm, Across::Left, Upright::Top));
+  }
   return figure;
 }
 
@@ -120,14 +125,14 @@ std::string event_columns(const ValveEvents& e, double maxdie, const char* front
 }
 
 OvalSheet oval_sheet(const locodata& gear, const std::vector<double>& angles, LengthUnit unit,
-                     const std::optional<Scale>& scale) {
+                     const std::optional<Scale>& scale, const OvalBand* band) {
   std::vector<OvalRevolution> ovals;
   try {
     ovals = oval_revolutions(gear, angles, mid_gear(gear));
   } catch (const GearError& error) {
     for (double w : angles) ovals.push_back({w, std::nullopt, reason(error)});
   }
-  return oval_sheet(gear, ovals, unit, scale);
+  return oval_sheet(gear, ovals, unit, scale, band);
 }
 
 std::vector<OvalRevolution> oval_revolutions(const locodata& gear,
@@ -147,7 +152,7 @@ std::vector<OvalRevolution> oval_revolutions(const locodata& gear,
 }
 
 OvalSheet oval_sheet(const locodata& gear, const std::vector<OvalRevolution>& ovals,
-                     LengthUnit unit, const std::optional<Scale>& scale) {
+                     LengthUnit unit, const std::optional<Scale>& scale, const OvalBand* band) {
   OvalSheet result;
   double travel = gear.lap + gear.pw;
   for (const OvalRevolution& oval : ovals) {
@@ -156,15 +161,19 @@ OvalSheet oval_sheet(const locodata& gear, const std::vector<OvalRevolution>& ov
       for (double v : oval.sweep->valtrav) travel = std::max(travel, std::fabs(v));
   }
 
+  if (band) travel = std::max(travel, band_travel(*band));
   const double half_x = gear.ab * 1.04, half_y = travel * 1.08;
   const double mm = mm_per_unit(unit);
-  const double legend_mm = double(ovals.size() + 1) * kRowMm + 4;
+  const double legend_mm = double(ovals.size() + (band ? 2 : 1)) * kRowMm + 4;
   const Room room{16, 4, 16, 14 + legend_mm};
   const Layout layout = layout_for(2 * half_x * mm, 2 * half_y * mm, room, scale);
   const double k = mm * layout.scale.factor;
 
   Figure diagram;
   grid(&diagram, gear, half_x, half_y, k, unit);
+  if (band)
+    for (std::size_t i = 0; i < ovals.size(); i++)
+      draw_oval_band(&diagram, *band, i, oval_layer(i));
   for (std::size_t i = 0; i < ovals.size(); i++) {
     if (!ovals[i].sweep) continue;
     // One vertex for each crank degree; the 361st entry is the first position again.
@@ -193,7 +202,7 @@ OvalSheet oval_sheet(const locodata& gear, const std::vector<OvalRevolution>& ov
   sheet.views.push_back({notes, page_mapping(sheet)});
   const double legend_top = sheet.height_mm - (layout.top + 2 * half_y * k + 14);
   sheet.views.push_back(
-      {legend(ovals, gear, layout.left - room.left, legend_top), page_mapping(sheet)});
+      {legend(ovals, gear, layout.left - room.left, legend_top, band), page_mapping(sheet)});
   return result;
 }
 

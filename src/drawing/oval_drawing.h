@@ -27,6 +27,8 @@ struct OvalSheet {
   int failed = 0;  // slide angles at which the gear cannot turn a revolution
 };
 
+struct OvalBand;
+
 // The revolution of an oval, turned as the screens turn it, or why the gear cannot turn there.
 struct OvalRevolution {
   double w = 0;
@@ -39,9 +41,11 @@ std::vector<OvalRevolution> oval_revolutions(const locodata& gear,
 
 // The ovals of the slide angles on one grid, at `scale` or the largest standard scale that fits
 // on A4. An angle at which the gear cannot be placed gets no oval; its legend row says why.
+// With a band, the ovals of gears made to tolerance stand faintly behind each angle's oval.
 OvalSheet oval_sheet(const locodata& gear, const std::vector<double>& angles, LengthUnit unit,
-                     const std::optional<Scale>& scale);
+                     const std::optional<Scale>& scale, const OvalBand* band = nullptr);
 OvalSheet oval_sheet(const locodata& gear, const std::vector<OvalRevolution>& ovals,
-                     LengthUnit unit, const std::optional<Scale>& scale);
+                     LengthUnit unit, const std::optional<Scale>& scale,
+                     const OvalBand* band = nullptr);
 
 }  // namespace marvane::drawing

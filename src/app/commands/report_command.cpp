@@ -66,6 +66,9 @@ CLI::App* add_report_command(CLI::App* program, ReportCommand* command) {
                    "the largest over-travel of the valve beyond the port's full opening, in "
                    "the gear's units (default: half the port width)")
       ->type_name("L");
+  add_tolerance_drawing_options(report, &command->tolerance,
+                                "with --tol or --pin-clearance, gears made to tolerance for the "
+                                "page of tolerance and wear (default: first order only)");
   return report;
 }
 
@@ -89,6 +92,13 @@ int run_report(const ReportCommand& command, std::ostream& out, std::ostream& er
   request.crank = command.crank;
   request.unit = choice.unit;
   request.scale = choice.scale;
+  const bool tolerances = tolerances_given(command.tolerance.tolerances);
+  if (!tolerances && command.tolerance.samples)
+    throw CommandError(kExitUsage, "--samples: give the tolerances too (--tol or --pin-clearance)");
+  std::optional<int> samples;
+  if (command.tolerance.samples) samples = resolve_samples(command.tolerance.samples, 0);
+  const tolerance::Tolerances tolerated =
+      resolve_tolerances(command.tolerance.tolerances, gear.gear);
   drawing::Report report;
   std::string bytes;
   try {
@@ -97,6 +107,11 @@ int run_report(const ReportCommand& command, std::ostream& out, std::ostream& er
     const NotchesAndOvals table =
         notch_table(gear.gear, face, angles, drawing::oval_notches(angles, gear.w_mid), gear.w_mid);
     report = drawing::design_report(gear.gear, drawing_rows(table.rows), table.ovals, request);
+    if (tolerances)
+      for (drawing::Sheet& page :
+           tolerance_pages(gear, tolerance_study(gear.gear, face, angles, tolerated, samples,
+                                                 command.tolerance.seed)))
+        report.pages.push_back(std::move(page));
     bytes = drawing::render_pdf(report.pages, title_of(gear.gear) + ": design report");
   } catch (const drawing::DrawingError& error) {
     throw CommandError(kExitUsage, error.what());
