@@ -111,9 +111,6 @@ bool is_open(const double* v, const Edge& edge, int degree) {
   return edge.sign * v[entry(degree)] > edge.lap;
 }
 
-// The first place, walking from the degree `from` one degree at a time (step +1 forward, -1
-// back) for at most `span` degrees, where the edge opens (or closes) in the direction the crank
-// turns.
 // The crossing between the whole degrees a and a + 1, where the travel beyond the lap is ba and
 // bb, found on the gear itself by regula falsi (the Illinois way, which keeps both ends moving):
 // the part of the degree and the piston there. Empty where the gear cannot be placed between.
@@ -173,6 +170,9 @@ bool straight_line_holds(const Exact& exact, const double* v, const Edge& edge, 
   return std::fabs(off / (tb - ta) * (pb - pa)) <= exact.within_x;
 }
 
+// The first place, walking from the degree `from` one degree at a time (step +1 forward, -1
+// back) for at most `span` degrees, where the edge opens (or closes) in the direction the crank
+// turns.
 std::optional<Crossing> find_crossing(const double* p, const double* v, const Edge& edge, int from,
                                       int step, bool opening, int span, const Exact& exact) {
   int k = entry(from);
@@ -233,7 +233,7 @@ struct EndReading {
 EndReading end_events(const double* p, const double* v, double os, const PortFace& face,
                       const Edge& steam, int dead_centre, double widest,
                       const BetweenDegrees& between) {
-  // Within a two-hundredth of a point of the stroke (2 os), half the closeness promised.
+  // Within 0.005 points of the stroke (2 os): half the closeness the table promises.
   const Exact exact{between, 2 * std::fabs(os) * 0.005 / 100};
   EndReading reading;
   EndEvents& events = reading.events;
