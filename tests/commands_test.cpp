@@ -179,6 +179,45 @@ for row, item in zip(rows, document["rows"]):
     EXPECT_EQ(lines[i], screen_fields(demonstration_gear(), kDemoAngles[i]));
 }
 
+TEST(EventsCommand, EventsOutsideTheirStrokeSayWhereTheyFallInEveryFormat) {
+  // Given a gear whose back port never opens at slide angle -20 and whose front exhaust opens
+  // only after back dead centre (the slide centre lowered to at = 6.068)
+  const TempFolder folder;
+  const std::vector<std::string> args = {"events", "--set", "at=6.068", "--angle", "-20"};
+  // When the events are printed in each format
+  const BinaryRun csv = run_marvane(folder.path(), with(args, {"--format", "csv"}));
+  const BinaryRun json = run_marvane(folder.path(), with(args, {"--format", "json"}));
+  const BinaryRun table = run_marvane(folder.path(), args);
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  ASSERT_EQ(json.status, 0) << json.err;
+  ASSERT_EQ(table.status, 0) << table.err;
+  // Then the columns say never and late rather than numbers, the same in each
+  const std::vector<std::map<std::string, std::string>> rows = csv_rows(csv.out);
+  ASSERT_EQ(rows.size(), 1u);
+  const std::map<std::string, std::string>& row = rows[0];
+  const std::pair<const char*, const char*> words[] = {
+      {"back_cut", "never"},     {"back_admission_deg", "never"}, {"cut_imbalance", "never"},
+      {"front_release", "late"}, {"back_release", "early"},       {"back_opening", "0.000000"},
+      {"back_port", "0.000000"},
+  };
+  for (const auto& [column, word] : words) {
+    EXPECT_EQ(row.at(column), word) << column;
+    if (std::string(word).find('.') == std::string::npos) {
+      const std::string member = std::string("\"") + column + "\":\"" + word + "\"";
+      EXPECT_NE(json.out.find(member), std::string::npos) << member;
+    }
+  }
+  EXPECT_NEAR(number(row, "front_cut"), 97.6, 0.05);
+  EXPECT_GT(number(row, "die_slip_along_slide"), 0);
+  const std::vector<std::string> lines = lines_of(table.out);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_NE(lines[1].find("die slip"), std::string::npos);
+  EXPECT_NE(lines[2].find("on slide"), std::string::npos);
+  EXPECT_NE(lines[3].find("    never"), std::string::npos);
+  EXPECT_NE(lines[3].find("     late"), std::string::npos);
+  EXPECT_NE(lines[3].find("    early"), std::string::npos);
+}
+
 TEST(TraceCommand, CsvAndJsonReadWithStandardReadersHoldTheSameNumbers) {
   const TempFolder folder;
   for (const char* format : {"csv", "json"}) {
