@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 #include <utility>
 
 #include "gear/locodata.h"
@@ -151,23 +150,25 @@ struct Exact {
   double within_x = 0;
 };
 
-// True when the straight line's crossing at `part` (piston x) stands within exact.within_x of
-// the gear's own: the gear's travel there, off its lap, moves the crossing by the chord's slope
-// less than that. So it is on every well-set notch, whose figures are then the screen's to the
-// last digit; a crossing where the travel barely reaches its lap, or sweeps past it within a
-// degree, is not.
-bool straight_line_holds(const Exact& exact, const double* v, const Edge& edge, int a, double part,
-                         double ta, double tb, double pa, double pb) {
+// How far the crossing is taken from the straight line between the whole degrees towards the
+// gear's own, 0 to 1: 0 while the straight line's crossing stands within exact.within_x of the
+// gear's (the gear's travel there, off its lap, moving it by the chord's slope less than that),
+// rising to 1 at twice that, so that the figures change smoothly with the gear. So it is 0 on
+// every well-set notch, whose figures are then the screen's to the last digit, and 1 where the
+// travel barely reaches its lap or sweeps past it within a degree.
+double towards_gear(const Exact& exact, const double* v, const Edge& edge, int a, double part,
+                    double ta, double tb, double pa, double pb) {
   // The travel's bend over the degrees either side tells first, without the gear, where the
   // straight line holds by a wide margin: a quarter of the closeness asked for.
   const double before = edge.sign * v[entry(a - 1)], after = edge.sign * v[entry(a + 2)];
   const double bend = std::max(std::fabs(tb - 2 * ta + before), std::fabs(after - 2 * tb + ta));
   const double shift = bend * part * (1 - part) / 2 / std::fabs(tb - ta) * std::fabs(pb - pa);
-  if (4 * shift <= exact.within_x) return true;
+  if (4 * shift <= exact.within_x) return 0;
   const std::optional<TravelAndPiston> at = exact.between(a + part);
-  if (!at) return true;
+  if (!at) return 0;
   const double off = edge.sign * at->travel - edge.lap;
-  return std::fabs(off / (tb - ta) * (pb - pa)) <= exact.within_x;
+  const double moved = std::fabs(off / (tb - ta) * (pb - pa));
+  return std::clamp((moved - exact.within_x) / exact.within_x, 0.0, 1.0);
 }
 
 // The first place, walking from the degree `from` one degree at a time (step +1 forward, -1
@@ -187,10 +188,14 @@ std::optional<Crossing> find_crossing(const double* p, const double* v, const Ed
       if ((tb > edge.lap) == opening) {
         double part = (edge.lap - ta) / (tb - ta);
         double x = p[a] + part * (p[b] - p[a]);
-        if (exact.between && !straight_line_holds(exact, v, edge, a, part, ta, tb, p[a], p[b])) {
+        const double weight =
+            exact.between ? towards_gear(exact, v, edge, a, part, ta, tb, p[a], p[b]) : 0;
+        if (weight > 0) {
           if (const auto found =
-                  crossing_between(exact.between, edge, a, ta - edge.lap, tb - edge.lap))
-            std::tie(part, x) = *found;
+                  crossing_between(exact.between, edge, a, ta - edge.lap, tb - edge.lap)) {
+            part += weight * (found->first - part);
+            x += weight * (found->second - x);
+          }
         }
         const int after = step > 0 ? from + n : from - n + 1;
         // Read from the entry, so that one crossing found from two starts is the same number.
