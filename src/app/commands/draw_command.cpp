@@ -118,7 +118,8 @@ int run_draw(const DrawCommand& command, std::ostream& out, std::ostream& err) {
           oval_band(gear.gear, angles, tolerances,
                     resolve_samples(command.tolerance.samples, kBandOvals), command.tolerance.seed);
     const drawing::OvalSheet drawn =
-        drawing::oval_sheet(gear.gear, angles, choice.unit, choice.scale, band ? &*band : nullptr);
+        drawing::oval_sheet(gear.gear, drawing::oval_revolutions(gear.gear, angles, gear.w_mid),
+                            choice.unit, choice.scale, band ? &*band : nullptr);
     write_drawing(path, drawn.sheet, choice.format, title(gear, "oval diagrams"), out);
     return drawn.failed ? kExitFailed : 0;
   }
