@@ -151,24 +151,19 @@ struct Exact {
 };
 
 // How far the crossing is taken from the straight line between the whole degrees towards the
-// gear's own, 0 to 1: 0 while the straight line's crossing stands within exact.within_x of the
-// gear's (the gear's travel there, off its lap, moving it by the chord's slope less than that),
-// rising to 1 at twice that, so that the figures change smoothly with the gear. So it is 0 on
+// gear's own, 0 to 1: 0 while the straight line could stand no further than exact.within_x from
+// it, rising to 1 at twice that. How far it could stand is told by the travel's bend over the
+// degrees either side (the straight line between two points of a curve strays from it by an
+// eighth of the bend at most), in piston travel by the chord's slope. The bend changes little
+// from one pair of degrees to the next, so the figures change smoothly with the gear; it is 0 on
 // every well-set notch, whose figures are then the screen's to the last digit, and 1 where the
 // travel barely reaches its lap or sweeps past it within a degree.
-double towards_gear(const Exact& exact, const double* v, const Edge& edge, int a, double part,
-                    double ta, double tb, double pa, double pb) {
-  // The travel's bend over the degrees either side tells first, without the gear, where the
-  // straight line holds by a wide margin: a quarter of the closeness asked for.
+double towards_gear(const Exact& exact, const double* v, const Edge& edge, int a, double ta,
+                    double tb, double pa, double pb) {
   const double before = edge.sign * v[entry(a - 1)], after = edge.sign * v[entry(a + 2)];
-  const double bend = std::max(std::fabs(tb - 2 * ta + before), std::fabs(after - 2 * tb + ta));
-  const double shift = bend * part * (1 - part) / 2 / std::fabs(tb - ta) * std::fabs(pb - pa);
-  if (4 * shift <= exact.within_x) return 0;
-  const std::optional<TravelAndPiston> at = exact.between(a + part);
-  if (!at) return 0;
-  const double off = edge.sign * at->travel - edge.lap;
-  const double moved = std::fabs(off / (tb - ta) * (pb - pa));
-  return std::clamp((moved - exact.within_x) / exact.within_x, 0.0, 1.0);
+  const double bend = (std::fabs(tb - 2 * ta + before) + std::fabs(after - 2 * tb + ta)) / 2;
+  const double strays = bend / 8 / std::fabs(tb - ta) * std::fabs(pb - pa);
+  return std::clamp((strays - exact.within_x) / exact.within_x, 0.0, 1.0);
 }
 
 // The first place, walking from the degree `from` one degree at a time (step +1 forward, -1
@@ -189,7 +184,7 @@ std::optional<Crossing> find_crossing(const double* p, const double* v, const Ed
         double part = (edge.lap - ta) / (tb - ta);
         double x = p[a] + part * (p[b] - p[a]);
         const double weight =
-            exact.between ? towards_gear(exact, v, edge, a, part, ta, tb, p[a], p[b]) : 0;
+            exact.between ? towards_gear(exact, v, edge, a, ta, tb, p[a], p[b]) : 0;
         if (weight > 0) {
           if (const auto found =
                   crossing_between(exact.between, edge, a, ta - edge.lap, tb - edge.lap)) {
