@@ -628,6 +628,9 @@ TEST(Commands, TitleThatIsNotUtf8IsCarriedValidlyByEveryOutput) {
       {{"draw", "events", "--angles", "10:20:5", "--output", "events.svg"}, "events.svg", ""},
       {{"draw", "gear", "--output", "gear.png"}, "gear.png", ""},
       {{"report", "--output", "report.pdf"}, "report.pdf", ""},
+      // named as printed, or by its own bytes
+      {{"events", "--gear", "Caf\u00e9_\\x85", "--angle", "20"}, "", "Caf\u00e9_\\x85"},
+      {{"events", "--gear", "Caf\xE9_\x85", "--angle", "20"}, "", "Caf\u00e9_\\x85"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args.back());

@@ -106,8 +106,11 @@ ChosenGear chosen_from(const DataFile& file, const std::string& title) {
     return chosen;
   }
   std::vector<std::size_t> found;
-  for (std::size_t i = 0; i < records.size(); i++)
-    if (title_of(records[i]) == title) found.push_back(i + 1);
+  for (std::size_t i = 0; i < records.size(); i++) {
+    // Named as printed, or by the very bytes of the file (typed on its own code page).
+    const std::string_view bytes(records[i].name, strnlen(records[i].name, sizeof records[i].name));
+    if (title_of(records[i]) == title || bytes == title) found.push_back(i + 1);
+  }
   if (found.empty())
     usage_error("no gear titled " + quoted(title) + " in " + quoted(file.path) +
                 "; it holds: " + titles(records) + " (or --gear demo for the demonstration gear)");
