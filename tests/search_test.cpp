@@ -105,6 +105,31 @@ TEST(Merit, GearThatCannotBePlacedSaysWhereAndWhy) {
     const std::string why = why_not_judged(*r.first_failure()).value_or("");
     EXPECT_NE(why.find(c.why), std::string::npos) << why;
     EXPECT_TRUE(why.back() != '\n') << c.what;
+    // Untold, the same notches fail, for the same reasons where the linkage can be placed
+    const MeritReading untold = read_gear(gear, notches(working_range()), nullptr, Why::untold);
+    ASSERT_EQ(untold.notch.size(), r.notch.size());
+    for (std::size_t i = 0; i < r.notch.size(); i++) {
+      const std::optional<std::string> told_why = why_not_judged(r.notch[i]);
+      const std::optional<std::string> untold_why = why_not_judged(untold.notch[i]);
+      const bool unplaced = r.notch[i].failure.has_value();
+      EXPECT_EQ(untold_why, unplaced ? std::optional<std::string>(kUnplaced) : told_why)
+          << c.what << ", notch " << i;
+    }
+  }
+}
+
+TEST(Merit, UntoldReadingOfAGearThatCanBePlacedIsTheToldOne) {
+  const locodata gear = demonstration_gear();
+  const MeritReading told = read_gear(gear, notches(working_range()));
+  const MeritReading untold = read_gear(gear, notches(working_range()), nullptr, Why::untold);
+  ASSERT_TRUE(told.placed());
+  ASSERT_EQ(untold.notch.size(), told.notch.size());
+  for (std::size_t i = 0; i < told.notch.size(); i++) {
+    EXPECT_FALSE(why_not_judged(untold.notch[i]));
+    EXPECT_EQ(untold.notch[i].events.row.front_lead, told.notch[i].events.row.front_lead);
+    EXPECT_EQ(untold.notch[i].events.row.back_cut, told.notch[i].events.row.back_cut);
+    EXPECT_EQ(untold.notch[i].maxdie, told.notch[i].maxdie);
+    EXPECT_EQ(untold.notch[i].events.valve_travel, told.notch[i].events.valve_travel);
   }
 }
 

@@ -40,4 +40,8 @@ Sweep sweep(const locodata& gear, double w, int step);
 // greatest, measured along the arc of a curved slide.
 double die_slip(const Sweep& s, const locodata& gear);
 
+// The same into s, or false where the linkage cannot be placed somewhere on the way: for judging
+// many gears, where that it fails matters and not how, which would take the one-at-a-time solver.
+bool sweep_if_placed(const locodata& gear, double w, Sweep* s);
+
 }  // namespace marvane

@@ -34,6 +34,22 @@ double back_cut(const NotchRow& n) {
   return n.events.row.back_cut.value_or(0);
 }
 
+// The row of a notch turned by the gear's rule. Untold, a notch that cannot be placed is only
+// marked so, without the slower solver's message.
+NotchRow read_notch(const locodata& gear, const PortFace& face,
+                    const std::optional<RunningRule>& rule, double w, Why why) {
+  if (!rule) return notch_row(gear, face, w);
+  if (why == Why::told) return notch_row(gear, face, *rule, w);
+  Sweep s;
+  if (detail::sweep_batched_if_placed(gear, w, detail::fastest_path(), running_step(*rule, w), &s))
+    return notch_row(gear, face, s);
+  NotchRow row;
+  row.w = w;
+  row.step = running_step(*rule, w);
+  row.failure = kUnplaced;
+  return row;
+}
+
 }  // namespace
 
 Notches notches(std::vector<double> angles) {
@@ -88,7 +104,7 @@ const NotchRow* MeritReading::first_failure() const {
   return nullptr;
 }
 
-MeritReading read_gear(const locodata& gear, const Notches& over, WorkGang* gang) {
+MeritReading read_gear(const locodata& gear, const Notches& over, WorkGang* gang, Why why) {
   MeritReading reading;
   reading.notch.resize(over.w.size());
   reading.full_gear = over.full_gear;
@@ -100,10 +116,7 @@ MeritReading read_gear(const locodata& gear, const Notches& over, WorkGang* gang
   } catch (const GearError&) {
     // Every notch then says why.
   }
-  const auto read = [&](int i) {
-    reading.notch[i] =
-        rule ? notch_row(gear, face, *rule, over.w[i]) : notch_row(gear, face, over.w[i]);
-  };
+  const auto read = [&](int i) { reading.notch[i] = read_notch(gear, face, rule, over.w[i], why); };
   if (gang) {
     gang->run(int(over.w.size()), read);
   } else {

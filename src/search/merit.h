@@ -30,6 +30,11 @@ std::vector<double> working_range();
 // does not open or does not close in its stroke, or a figure is not a number. Empty when it can.
 std::optional<std::string> why_not_judged(const NotchRow& notch);
 
+// Whether a notch that cannot be placed says why: a search judging many gears needs only that it
+// cannot, and finding out why takes the slower solver.
+enum class Why { told, untold };
+constexpr const char* kUnplaced = "the linkage cannot be placed";  // the reason, untold
+
 // A gear read at every notch; the notches shared out over the gang when one is given.
 struct MeritReading {
   std::vector<NotchRow> notch;  // read for outside admission, the screens' way
@@ -39,7 +44,8 @@ struct MeritReading {
   bool placed() const { return failed == 0; }
   const NotchRow* first_failure() const;
 };
-MeritReading read_gear(const locodata& gear, const Notches& over, WorkGang* gang = nullptr);
+MeritReading read_gear(const locodata& gear, const Notches& over, WorkGang* gang = nullptr,
+                       Why why = Why::told);
 
 // What the search can aim at or keep within. The first five are the figures of merit.
 enum class Quantity {
