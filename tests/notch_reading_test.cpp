@@ -240,7 +240,7 @@ locodata demo_with(double locodata::*field, double value) {
   return gear;
 }
 
-TEST(NotchReading, NotchesThatTheOldReadingGotWrongReadTrueOnBothSweepPaths) {
+TEST(NotchReading, NotchesThatTheOldReadingGotWrongReadTrueOnEverySweepPath) {
   // The slide centre lowered to at = 6.068 leaves the valve on the far side of mid travel at
   // back dead centre; the top joint between g and h (mh negative) makes a gear for inside
   // admission.
@@ -309,9 +309,11 @@ TEST(NotchReading, NotchesThatTheOldReadingGotWrongReadTrueOnBothSweepPaths) {
        }},
   };
   for (const auto& c : cases) {
-    for (const detail::SweepPath path : {detail::SweepPath::Vector, detail::SweepPath::Fallback}) {
-      SCOPED_TRACE(std::string(c.what) +
-                   (path == detail::SweepPath::Vector ? " (vector)" : " (fallback)"));
+    for (const detail::SweepPath path :
+         {detail::SweepPath::Wide, detail::SweepPath::Vector, detail::SweepPath::Fallback}) {
+      SCOPED_TRACE(std::string(c.what) + (path == detail::SweepPath::Wide     ? " (wide)"
+                                          : path == detail::SweepPath::Vector ? " (vector)"
+                                                                              : " (fallback)"));
       // Given the gear of the case, read for its admission along each path of the sweep
       const PortFace face = port_face(c.gear, 0, c.admission);
       const NotchRow row = notch_row(c.gear, face, c.w, path);
