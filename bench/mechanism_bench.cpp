@@ -45,8 +45,9 @@ BENCHMARK_CAPTURE(BM_SweepAndValveEventsOn, vector, detail::SweepPath::Vector)
 BENCHMARK_CAPTURE(BM_SweepAndValveEvents, fallback, [](const locodata& gear, double w) {
   return detail::sweep_batched(gear, w, detail::SweepPath::Fallback);
 })->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_SweepAndValveEvents, one_at_a_time, detail::sweep_one_at_a_time)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SweepAndValveEvents, one_at_a_time, [](const locodata& gear, double w) {
+  return detail::sweep_one_at_a_time(gear, w);
+})->Unit(benchmark::kMicrosecond);
 
 void BM_MidGear(benchmark::State& state) {
   const locodata gear = demonstration_gear();

@@ -179,6 +179,45 @@ for row, item in zip(rows, document["rows"]):
     EXPECT_EQ(lines[i], screen_fields(demonstration_gear(), kDemoAngles[i]));
 }
 
+TEST(EventsCommand, EventsOutsideTheirStrokeSayWhereTheyFallInEveryFormat) {
+  // Given a gear whose back port never opens at slide angle -20 and whose front exhaust opens
+  // only after back dead centre (the slide centre lowered to at = 6.068)
+  const TempFolder folder;
+  const std::vector<std::string> args = {"events", "--set", "at=6.068", "--angle", "-20"};
+  // When the events are printed in each format
+  const BinaryRun csv = run_marvane(folder.path(), with(args, {"--format", "csv"}));
+  const BinaryRun json = run_marvane(folder.path(), with(args, {"--format", "json"}));
+  const BinaryRun table = run_marvane(folder.path(), args);
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  ASSERT_EQ(json.status, 0) << json.err;
+  ASSERT_EQ(table.status, 0) << table.err;
+  // Then the columns say never and late rather than numbers, the same in each
+  const std::vector<std::map<std::string, std::string>> rows = csv_rows(csv.out);
+  ASSERT_EQ(rows.size(), 1u);
+  const std::map<std::string, std::string>& row = rows[0];
+  const std::pair<const char*, const char*> words[] = {
+      {"back_cut", "never"},     {"back_admission_deg", "never"}, {"cut_imbalance", "never"},
+      {"front_release", "late"}, {"back_release", "early"},       {"back_opening", "0.000000"},
+      {"back_port", "0.000000"},
+  };
+  for (const auto& [column, word] : words) {
+    EXPECT_EQ(row.at(column), word) << column;
+    if (std::string(word).find('.') == std::string::npos) {
+      const std::string member = std::string("\"") + column + "\":\"" + word + "\"";
+      EXPECT_NE(json.out.find(member), std::string::npos) << member;
+    }
+  }
+  EXPECT_NEAR(number(row, "front_cut"), 97.6, 0.05);
+  EXPECT_GT(number(row, "die_slip_along_slide"), 0);
+  const std::vector<std::string> lines = lines_of(table.out);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_NE(lines[1].find("die slip"), std::string::npos);
+  EXPECT_NE(lines[2].find("on slide"), std::string::npos);
+  EXPECT_NE(lines[3].find("    never"), std::string::npos);
+  EXPECT_NE(lines[3].find("     late"), std::string::npos);
+  EXPECT_NE(lines[3].find("    early"), std::string::npos);
+}
+
 TEST(TraceCommand, CsvAndJsonReadWithStandardReadersHoldTheSameNumbers) {
   const TempFolder folder;
   for (const char* format : {"csv", "json"}) {
@@ -327,6 +366,13 @@ TEST(EventsCommand, BadInputGetsAClearMessageTheRightStatusAndNothingWritten) {
       {"malformed range", "", {"--angles", "-25:25"}, 2, {"'-25:25'", "FROM:TO:STEP"}},
       {"step of 0", "", {"--angles", "-5:5:0"}, 2, {"'-5:5:0'", "must not be 0"}},
       {"angle that is no number", "", {"--angle", "nan"}, 2, {"--angle"}},
+      {"slide turned past the horizontal", "", {"--angle", "95"}, 2, {"--angle 95", "-90..90"}},
+      {"slide angle of exactly 90", "", {"--angle", "-90"}, 2, {"--angle -90", "-90..90"}},
+      {"range reaching past the horizontal",
+       "",
+       {"--angles", "60:120:30"},
+       2,
+       {"'60:120:30'", "90.000", "-90..90"}},
       {"unknown format", "", {"--format", "xml"}, 2, {"xml"}},
       {"angle and range at once", "", {"--angle", "1", "--angles", "1:2:1"}, 2, {"excludes"}},
       {"unknown option", "", {"--bogus"}, 2, {"--bogus"}},
@@ -613,6 +659,64 @@ TEST(TraceCommand, AngleWhereTheLinkageCannotBePlacedFailsWithNothingWritten) {
   const BinaryRun no_angle = run_marvane(folder.path(), {"trace"});
   EXPECT_EQ(no_angle.status, 2);
   EXPECT_NE(no_angle.err.find("--angle"), std::string::npos) << no_angle.err;
+}
+
+// True when the bytes are well-formed UTF-8.
+bool valid_utf8(const std::string& bytes) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+    const std::size_t length = lead < 0x80                    ? 1
+                               : lead >= 0xC2 && lead <= 0xDF ? 2
+                               : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                              : 0;
+    if (length == 0 || i + length > bytes.size()) return false;
+    for (std::size_t k = 1; k < length; k++)
+      if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
+    i += length;
+  }
+  return true;
+}
+
+TEST(Commands, TitleThatIsNotUtf8IsCarriedValidlyByEveryOutput) {
+  // Given a data file whose gear's title holds a byte of another code page (0xE9, e acute in
+  // Latin-1) and one that is a control code there (0x85)
+  const TempFolder folder;
+  locodata gear = demonstration_gear();
+  set_title(&gear, "Caf\xE9_\x85");
+  write_text(folder.path() + "/mardata", format_gear_record(gear));
+  const struct {
+    std::vector<std::string> args;
+    std::string output;  // the file written, or empty for standard output
+    std::string holds;   // the title as it must appear
+  } cases[] = {
+      {{"events", "--angle", "20"}, "", "Caf\u00e9_\\x85"},
+      {{"events", "--angle", "20", "--format", "json"}, "", "Caf\u00e9_\\\\x85"},
+      {{"trace", "--angle", "20", "--format", "json"}, "", "Caf\u00e9_\\\\x85"},
+      {{"study", "--vary", "pn=19:21:1", "--format", "json"}, "", "Caf\u00e9_\\\\x85"},
+      {{"draw", "ovals", "--angle", "20", "--output", "ovals.dxf"},
+       "ovals.dxf",
+       "Caf\\U+00E9_\\x85"},
+      {{"draw", "events", "--angles", "10:20:5", "--output", "events.svg"}, "events.svg", ""},
+      {{"draw", "gear", "--output", "gear.png"}, "gear.png", ""},
+      {{"report", "--output", "report.pdf"}, "report.pdf", ""},
+      // named as printed, or by its own bytes
+      {{"events", "--gear", "Caf\u00e9_\\x85", "--angle", "20"}, "", "Caf\u00e9_\\x85"},
+      {{"events", "--gear", "Caf\xE9_\x85", "--angle", "20"}, "", "Caf\u00e9_\\x85"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args.back());
+    // When a command writes it
+    const BinaryRun run = run_marvane(folder.path(), c.args);
+    // Then it ends normally, and what it writes is valid UTF-8 holding the title's letters
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string text = c.output.empty() ? run.out : read_text(folder.path() + "/" + c.output);
+    EXPECT_FALSE(text.empty());
+    if (c.output.empty() || c.output.ends_with(".dxf")) {
+      EXPECT_TRUE(valid_utf8(text));
+      EXPECT_NE(text.find(c.holds), std::string::npos);
+    }
+  }
 }
 
 }  // namespace

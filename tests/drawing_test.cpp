@@ -25,9 +25,9 @@ std::vector<double> default_range() {
 }
 
 // The rows of the notch table as the command draw events takes them.
-std::vector<NotchEvents> rows(const std::vector<double>& angles) {
+std::vector<NotchRow> rows(const std::vector<double>& angles) {
   const locodata gear = demonstration_gear();
-  return drawing_rows(notch_table(gear, port_face(gear, 0, Admission::Outside), angles));
+  return notch_table(gear, port_face(gear, 0, Admission::Outside), angles);
 }
 
 RgbImage picture(const Sheet& sheet) {

@@ -25,12 +25,13 @@ TEST(NotchRow, HoldsTheDieFiguresAndCutOffImbalanceThatTheScreenAndTableShow) {
   // and 82.2 back and a largest die displacement of 2.302
   // When its row is worked out
   const NotchRow row = notch_row(demonstration_gear(), kDemoFace, 20);
-  // Then it holds those figures, the die block's slip along the slide and the imbalance of the
-  // table (to the last digit each shows)
+  // Then it holds those figures, the die block's run along the arc of the slide (4.595, a little
+  // longer than its shadow of 4.585 on the tangent at j) and the imbalance of the table (to the
+  // last digit each shows)
   constexpr double kThreeDecimals = 0.0005, kOneDecimal = 0.05;
   ASSERT_FALSE(row.failure);
   EXPECT_NEAR(row.maxdie, 2.302, kThreeDecimals);
-  EXPECT_NEAR(row.die_slip, 4.585, kThreeDecimals);
+  EXPECT_NEAR(row.die_slip, 4.595, kThreeDecimals);
   ASSERT_TRUE(row.cut_imbalance);
   EXPECT_NEAR(*row.cut_imbalance, -5.3, kOneDecimal);
   EXPECT_NEAR(*row.events.row.front_cut - *row.events.row.back_cut, -5.3, kOneDecimal);
@@ -65,6 +66,45 @@ TEST(NotchTable, ManyRowsOnManyThreadsAreTheRowsOneByOneInTheirOrder) {
   }
   EXPECT_GT(failed, 0);
   EXPECT_LT(failed, int(angles.size()));
+}
+
+TEST(NotchTable, OvalsOfTheReportAreTheDrawingsOwnWhetherTheRowsSweepIsReusedOrNot) {
+  locodata for_inside = demonstration_gear();
+  for_inside.mh = -1.136;
+  const struct {
+    locodata gear;
+    Admission admission;
+  } cases[] = {{demonstration_gear(), Admission::Outside}, {for_inside, Admission::Inside}};
+  const std::vector<double> angles = {-40, -20, -10, 0, 10, 20};
+  const std::vector<double> drawn = {-40, 20, -20};
+  for (const auto& c : cases) {
+    // Given a range with notches to draw as ovals, one of which cannot be placed
+    const PortFace face = port_face(c.gear, 0, c.admission);
+    const double w_mid = mid_gear(c.gear);
+    // When the report's table is worked out
+    const NotchesAndOvals table = notch_table(c.gear, face, angles, drawn, w_mid);
+    // Then its rows are the notch table's, and its ovals those a drawing of them sweeps
+    const std::vector<NotchRow> rows = notch_table(c.gear, face, angles);
+    ASSERT_EQ(table.rows.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); i++) {
+      EXPECT_EQ(table.rows[i].failure, rows[i].failure);
+      EXPECT_EQ(table.rows[i].events.row.front_cut, rows[i].events.row.front_cut);
+      EXPECT_EQ(table.rows[i].die_slip, rows[i].die_slip);
+    }
+    const std::vector<drawing::OvalRevolution> own =
+        drawing::oval_revolutions(c.gear, drawn, w_mid);
+    ASSERT_EQ(table.ovals.size(), own.size());
+    for (std::size_t i = 0; i < own.size(); i++) {
+      SCOPED_TRACE(own[i].w);
+      EXPECT_EQ(table.ovals[i].w, own[i].w);
+      ASSERT_EQ(table.ovals[i].sweep.has_value(), own[i].sweep.has_value());
+      EXPECT_EQ(table.ovals[i].failure, own[i].failure);
+      if (own[i].sweep) {
+        EXPECT_EQ(table.ovals[i].sweep->step, own[i].sweep->step);
+        EXPECT_EQ(table.ovals[i].sweep->valtrav, own[i].sweep->valtrav);
+      }
+    }
+  }
 }
 
 TEST(ParallelMap, AFailureOnAnyThreadReachesTheCaller) {

@@ -92,8 +92,9 @@ TEST(Merit, GearThatCannotBePlacedSaysWhereAndWhy) {
     const char* why;
   } cases[] = {
       {"anchor point out of reach", "fs", 44, "anchor link too short"},
-      {"lever too short for the slide", "gh", 8, "set points too far apart in SEEKER"},
+      {"lever too short for the slide", "gh", 6, "set points too far apart in SEEKER"},
       {"a port that never closes", "fs", 30, "never closes"},
+      {"a port that never opens in its stroke", "gh", 8, "back port never opens"},
   };
   for (const auto& c : cases) {
     locodata gear = demonstration_gear();
@@ -101,15 +102,17 @@ TEST(Merit, GearThatCannotBePlacedSaysWhereAndWhy) {
     const MeritReading r = read_gear(gear, notches(working_range()));
     EXPECT_FALSE(r.placed()) << c.what;
     ASSERT_NE(r.first_failure(), nullptr) << c.what;
-    EXPECT_NE(r.first_failure()->why.find(c.why), std::string::npos) << r.first_failure()->why;
-    EXPECT_TRUE(r.first_failure()->why.back() != '\n') << c.what;
+    const std::string why = why_not_judged(*r.first_failure()).value_or("");
+    EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    EXPECT_TRUE(why.back() != '\n') << c.what;
     // Untold, the same notches fail, for the same reasons where the linkage can be placed
     const MeritReading untold = read_gear(gear, notches(working_range()), nullptr, Why::untold);
     ASSERT_EQ(untold.notch.size(), r.notch.size());
     for (std::size_t i = 0; i < r.notch.size(); i++) {
-      EXPECT_EQ(untold.notch[i].placed, r.notch[i].placed) << c.what << ", notch " << i;
-      const bool unplaced = r.notch[i].why.find("never closes") == std::string::npos;
-      EXPECT_EQ(untold.notch[i].why, unplaced && !r.notch[i].placed ? kUnplaced : r.notch[i].why)
+      const std::optional<std::string> told_why = why_not_judged(r.notch[i]);
+      const std::optional<std::string> untold_why = why_not_judged(untold.notch[i]);
+      const bool unplaced = r.notch[i].failure.has_value();
+      EXPECT_EQ(untold_why, unplaced ? std::optional<std::string>(kUnplaced) : told_why)
           << c.what << ", notch " << i;
     }
   }
@@ -122,11 +125,11 @@ TEST(Merit, UntoldReadingOfAGearThatCanBePlacedIsTheToldOne) {
   ASSERT_TRUE(told.placed());
   ASSERT_EQ(untold.notch.size(), told.notch.size());
   for (std::size_t i = 0; i < told.notch.size(); i++) {
-    EXPECT_TRUE(untold.notch[i].placed);
-    EXPECT_EQ(untold.notch[i].front_lead, told.notch[i].front_lead);
-    EXPECT_EQ(untold.notch[i].back_cut, told.notch[i].back_cut);
+    EXPECT_FALSE(why_not_judged(untold.notch[i]));
+    EXPECT_EQ(untold.notch[i].events.row.front_lead, told.notch[i].events.row.front_lead);
+    EXPECT_EQ(untold.notch[i].events.row.back_cut, told.notch[i].events.row.back_cut);
     EXPECT_EQ(untold.notch[i].maxdie, told.notch[i].maxdie);
-    EXPECT_EQ(untold.notch[i].travel, told.notch[i].travel);
+    EXPECT_EQ(untold.notch[i].events.valve_travel, told.notch[i].events.valve_travel);
   }
 }
 

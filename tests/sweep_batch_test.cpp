@@ -43,6 +43,7 @@ void expect_same_bits(const Sweep& batched, const Sweep& reference) {
   expect_same_bits("posn_c", batched.posn_c, reference.posn_c);
   expect_same_bits("valtrav", batched.valtrav, reference.valtrav);
   EXPECT_EQ(bits(batched.maxdie), bits(reference.maxdie)) << "maxdie";
+  EXPECT_EQ(bits(batched.mean), bits(reference.mean)) << "mean";
   EXPECT_EQ(bits(batched.die_low), bits(reference.die_low)) << "die_low";
   EXPECT_EQ(bits(batched.die_high), bits(reference.die_high)) << "die_high";
 }

@@ -22,8 +22,10 @@ TEST(SweepDigest, EveryPathGivesThePinnedDigest) {
     const char* path;
     std::function<Sweep(const locodata&, double)> sweeper;
   } paths[] = {
-      {"the sweep as the program calls it", sweep},
-      {"one crank angle at a time", detail::sweep_one_at_a_time},
+      {"the sweep as the program calls it",
+       [](const locodata& g, double w) { return sweep(g, w); }},
+      {"one crank angle at a time",
+       [](const locodata& g, double w) { return detail::sweep_one_at_a_time(g, w); }},
       {"batch, fallback",
        [](const locodata& g, double w) {
          return detail::sweep_batched(g, w, SweepPath::Fallback);

@@ -33,9 +33,12 @@ std::string valve_event_fields(const ValveEvents& events, double maxdie) {
 
 void summary(const double* pistrav, const double* valtrav, double maxdie, double os, double lap,
              int run) {
+  summary(valve_events(pistrav, valtrav, os, lap), maxdie, run);
+}
+
+void summary(const ValveEvents& events, double maxdie, int run) {
   // Five blanks leave the slide angle column to the number the user typed.
-  const std::string row =
-      "     " + valve_event_fields(valve_events(pistrav, valtrav, os, lap), maxdie);
+  const std::string row = "     " + valve_event_fields(events, maxdie);
   outtextxy(50, 320 + 15 * run, row.c_str());
 }
 

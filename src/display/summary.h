@@ -20,5 +20,7 @@ std::string valve_event_fields(const ValveEvents& events, double maxdie);
 // column to the slide angle typed there.
 void summary(const double* pistrav, const double* valtrav, double maxdie, double os, double lap,
              int run);
+// Writes the row of events already worked out.
+void summary(const ValveEvents& events, double maxdie, int run);
 
 }  // namespace marvane

@@ -24,13 +24,14 @@ std::string angle_text(double w) {
 
 }  // namespace
 
-EventsPlot events_plot(const std::vector<NotchEvents>& rows, LengthUnit unit) {
+EventsPlot events_plot(const std::vector<NotchRow>& rows, LengthUnit unit) {
   EventsPlot plot;
   Panel cut{"Cut-off", "(per cent of the stroke)", {}, std::nullopt};
   cut.series = {series("front cut-off", "FRONT_CUT_OFF", kFront, false),
                 series("back cut-off", "BACK_CUT_OFF", kBack, false)};
-  const bool exhaust = std::any_of(rows.begin(), rows.end(), [](const NotchEvents& row) {
-    return row.front_release || row.back_release || row.front_compression || row.back_compression;
+  const bool exhaust = std::any_of(rows.begin(), rows.end(), [](const NotchRow& row) {
+    const FullValveEvents& e = row.events;
+    return e.front.release || e.back.release || e.front.compression || e.back.compression;
   });
   if (exhaust) {
     cut.title = "Cut-off, release and compression";
@@ -44,18 +45,19 @@ EventsPlot events_plot(const std::vector<NotchEvents>& rows, LengthUnit unit) {
                   series("back port opening", "BACK_PORT", kBack, false),
                   series("front lead", "FRONT_LEAD", kFront, true),
                   series("back lead", "BACK_LEAD", kBack, true)};
-  for (const NotchEvents& row : rows) {
+  for (const NotchRow& row : rows) {
     plot.w.push_back(row.w);
     const bool ok = !row.failure;
-    const ValveEvents& e = row.events;
+    const ValveEvents& e = row.events.row;
+    const EndEvents &front = row.events.front, &back = row.events.back;
     auto value = [ok](double v) { return ok ? std::optional<double>(v) : std::nullopt; };
     cut.series[0].values.push_back(ok ? e.front_cut : std::nullopt);
     cut.series[1].values.push_back(ok ? e.back_cut : std::nullopt);
     if (exhaust) {
-      cut.series[2].values.push_back(ok ? row.front_release : std::nullopt);
-      cut.series[3].values.push_back(ok ? row.back_release : std::nullopt);
-      cut.series[4].values.push_back(ok ? row.front_compression : std::nullopt);
-      cut.series[5].values.push_back(ok ? row.back_compression : std::nullopt);
+      cut.series[2].values.push_back(ok ? front.release : std::nullopt);
+      cut.series[3].values.push_back(ok ? back.release : std::nullopt);
+      cut.series[4].values.push_back(ok ? front.compression : std::nullopt);
+      cut.series[5].values.push_back(ok ? back.compression : std::nullopt);
     }
     valve.series[0].values.push_back(value(e.front_port));
     valve.series[1].values.push_back(value(e.back_port));

@@ -9,20 +9,9 @@
 #include "drawing/plot.h"
 #include "drawing/sheet.h"
 #include "gear/locodata.h"
-#include "gear/valve_events.h"
+#include "gear/notch.h"
 
 namespace marvane::drawing {
-
-// The events of one notch, or why the gear cannot turn a revolution there. Release and
-// compression (per cent of the stroke, measured as cut-off is) come from the full analysis of
-// the valve events; where they are not at hand they are left out of the plots.
-struct NotchEvents {
-  double w = 0;
-  std::optional<std::string> failure;
-  ValveEvents events;
-  double maxdie = 0;
-  std::optional<double> front_release, back_release, front_compression, back_compression;
-};
 
 // The plots as data: the slide angles and, for each panel, its series.
 struct EventsPlot {
@@ -30,7 +19,8 @@ struct EventsPlot {
   std::vector<Panel> panels;
   std::vector<std::string> failures;  // "slide angle: reason" for each notch without a revolution
 };
-EventsPlot events_plot(const std::vector<NotchEvents>& rows, LengthUnit unit);
+// The plots of the notches' rows; a row that failed leaves a gap and its reason under the plots.
+EventsPlot events_plot(const std::vector<NotchRow>& rows, LengthUnit unit);
 
 struct EventsSheet {
   Sheet sheet;

@@ -259,7 +259,7 @@ GearSheet gear_sheet(const locodata& gear, double w, int crank, LengthUnit unit,
   sheet.views.push_back({figure, place(box, unit_mm, unit_mm, layout.left, layout.top)});
 
   std::vector<std::string> lines = {
-      std::string(gear.name) + ": slide angle " + degrees(w, 1) + ", crank " + degrees(crank, 0),
+      title_text(gear) + ": slide angle " + degrees(w, 1) + ", crank " + degrees(crank, 0),
       "scale " + layout.scale.text + ", lengths in " + unit_words(unit)};
   if (result.failure)
     lines.push_back("the gear cannot be placed at this slide angle and crank: " + *result.failure);

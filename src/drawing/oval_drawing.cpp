@@ -9,6 +9,7 @@
 #include "drawing/plot.h"
 #include "drawing/tolerance_bands.h"
 #include "gear/gear_error.h"
+#include "gear/solver.h"
 #include "gear/sweep.h"
 
 namespace marvane::drawing {
@@ -24,12 +25,6 @@ constexpr double kTextMm = 2.2;
 constexpr double kRowMm = 4.5;
 constexpr double kTickMm = 1.5;
 
-struct Oval {
-  double w = 0;
-  std::optional<Sweep> sweep;
-  std::string failure;
-};
-
 // Columns 12 characters wide, so the legend's figures stand under their headings.
 std::string column(double value, int decimals) {
   char text[48];
@@ -37,8 +32,10 @@ std::string column(double value, int decimals) {
   return text;
 }
 
-std::string cut_column(const std::optional<double>& cut) {
-  return cut ? column(*cut, 1) : "       never";
+std::string cut_column(const std::optional<double>& cut, const char* absent) {
+  if (cut) return column(*cut, 1);
+  const std::string word = absent;
+  return std::string(word.size() < 12 ? 12 - word.size() : 0, ' ') + word;
 }
 
 Layer oval_layer(std::size_t index) {
@@ -86,8 +83,8 @@ void grid(Figure* figure, const locodata& gear, double half_x, double half_y, do
 
 // The legend: a stroke in each oval's colour, its slide angle and its row of events, or why the
 // gear cannot turn there.
-Figure legend(const std::vector<Oval>& ovals, const locodata& gear, double left, double top,
-              const OvalBand* band) {
+Figure legend(const std::vector<OvalRevolution>& ovals, const locodata& gear, double left,
+              double top, const OvalBand* band) {
   Figure figure;
   const int text = figure.layer(kLegend);
   figure.add(text, label({left + 12, top}, "   slide" + event_heading(), kTextMm, Across::Left,
@@ -120,28 +117,48 @@ std::string event_heading() {
   return "  front lead  front port   front cut   back lead   back port    back cut     max die";
 }
 
-std::string event_columns(const ValveEvents& e, double maxdie) {
-  return column(e.front_lead, 3) + column(e.front_port, 3) + cut_column(e.front_cut) +
-         column(e.back_lead, 3) + column(e.back_port, 3) + cut_column(e.back_cut) +
+std::string event_columns(const ValveEvents& e, double maxdie, const char* front_absent,
+                          const char* back_absent) {
+  return column(e.front_lead, 3) + column(e.front_port, 3) + cut_column(e.front_cut, front_absent) +
+         column(e.back_lead, 3) + column(e.back_port, 3) + cut_column(e.back_cut, back_absent) +
          column(maxdie, 3);
 }
 
 OvalSheet oval_sheet(const locodata& gear, const std::vector<double>& angles, LengthUnit unit,
                      const std::optional<Scale>& scale, const OvalBand* band) {
-  OvalSheet result;
-  std::vector<Oval> ovals;
-  double travel = gear.lap + gear.pw;
+  std::vector<OvalRevolution> ovals;
+  try {
+    ovals = oval_revolutions(gear, angles, mid_gear(gear));
+  } catch (const GearError& error) {
+    for (double w : angles) ovals.push_back({w, std::nullopt, error.what()});
+  }
+  return oval_sheet(gear, ovals, unit, scale, band);
+}
+
+std::vector<OvalRevolution> oval_revolutions(const locodata& gear,
+                                             const std::vector<double>& angles, double w_mid) {
+  std::vector<OvalRevolution> ovals;
   for (double w : angles) {
-    Oval oval;
+    OvalRevolution oval;
     oval.w = w;
     try {
-      oval.sweep = sweep(gear, w);
-      for (double v : oval.sweep->valtrav) travel = std::max(travel, std::fabs(v));
+      oval.sweep = sweep(gear, w, crank_step(w, w_mid));
     } catch (const GearError& error) {
       oval.failure = error.what();
-      result.failed++;
     }
     ovals.push_back(std::move(oval));
+  }
+  return ovals;
+}
+
+OvalSheet oval_sheet(const locodata& gear, const std::vector<OvalRevolution>& ovals,
+                     LengthUnit unit, const std::optional<Scale>& scale, const OvalBand* band) {
+  OvalSheet result;
+  double travel = gear.lap + gear.pw;
+  for (const OvalRevolution& oval : ovals) {
+    if (!oval.sweep) result.failed++;
+    if (oval.sweep)
+      for (double v : oval.sweep->valtrav) travel = std::max(travel, std::fabs(v));
   }
 
   if (band) travel = std::max(travel, band_travel(*band));
@@ -179,7 +196,7 @@ OvalSheet oval_sheet(const locodata& gear, const std::vector<double>& angles, Le
   Figure notes;
   const int text = notes.layer(kLegend);
   notes.add(text, label({layout.left - room.left, sheet.height_mm - layout.top + room.above - 2},
-                        std::string(gear.name) + ": oval diagrams, scale " + layout.scale.text +
+                        title_text(gear) + ": oval diagrams, scale " + layout.scale.text +
                             ", lengths in " + unit_words(unit),
                         3.0, Across::Left, Upright::Top));
   sheet.views.push_back({notes, page_mapping(sheet)});

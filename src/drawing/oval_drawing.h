@@ -9,13 +9,16 @@
 
 #include "drawing/sheet.h"
 #include "gear/locodata.h"
+#include "gear/sweep.h"
 #include "gear/valve_events.h"
 
 namespace marvane::drawing {
 
 // The screen's row of valve events in columns: front lead, port and cut, back lead, port and
-// cut, largest die displacement; "never" for a port that does not close.
-std::string event_columns(const ValveEvents& events, double maxdie);
+// cut, largest die displacement; for a cut-off not read, the word given ("never" for a port that
+// does not close).
+std::string event_columns(const ValveEvents& events, double maxdie,
+                          const char* front_absent = "never", const char* back_absent = "never");
 // The heading over those columns.
 std::string event_heading();
 
@@ -26,10 +29,23 @@ struct OvalSheet {
 
 struct OvalBand;
 
+// The revolution of an oval, turned as the screens turn it, or why the gear cannot turn there.
+struct OvalRevolution {
+  double w = 0;
+  std::optional<Sweep> sweep;
+  std::string failure;
+};
+// The revolutions of the slide angles, mid gear w_mid.
+std::vector<OvalRevolution> oval_revolutions(const locodata& gear,
+                                             const std::vector<double>& angles, double w_mid);
+
 // The ovals of the slide angles on one grid, at `scale` or the largest standard scale that fits
 // on A4. An angle at which the gear cannot be placed gets no oval; its legend row says why.
 // With a band, the ovals of gears made to tolerance stand faintly behind each angle's oval.
 OvalSheet oval_sheet(const locodata& gear, const std::vector<double>& angles, LengthUnit unit,
                      const std::optional<Scale>& scale, const OvalBand* band = nullptr);
+OvalSheet oval_sheet(const locodata& gear, const std::vector<OvalRevolution>& ovals,
+                     LengthUnit unit, const std::optional<Scale>& scale,
+                     const OvalBand* band = nullptr);
 
 }  // namespace marvane::drawing

@@ -89,7 +89,7 @@ Sheet title_page(const locodata& gear, double w_mid, LengthUnit unit,
                  const std::vector<Check>& checks) {
   Sheet sheet = a4();
   TextPage page(&sheet);
-  page.line(std::string(gear.name) + ": design report", 5);
+  page.line(title_text(gear) + ": design report", 5);
   page.line(std::string("radial valve gear for slide valves; lengths in ") + unit_words(unit) +
             "; " + (gear.slide == -1 ? "curved slide" : "straight slide") +
             "; mid gear at slide angle " + fixed(w_mid, 2) + "\u00b0");
@@ -111,38 +111,52 @@ Sheet title_page(const locodata& gear, double w_mid, LengthUnit unit,
   return sheet;
 }
 
-// A per cent of the stroke in 12 columns; "never" for an event that does not happen.
-std::string percent_column(const std::optional<double>& value) {
-  if (!value) return "       never";
+// What an event shows that is not read in its stroke: it does not happen, or falls before the
+// stroke began or after it ended.
+const char* absent_word(Falls falls) {
+  return falls == Falls::Early ? "early" : falls == Falls::Late ? "late" : "never";
+}
+
+// A per cent of the stroke in 12 columns; the word of `falls` for an event not read in it.
+std::string percent_column(const std::optional<double>& value, Falls falls = Falls::Never) {
+  if (!value) {
+    const std::string word = absent_word(falls);
+    return std::string(12 - word.size(), ' ') + word;
+  }
   char text[32];
   std::snprintf(text, sizeof text, "%12.1f", *value);
   return text;
 }
 
-std::string table_row(const NotchEvents& row, bool exhaust) {
+std::string table_row(const NotchRow& row, bool exhaust) {
   char angle[32];
   std::snprintf(angle, sizeof angle, "%8.1f", row.w);
   if (row.failure) return angle + std::string("   the gear cannot be placed: ") + *row.failure;
-  const ValveEvents& e = row.events;
-  std::string text = angle + event_columns(e, row.maxdie) +
-                     (e.front_cut && e.back_cut ? percent_column(*e.front_cut - *e.back_cut)
-                                                : std::string("           -"));
+  const FullValveEvents& e = row.events;
+  std::string text =
+      angle +
+      event_columns(e.row, row.maxdie, absent_word(e.front.falls.cut_off),
+                    absent_word(e.back.falls.cut_off)) +
+      (row.cut_imbalance ? percent_column(*row.cut_imbalance) : std::string("           -"));
   if (exhaust)
-    text += percent_column(row.front_release) + percent_column(row.back_release) +
-            percent_column(row.front_compression) + percent_column(row.back_compression);
+    text += percent_column(e.front.release, e.front.falls.release) +
+            percent_column(e.back.release, e.back.falls.release) +
+            percent_column(e.front.compression, e.front.falls.compression) +
+            percent_column(e.back.compression, e.back.falls.compression);
   return text;
 }
 
-std::vector<Sheet> table_pages(const locodata& gear, const std::vector<NotchEvents>& rows) {
-  const bool exhaust = std::any_of(rows.begin(), rows.end(), [](const NotchEvents& row) {
-    return row.front_release || row.back_release || row.front_compression || row.back_compression;
+std::vector<Sheet> table_pages(const locodata& gear, const std::vector<NotchRow>& rows) {
+  const bool exhaust = std::any_of(rows.begin(), rows.end(), [](const NotchRow& row) {
+    const FullValveEvents& e = row.events;
+    return e.front.release || e.back.release || e.front.compression || e.back.compression;
   });
   const double height = exhaust ? 1.9 : 2.4;
   std::vector<Sheet> pages;
   for (std::size_t first = 0; first < rows.size(); first += kRowsPerPage) {
     Sheet sheet = a4();
     TextPage page(&sheet);
-    page.line(std::string(gear.name) + ": valve events notch by notch", 4);
+    page.line(title_text(gear) + ": valve events notch by notch", 4);
     page.line(
         "leads and openings in the gear's units; cut-offs, their imbalance (front less "
         "back), release and compression in per cent of the stroke");
@@ -158,23 +172,6 @@ std::vector<Sheet> table_pages(const locodata& gear, const std::vector<NotchEven
   return pages;
 }
 
-// A few notches for the ovals: the ends of the range, mid gear, and halfway between, each the
-// nearest angle of the range.
-std::vector<double> oval_notches(const std::vector<double>& angles, double w_mid) {
-  if (angles.empty()) return {};
-  const auto [lo, hi] = std::minmax_element(angles.begin(), angles.end());
-  const double mid = std::clamp(w_mid, *lo, *hi);
-  std::vector<double> chosen;
-  for (int i = 0; i < kOvalNotches; i++) {
-    const double target = i < 2 ? *lo + (mid - *lo) * i / 2 : mid + (*hi - mid) * (i - 2) / 2;
-    const double nearest = *std::min_element(angles.begin(), angles.end(), [&](double a, double b) {
-      return std::fabs(a - target) < std::fabs(b - target);
-    });
-    if (std::find(chosen.begin(), chosen.end(), nearest) == chosen.end()) chosen.push_back(nearest);
-  }
-  return chosen;
-}
-
 void must_fit(const Sheet& sheet, const char* what) {
   if (sheet.width_mm > kA4.width_mm || sheet.height_mm > kA4.height_mm)
     throw DrawingError(std::string("the ") + what +
@@ -184,7 +181,7 @@ void must_fit(const Sheet& sheet, const char* what) {
 
 }  // namespace
 
-std::vector<Check> design_checks(const locodata& gear, const std::vector<NotchEvents>& rows,
+std::vector<Check> design_checks(const locodata& gear, const std::vector<NotchRow>& rows,
                                  const Thresholds& limits) {
   std::vector<Check> checks;
   const double swing = design::swing(gear);
@@ -195,9 +192,9 @@ std::vector<Check> design_checks(const locodata& gear, const std::vector<NotchEv
   std::optional<double> worst;
   double worst_w = 0;
   double lead_lo = INFINITY, lead_hi = -INFINITY, over = 0;
-  for (const NotchEvents& row : rows) {
+  for (const NotchRow& row : rows) {
     if (row.failure) continue;
-    const ValveEvents& e = row.events;
+    const ValveEvents& e = row.events.row;
     if (e.front_cut && e.back_cut) {
       const double imbalance = std::fabs(*e.front_cut - *e.back_cut);
       if (!worst || imbalance > *worst) worst = imbalance, worst_w = row.w;
@@ -225,13 +222,26 @@ std::vector<Check> design_checks(const locodata& gear, const std::vector<NotchEv
   return checks;
 }
 
-Report design_report(const locodata& gear, const std::vector<NotchEvents>& rows,
-                     const ReportRequest& request) {
+std::vector<double> oval_notches(const std::vector<double>& angles, double w_mid) {
+  if (angles.empty()) return {};
+  const auto [lo, hi] = std::minmax_element(angles.begin(), angles.end());
+  const double mid = std::clamp(w_mid, *lo, *hi);
+  std::vector<double> chosen;
+  for (int i = 0; i < kOvalNotches; i++) {
+    const double target = i < 2 ? *lo + (mid - *lo) * i / 2 : mid + (*hi - mid) * (i - 2) / 2;
+    const double nearest = *std::min_element(angles.begin(), angles.end(), [&](double a, double b) {
+      return std::fabs(a - target) < std::fabs(b - target);
+    });
+    if (std::find(chosen.begin(), chosen.end(), nearest) == chosen.end()) chosen.push_back(nearest);
+  }
+  return chosen;
+}
+
+Report design_report(const locodata& gear, const std::vector<NotchRow>& rows,
+                     const std::vector<OvalRevolution>& ovals, const ReportRequest& request) {
   Report report;
-  const double w_mid = mid_gear(gear);
-  std::vector<double> angles;
-  for (const NotchEvents& row : rows) angles.push_back(row.w);
-  for (const NotchEvents& row : rows)
+  const double w_mid = request.w_mid;
+  for (const NotchRow& row : rows)
     if (row.failure) report.failed++;
   report.checks = design_checks(gear, rows, request.limits);
 
@@ -240,13 +250,11 @@ Report design_report(const locodata& gear, const std::vector<NotchEvents>& rows,
   must_fit(drawing.sheet, "gear drawing");
   if (drawing.failure) report.failed++;
   report.pages.push_back(drawing.sheet);
-  const OvalSheet ovals = oval_sheet(gear, oval_notches(angles, w_mid), request.unit, std::nullopt);
-  report.pages.push_back(ovals.sheet);
+  report.pages.push_back(oval_sheet(gear, ovals, request.unit, std::nullopt).sheet);
   for (Sheet& page : table_pages(gear, rows)) report.pages.push_back(std::move(page));
-  report.pages.push_back(
-      events_sheet(events_plot(rows, request.unit),
-                   std::string(gear.name) + ": valve events over the slide angle")
-          .sheet);
+  report.pages.push_back(events_sheet(events_plot(rows, request.unit),
+                                      title_text(gear) + ": valve events over the slide angle")
+                             .sheet);
   return report;
 }
 

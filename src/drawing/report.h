@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "drawing/events_plot.h"
+#include "drawing/oval_drawing.h"
 #include "drawing/sheet.h"
 #include "gear/locodata.h"
 
@@ -27,12 +28,13 @@ struct Check {
   bool pass = false;
 };
 // The checks of the design over the notches given.
-std::vector<Check> design_checks(const locodata& gear, const std::vector<NotchEvents>& rows,
+std::vector<Check> design_checks(const locodata& gear, const std::vector<NotchRow>& rows,
                                  const Thresholds& limits);
 
 struct ReportRequest {
-  double w = 0;   // slide angle of the gear drawing
-  int crank = 0;  // its crank angle
+  double w_mid = 0;  // the gear's mid gear
+  double w = 0;      // slide angle of the gear drawing
+  int crank = 0;     // its crank angle
   LengthUnit unit = LengthUnit::Inch;
   std::optional<Scale> scale;  // of the gear drawing; the largest that fits when not given
   Thresholds limits;
@@ -44,9 +46,14 @@ struct Report {
   int failed = 0;  // notches at which the gear cannot turn a revolution
 };
 
-// The report of the gear with the rows of its notches. Throws DrawingError when the gear drawing
-// at the scale asked for does not fit on the page.
-Report design_report(const locodata& gear, const std::vector<NotchEvents>& rows,
-                     const ReportRequest& request);
+// The few notches of the range whose ovals the report draws: its ends, mid gear and halfway
+// between, each the nearest angle of the range.
+std::vector<double> oval_notches(const std::vector<double>& angles, double w_mid);
+
+// The report of the gear with the rows of its notches and the revolutions of oval_notches'
+// angles. Throws DrawingError when the gear drawing at the scale asked for does not fit on the
+// page.
+Report design_report(const locodata& gear, const std::vector<NotchRow>& rows,
+                     const std::vector<OvalRevolution>& ovals, const ReportRequest& request);
 
 }  // namespace marvane::drawing

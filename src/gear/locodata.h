@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace marvane {
@@ -57,5 +58,13 @@ locodata demonstration_gear();
 
 // The record with its title set to `title`, cut to the 19 characters a record holds.
 void set_title(locodata* record, std::string_view title);
+
+// The bytes as valid UTF-8: sequences that are UTF-8 kept, any other byte taken as the Latin-1
+// letter it stands for (0xA0..0xFF) or written as the escape \x80..\x9F, so that a title typed
+// on another code page can be written everywhere.
+std::string utf8_text(std::string_view bytes);
+
+// The record's title as valid UTF-8, for every output that carries it.
+std::string title_text(const locodata& record);
 
 }  // namespace marvane

@@ -1,25 +1,109 @@
-// One notch of the reverser, swept and read off.
+// One notch of the reverser, swept the way the gear runs and read off.
 #include "gear/notch.h"
 
+#include <cmath>
+
 #include "gear/gear_error.h"
+#include "gear/solve.h"
+#include "gear/solver.h"
 #include "gear/sweep.h"
+#include "numerics/angles.h"
 
 namespace marvane {
 
-NotchRow notch_row(const locodata& gear, const PortFace& face, double w) {
-  NotchRow row;
-  row.w = w;
+namespace {
+
+// Degrees off mid gear at which the gear is asked which way its opening leads: far enough that
+// the slide's share of the valve's motion outweighs the angularity of the rods.
+constexpr double kOffMidGear = 5;
+
+// Whether the opening leads at slide angle w turned by the screens' rule; empty where the
+// linkage cannot be placed there.
+std::optional<bool> leads_at(const locodata& gear, const PortFace& face, double w, double w_mid) {
   try {
-    const Sweep s = sweep(gear, w);
-    row.events = full_valve_events(s.posn_c.data(), s.valtrav.data(), gear.ab, face);
-    const ValveEvents& cuts = row.events.row;
-    if (cuts.front_cut && cuts.back_cut) row.cut_imbalance = *cuts.front_cut - *cuts.back_cut;
-    row.maxdie = s.maxdie;
-    row.die_slip = s.die_high - s.die_low;
-  } catch (const GearError& error) {
-    row.failure = error.what();
+    const Sweep s = sweep(gear, w, crank_step(w, w_mid));
+    return opening_leads(s.valtrav.data(), face.admission);
+  } catch (const GearError&) {
+    return std::nullopt;
   }
+}
+
+// The gear at any crank angle of the notch's revolution, for reading crossings exactly.
+BetweenDegrees between_degrees(const locodata& gear, const Sweep& s) {
+  const FixedPoints fixed = fixed_points(gear);
+  const double mean = s.mean, w = s.w;
+  const int step = s.step;
+  const SlideSetting slide = slide_setting(w);
+  return [gear, fixed, mean, slide, step](double degrees) -> std::optional<TravelAndPiston> {
+    const double turned = step * degrees * kPi / 180;
+    try {
+      const Position at = with_math([&] {
+        return detail::solve(gear, fixed, slide,
+                             detail::CrankTrig{std::cos(turned), std::sin(turned)});
+      });
+      return TravelAndPiston{at.joints.p.x - mean, at.joints.c.x};
+    } catch (const GearError&) {
+      return std::nullopt;
+    }
+  };
+}
+
+}  // namespace
+
+RunningRule running_rule(const locodata& gear, const PortFace& face) {
+  return running_rule(gear, face, mid_gear(gear));
+}
+
+RunningRule running_rule(const locodata& gear, const PortFace& face, double w_mid) {
+  RunningRule rule;
+  rule.w_mid = w_mid;
+  std::optional<bool> leads = leads_at(gear, face, rule.w_mid + kOffMidGear, rule.w_mid);
+  if (!leads) leads = leads_at(gear, face, rule.w_mid - kOffMidGear, rule.w_mid);
+  // A gear that cannot be asked either side keeps the screens' rule.
+  rule.orientation = leads.value_or(true) ? 1 : -1;
+  return rule;
+}
+
+int running_step(const RunningRule& rule, double w) {
+  return rule.orientation * crank_step(w, rule.w_mid);
+}
+
+NotchRow notch_row(const locodata& gear, const PortFace& face, const RunningRule& rule, double w,
+                   detail::SweepPath path) {
+  const int step = running_step(rule, w);
+  try {
+    return notch_row(gear, face, detail::sweep_batched(gear, w, path, step));
+  } catch (const GearError& error) {
+    NotchRow row;
+    row.w = w;
+    row.step = step;
+    row.failure = error.what();
+    return row;
+  }
+}
+
+NotchRow notch_row(const locodata& gear, const PortFace& face, const Sweep& s) {
+  NotchRow row;
+  row.w = s.w;
+  row.step = s.step;
+  row.events =
+      full_valve_events(s.posn_c.data(), s.valtrav.data(), gear.ab, face, between_degrees(gear, s));
+  const ValveEvents& cuts = row.events.row;
+  if (cuts.front_cut && cuts.back_cut) row.cut_imbalance = *cuts.front_cut - *cuts.back_cut;
+  row.maxdie = s.maxdie;
+  row.die_slip = die_slip(s, gear);
   return row;
+}
+
+NotchRow notch_row(const locodata& gear, const PortFace& face, double w, detail::SweepPath path) {
+  try {
+    return notch_row(gear, face, running_rule(gear, face), w, path);
+  } catch (const GearError& error) {
+    NotchRow row;
+    row.w = w;
+    row.failure = error.what();
+    return row;
+  }
 }
 
 }  // namespace marvane

@@ -17,9 +17,10 @@ namespace marvane::detail {
   throw GearError(GearError::Kind::Linkage, message);
 }
 
+// The gear with the crank at the angle whose cosine and sine are t: any angle, not only whole
+// degrees.
 inline Position solve(const locodata& r, const FixedPoints& fixed, const SlideSetting& slide,
-                      int crank) {
-  const CrankTrig& t = crank_trig[crank + 360];
+                      const CrankTrig& t) {
   Joints k;
   k.b = {r.cb - r.ab * t.cos, -r.ab * t.sin};
 
@@ -66,6 +67,23 @@ inline Position solve(const locodata& r, const FixedPoints& fixed, const SlideSe
   position.joints = k;
   position.die = std::sqrt((k.h.x - j.x) * (k.h.x - j.x) + (k.h.y - j.y) * (k.h.y - j.y));
   return position;
+}
+
+inline Position solve(const locodata& r, const FixedPoints& fixed, const SlideSetting& slide,
+                      int crank) {
+  return solve(r, fixed, slide, crank_trig[crank + 360]);
+}
+
+// Every position of the revolution at slide angle w in the order the crank turns by `step`
+// (+1 forward, -1 backward), handed to visit(k, position) for entry k: the one loop of a sweep
+// degree by degree. Throws GearError where the linkage cannot be placed.
+template <class Visit>
+void each_position(const locodata& gear, const FixedPoints& fixed, double w, int step,
+                   const Visit& visit) {
+  const SlideSetting slide = slide_setting(w);
+  with_math([&] {
+    for (int k = 0; k < kRevolution; k++) visit(k, solve(gear, fixed, slide, k * step));
+  });
 }
 
 }  // namespace marvane::detail

@@ -18,20 +18,27 @@ inline int crank_step(double w, double w_mid) {
 }
 
 struct Sweep {
-  double w = 0;  // slide angle, degrees
-  int step = 1;  // direction of the crank: +1 forward, -1 backward
+  double w = 0;     // slide angle, degrees
+  int step = 1;     // direction of the crank: +1 forward, -1 backward
+  double mean = 0;  // the mean valve position the travels are measured from
   // Entry k belongs to the k-th whole degree turned in the direction of running.
   std::array<double, kRevolution> posn_c{};   // piston position (x of c)
   std::array<double, kRevolution> valtrav{};  // valve travel from the mean valve position
   double maxdie = 0;  // largest distance of the die block from the slide centre
   // The die block's least and greatest place along the slide: its distance from j along the
-  // slide's tangent at j, upward positive. Their difference is the die slip.
+  // slide's tangent at j, upward positive (on a curved slide the sine of its arc from j).
   double die_low = 0, die_high = 0;
 };
 
-// The revolution at slide angle w, the crank turned from 0 to +-360 whole degrees.
+// The revolution at slide angle w, the crank turned from 0 to +-360 whole degrees: backward
+// below mid gear, as the screens turn it, or by `step` (+1 forward, -1 backward).
 // Throws GearError when the linkage cannot be placed somewhere on the way.
 Sweep sweep(const locodata& gear, double w);
+Sweep sweep(const locodata& gear, double w, int step);
+
+// The die slip: how far the die block runs along the slide, from its least place to its
+// greatest, measured along the arc of a curved slide.
+double die_slip(const Sweep& s, const locodata& gear);
 
 // The same into s, or false where the linkage cannot be placed somewhere on the way: for judging
 // many gears, where that it fails matters and not how, which would take the one-at-a-time solver.

@@ -154,6 +154,10 @@ SweepPath fastest_path() {
 }
 
 LaneOutcome sweep_in_lanes(const locodata& gear, double w, SweepPath path, Sweep& s) {
+  return sweep_in_lanes(gear, w, path, crank_step(w, mid_gear(gear)), s);
+}
+
+LaneOutcome sweep_in_lanes(const locodata& gear, double w, SweepPath path, int step, Sweep& s) {
   const FixedPoints fixed = fixed_points(gear);
   LaneSweep job{};
   job.upright = batch_gear(gear, fixed);
@@ -163,7 +167,7 @@ LaneOutcome sweep_in_lanes(const locodata& gear, double w, SweepPath path, Sweep
   job.running = job.upright;
   set_slide(&job.upright, gear.rs, slide_setting(0));
   set_slide(&job.running, gear.rs, slide_setting(w));
-  job.running.step = crank_step(w, mid_gear(gear));
+  job.running.step = step;
   job.forward = &crank_columns()[0];
   job.crank = &crank_columns()[job.running.step > 0 ? 0 : 1];
   job.posn_c = s.posn_c.data();
@@ -175,18 +179,32 @@ LaneOutcome sweep_in_lanes(const locodata& gear, double w, SweepPath path, Sweep
   s.maxdie = job.maxdie;
   s.die_low = job.die_low;
   s.die_high = job.die_high;
+  s.mean = job.mean;
   return outcome;
 }
 
 Sweep sweep_batched(const locodata& gear, double w, SweepPath path) {
+  return sweep_batched(gear, w, path, crank_step(w, mid_gear(gear)));
+}
+
+Sweep sweep_batched(const locodata& gear, double w, SweepPath path, int step) {
   Sweep s;
-  if (sweep_in_lanes(gear, w, path, s) != LaneOutcome::Placed) s = sweep_one_at_a_time(gear, w);
+  if (sweep_in_lanes(gear, w, path, step, s) != LaneOutcome::Placed)
+    s = sweep_one_at_a_time(gear, w, step);
   return s;
 }
 
 bool sweep_batched_if_placed(const locodata& gear, double w, SweepPath path, Sweep* s) {
   try {
-    switch (sweep_in_lanes(gear, w, path, *s)) {
+    return sweep_batched_if_placed(gear, w, path, crank_step(w, mid_gear(gear)), s);
+  } catch (const GearError&) {
+    return false;
+  }
+}
+
+bool sweep_batched_if_placed(const locodata& gear, double w, SweepPath path, int step, Sweep* s) {
+  try {
+    switch (sweep_in_lanes(gear, w, path, step, *s)) {
       case LaneOutcome::Placed:
         return true;
       case LaneOutcome::Unplaceable:
@@ -194,7 +212,7 @@ bool sweep_batched_if_placed(const locodata& gear, double w, SweepPath path, Swe
       case LaneOutcome::ToTheSolver:
         break;
     }
-    *s = sweep_one_at_a_time(gear, w);
+    *s = sweep_one_at_a_time(gear, w, step);
     return true;
   } catch (const GearError&) {
     return false;

@@ -10,6 +10,7 @@ namespace marvane::detail {
 // The revolution solved one crank angle after another by `solve`: the reference for the batch,
 // and the path that finds which crank angle fails, and how, when the batch cannot place a lane.
 Sweep sweep_one_at_a_time(const locodata& gear, double w);
+Sweep sweep_one_at_a_time(const locodata& gear, double w, int step);
 
 enum class SweepPath {
   Wide,      // crank angles eight to an AVX-512 register, where the processor has AVX-512
@@ -36,13 +37,18 @@ enum class LaneOutcome {
 // asked of a processor without it takes the quickest one below it. Throws GearError only where
 // the gear's mid gear cannot be found.
 LaneOutcome sweep_in_lanes(const locodata& gear, double w, SweepPath path, Sweep& s);
+// The same with the crank turned by `step` (+1 forward, -1 backward), mid gear not asked for.
+LaneOutcome sweep_in_lanes(const locodata& gear, double w, SweepPath path, int step, Sweep& s);
 
 // The revolution worked out along `path`, equal bit for bit to sweep_one_at_a_time, and failing
 // as it does.
+// The crank turned backward below mid gear, or by `step`.
 Sweep sweep_batched(const locodata& gear, double w, SweepPath path);
+Sweep sweep_batched(const locodata& gear, double w, SweepPath path, int step);
 
 // The same into s, or false where the gear cannot be placed: no message, and no exception where
 // the lanes see the failure themselves.
 bool sweep_batched_if_placed(const locodata& gear, double w, SweepPath path, Sweep* s);
+bool sweep_batched_if_placed(const locodata& gear, double w, SweepPath path, int step, Sweep* s);
 
 }  // namespace marvane::detail

@@ -18,8 +18,10 @@ std::uint64_t sweep_digest(const Sweep& s, std::uint64_t digest = 0xcbf29ce48422
 // The digest of the reference sweeps, swept by `sweeper`: the demonstration gear with its curved
 // slide, with a straight slide (rs 10000), and straight with the valve rod's joint offset from the
 // lever (mn 0.3), each at slide angles -25, 0.3 (just forward of mid gear) and 20.
-std::uint64_t reference_sweeps_digest(
-    const std::function<Sweep(const locodata&, double)>& sweeper = sweep);
+std::uint64_t reference_sweeps_digest(const std::function<Sweep(const locodata&, double)>& sweeper =
+                                          [](const locodata& gear, double w) {
+                                            return sweep(gear, w);
+                                          });
 
 // What reference_sweeps_digest gives on every path and platform. Any change of the model's
 // arithmetic changes it; a change made on purpose sets it anew here, in the same commit.

@@ -52,6 +52,7 @@ struct LaneSweep {
   double* posn_c;               // kRevolution piston positions
   double* valtrav;              // kRevolution valve travels from the mean
   double maxdie, die_low, die_high;
+  double mean;  // the mean valve position the travels are measured from
 };
 
 // The AVX-512 path, in a file of its own built for that processor.
@@ -428,6 +429,7 @@ template <class V, int N>
   if (upright != LaneOutcome::Placed) return upright;
   BatchGear g = job.running;
   g.mean = mean;
+  job.mean = mean;
   return sweep_lanes<V, N>(g, *job.crank, job);
 }
 

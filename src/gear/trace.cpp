@@ -1,6 +1,8 @@
 // The revolution at one slide angle degree by degree.
 #include "gear/trace.h"
 
+#include "gear/notch.h"
+#include "gear/solve.h"
 #include "gear/solver.h"
 #include "gear/sweep.h"
 
@@ -9,12 +11,10 @@ namespace marvane {
 std::vector<TraceRow> trace(const locodata& gear, const PortFace& face, double w) {
   const FixedPoints fixed = fixed_points(gear);
   const double mean = mean_valve(gear, fixed);
-  const SlideSetting slide = slide_setting(w);
-  const int step = crank_step(w, mid_gear(gear));
+  const int step = running_step(running_rule(gear, face), w);
   std::vector<TraceRow> rows(kRevolution);
-  for (int k = 0; k < kRevolution; k++) {
+  detail::each_position(gear, fixed, w, step, [&](int k, const Position& position) {
     TraceRow& row = rows[k];
-    const Position position = calculate(gear, fixed, slide, k * step);
     row.crank = k * step;
     row.joints = position.joints;
     row.piston = position.joints.c.x;
@@ -22,7 +22,7 @@ std::vector<TraceRow> trace(const locodata& gear, const PortFace& face, double w
     row.piston_pct = gear.ab != 0 ? (gear.ab + row.piston) / gear.ab / 2 * 100 : 0;
     row.valve_travel = position.joints.p.x - mean;
     row.openings = port_openings(face, row.valve_travel);
-  }
+  });
   return rows;
 }
 

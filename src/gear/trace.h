@@ -19,8 +19,9 @@ struct TraceRow {
   Joints joints;
 };
 
-// The 361 rows of the revolution at slide angle w. Throws GearError where the linkage cannot be
-// placed.
+// The 361 rows of the revolution at slide angle w, the crank turned the way the gear runs for
+// the face's admission, as the notch table turns it. Throws GearError where the linkage cannot
+// be placed.
 std::vector<TraceRow> trace(const locodata& gear, const PortFace& face, double w);
 
 }  // namespace marvane

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "gear/locodata.h"
+#include "numerics/angles.h"
 
 namespace marvane {
 
@@ -17,7 +19,6 @@ constexpr int kTurn = kRevolution - 1;  // whole degrees in a revolution
 
 struct PortEvents {
   double lead, port;
-  int peak;                         // entry of the greatest opening
   std::optional<double> closing_x;  // piston position where the port closes
 };
 
@@ -37,16 +38,6 @@ struct SizeOfTravel {
   bool passed_middle(int k) const { return crossed_middle(v[k - 1], v[k]); }
 };
 
-// The travel towards opening one port's steam edge (sign +1 or -1): passing the middle only
-// takes the valve further from opening it.
-struct TravelTowards {
-  const double* v;
-  double sign;
-  double operator()(int k) const { return sign * v[k]; }
-  double fall(int k) const { return sign * (v[k - 1] - v[k]); }
-  bool passed_middle(int) const { return false; }
-};
-
 // The events of one port from its dead centre at entry `start`.
 template <class Travel>
 PortEvents port_events(const double* p, const Travel& travel, int start, double lap) {
@@ -56,7 +47,6 @@ PortEvents port_events(const double* p, const Travel& travel, int start, double 
   // The opening grows from dead centre until the travel stops growing.
   int k = start + 1;
   while (k <= kLast && travel(k) > travel(k - 1)) k++;
-  events.peak = k - 1;
   events.port = travel(k - 1) - lap;
 
   // The port closes where the travel falls back to the lap.
@@ -120,13 +110,70 @@ bool is_open(const double* v, const Edge& edge, int degree) {
   return edge.sign * v[entry(degree)] > edge.lap;
 }
 
+// The crossing between the whole degrees a and a + 1, where the travel beyond the lap is ba and
+// bb, found on the gear itself by regula falsi (the Illinois way, which keeps both ends moving):
+// the part of the degree and the piston there. Empty where the gear cannot be placed between.
+std::optional<std::pair<double, double>> crossing_between(const BetweenDegrees& between,
+                                                          const Edge& edge, int a, double ba,
+                                                          double bb) {
+  constexpr int kSteps = 60;
+  constexpr double kClose = 1e-10;  // of a degree
+  double lo = 0, hi = 1, f_lo = ba, f_hi = bb;
+  int kept = 0;  // which end stayed put last: -1 lo, +1 hi
+  double part = f_lo / (f_lo - f_hi);
+  for (int i = 0; i < kSteps && hi - lo > kClose; i++) {
+    part = (lo * f_hi - hi * f_lo) / (f_hi - f_lo);
+    if (!(part > lo && part < hi)) part = (lo + hi) / 2;
+    const std::optional<TravelAndPiston> at = between(a + part);
+    if (!at) return std::nullopt;
+    const double f = edge.sign * at->travel - edge.lap;
+    if (f == 0) break;
+    if ((f > 0) == (f_lo > 0)) {
+      lo = part, f_lo = f;
+      if (kept == -1) f_hi /= 2;
+      kept = -1;
+    } else {
+      hi = part, f_hi = f;
+      if (kept == 1) f_lo /= 2;
+      kept = 1;
+    }
+  }
+  const std::optional<TravelAndPiston> at = between(a + part);
+  if (!at) return std::nullopt;
+  return std::pair(part, at->piston);
+}
+
+// Where the crossings are read on the gear itself: `between` the gear, and how close to its own
+// crossing, in piston travel, the straight line between the whole degrees must come to stand.
+struct Exact {
+  const BetweenDegrees& between;
+  double within_x = 0;
+};
+
+// How far the crossing is taken from the straight line between the whole degrees towards the
+// gear's own, 0 to 1: 0 while the straight line could stand no further than exact.within_x from
+// it, rising to 1 at twice that. How far it could stand is told by the travel's bend over the
+// degrees either side (the straight line between two points of a curve strays from it by an
+// eighth of the bend at most), in piston travel by the chord's slope. The bend changes little
+// from one pair of degrees to the next, so the figures change smoothly with the gear; it is 0 on
+// every well-set notch, whose figures are then the screen's to the last digit, and 1 where the
+// travel barely reaches its lap or sweeps past it within a degree.
+double towards_gear(const Exact& exact, const double* v, const Edge& edge, int a, double ta,
+                    double tb, double pa, double pb) {
+  const double before = edge.sign * v[entry(a - 1)], after = edge.sign * v[entry(a + 2)];
+  const double bend = (std::fabs(tb - 2 * ta + before) + std::fabs(after - 2 * tb + ta)) / 2;
+  const double strays = bend / 8 / std::fabs(tb - ta) * std::fabs(pb - pa);
+  return std::clamp((strays - exact.within_x) / exact.within_x, 0.0, 1.0);
+}
+
 // The first place, walking from the degree `from` one degree at a time (step +1 forward, -1
-// back) for at most a turn, where the edge opens (or closes) in the direction the crank turns.
+// back) for at most `span` degrees, where the edge opens (or closes) in the direction the crank
+// turns.
 std::optional<Crossing> find_crossing(const double* p, const double* v, const Edge& edge, int from,
-                                      int step, bool opening) {
+                                      int step, bool opening, int span, const Exact& exact) {
   int k = entry(from);
   double travel = edge.sign * v[k];
-  for (int n = 1; n <= kTurn; n++) {
+  for (int n = 1; n <= span; n++) {
     const int next = k + step == kTurn ? 0 : k + step < 0 ? kTurn - 1 : k + step;
     const double next_travel = edge.sign * v[next];
     if ((travel > edge.lap) != (next_travel > edge.lap)) {
@@ -134,11 +181,21 @@ std::optional<Crossing> find_crossing(const double* p, const double* v, const Ed
       const int a = step > 0 ? k : next, b = step > 0 ? next : k;
       const double ta = step > 0 ? travel : next_travel, tb = step > 0 ? next_travel : travel;
       if ((tb > edge.lap) == opening) {
-        const double part = (edge.lap - ta) / (tb - ta);
+        double part = (edge.lap - ta) / (tb - ta);
+        double x = p[a] + part * (p[b] - p[a]);
+        const double weight =
+            exact.between ? towards_gear(exact, v, edge, a, ta, tb, p[a], p[b]) : 0;
+        if (weight > 0) {
+          if (const auto found =
+                  crossing_between(exact.between, edge, a, ta - edge.lap, tb - edge.lap)) {
+            part += weight * (found->first - part);
+            x += weight * (found->second - x);
+          }
+        }
         const int after = step > 0 ? from + n : from - n + 1;
         // Read from the entry, so that one crossing found from two starts is the same number.
         const double crank = a + part < kTurn ? a + part : 0;
-        return Crossing{after - 1 + part, crank, p[a] + part * (p[b] - p[a]), after};
+        return Crossing{after - 1 + part, crank, x, after};
       }
     }
     k = next;
@@ -147,43 +204,96 @@ std::optional<Crossing> find_crossing(const double* p, const double* v, const Ed
   return std::nullopt;
 }
 
-// One end of the cylinder as the revolution meets it.
-struct End {
-  Edge steam;       // its port's steam edge; the exhaust edge opens the other way
-  int dead_centre;  // entry 0 for the front, 180 for the back
-  int peak;         // entry of its widest opening after dead centre
-  double widest;    // the travel furthest towards its steam edge
+constexpr int kHalfTurn = kTurn / 2;
+
+// Where a crossing at `degree` (unwrapped) falls against the stroke that begins at the dead
+// centre `begins`.
+Falls falls_in(double degree, int begins) {
+  if (degree < begins) return Falls::Early;
+  if (degree > begins + kHalfTurn) return Falls::Late;
+  return Falls::InStroke;
+}
+
+// The piston at x as a percentage of the stroke that begins at the dead centre `begins` (a whole
+// turn: front, half a turn: back); within 0..100 for a place within that stroke.
+double percent_of_stroke(double x, double os, int begins) {
+  const double pct = entry(begins) == 0 ? from_front(x, os) : from_back(x, os);
+  return std::clamp(pct, 0.0, 100.0);
+}
+
+// The events of one end, read in the strokes where they fall: `steam` its port's steam edge,
+// `dead_centre` entry 0 for the front and 180 for the back, `widest` the travel furthest towards
+// its steam edge.
+struct EndReading {
+  EndEvents events;
+  double lead = 0, port = 0;
+  std::optional<double> cut;
 };
 
-// The events of an end beyond the screen's three.
-EndEvents end_events(const double* p, const double* v, double os, const PortFace& face,
-                     const End& end) {
-  const Edge& steam = end.steam;
-  const int dead_centre = end.dead_centre;
-  const bool front = dead_centre == 0;
-  EndEvents events;
-  // Steam is admitted before dead centre when the port is open there (lead), else after it.
-  const bool lead = is_open(v, steam, dead_centre);
-  const auto admitted = find_crossing(p, v, steam, dead_centre, lead ? -1 : 1, true);
-  if (admitted) events.admission = dead_centre - admitted->degree;
+EndReading end_events(const double* p, const double* v, double os, const PortFace& face,
+                      const Edge& steam, int dead_centre, double widest,
+                      const BetweenDegrees& between) {
+  // Within 0.005 points of the stroke (2 os): half the closeness the table promises.
+  const Exact exact{between, 2 * std::fabs(os) * 0.005 / 100};
+  EndReading reading;
+  EndEvents& events = reading.events;
+  const int dc = dead_centre;
+  reading.lead = steam.sign * v[dc] - steam.lap;
 
-  // Released on the way back from the widest opening; compressed when the exhaust closes again.
-  const Edge exhaust{-steam.sign, face.exhaust_lap};
-  const auto released = find_crossing(p, v, exhaust, end.peak, 1, true);
-  const auto compressed =
-      released ? find_crossing(p, v, exhaust, released->after, 1, false) : std::nullopt;
-  if (os != 0) {
-    if (released) events.release = front ? from_front(released->x, os) : from_back(released->x, os);
-    if (compressed)
-      events.compression = front ? from_back(compressed->x, os) : from_front(compressed->x, os);
+  // Admitted before dead centre when the port is open there (lead), else after it within the
+  // working stroke, or not at all in this stroke.
+  const bool open_at_dead_centre = is_open(v, steam, dc);
+  const std::optional<Crossing> admitted =
+      open_at_dead_centre ? find_crossing(p, v, steam, dc, -1, true, kTurn, exact)
+                          : find_crossing(p, v, steam, dc, 1, true, kHalfTurn, exact);
+  if (admitted) events.admission = dc - admitted->degree;
+  const bool admits = open_at_dead_centre || admitted;
+
+  // Cut off where the steam edge closes after that admission; the widest opening is that of the
+  // whole degrees in between.
+  std::optional<Crossing> cut;
+  if (admits) {
+    const int first_open = open_at_dead_centre ? dc : admitted->after;
+    cut = find_crossing(p, v, steam, first_open, 1, false, kTurn, exact);
+    events.falls.cut_off = cut ? falls_in(cut->degree, dc) : Falls::Late;
+    if (cut && events.falls.cut_off == Falls::InStroke && os != 0)
+      reading.cut = percent_of_stroke(cut->x, os, dc);
+    const int last_open = cut ? cut->after - 1 : first_open + kTurn - 1;
+    for (int d = first_open; d <= last_open; d++)
+      reading.port = std::max(reading.port, steam.sign * v[entry(d)] - steam.lap);
   }
-  if (released) events.release_crank = released->crank;
-  if (compressed) events.compression_crank = compressed->crank;
 
-  const double opening = end.widest - face.lap;
-  events.opening = std::min(opening, face.pw);
+  // Released when the exhaust edge opens after cut-off (or, without steam in this stroke, the
+  // opening nearest dead centre); compressed when it closes again. A port that never shuts to
+  // steam is never released.
+  const Edge exhaust{-steam.sign, face.exhaust_lap};
+  std::optional<Crossing> released;
+  if (!admits || cut) {
+    const int from = cut ? cut->after - 1 : dc;
+    released = is_open(v, exhaust, from)
+                   ? find_crossing(p, v, exhaust, from, -1, true, kTurn, exact)
+                   : find_crossing(p, v, exhaust, from, 1, true, kTurn, exact);
+  }
+  const std::optional<Crossing> compressed =
+      released ? find_crossing(p, v, exhaust, released->after, 1, false, kTurn, exact)
+               : std::nullopt;
+  if (released) {
+    events.falls.release = falls_in(released->degree, dc);
+    events.release_crank = released->crank;
+    if (events.falls.release == Falls::InStroke && os != 0)
+      events.release = percent_of_stroke(released->x, os, dc);
+  }
+  if (compressed) {
+    events.falls.compression = falls_in(compressed->degree, dc + kHalfTurn);
+    events.compression_crank = compressed->crank;
+    if (events.falls.compression == Falls::InStroke && os != 0)
+      events.compression = percent_of_stroke(compressed->x, os, dc + kHalfTurn);
+  }
+
+  const double opening = widest - face.lap;
+  events.opening = std::clamp(opening, 0.0, face.pw);
   events.over_travel = std::max(opening - face.pw, 0.0);
-  return events;
+  return reading;
 }
 
 }  // namespace
@@ -207,21 +317,27 @@ PortOpenings port_openings(const PortFace& face, double valtrav) {
 }
 
 FullValveEvents full_valve_events(const double* pistrav, const double* valtrav, double os,
-                                  const PortFace& face) {
+                                  const PortFace& face, const BetweenDegrees& between) {
   const double sign = front_steam_sign(face.admission);
-  const PortEvents front = port_events(pistrav, TravelTowards{valtrav, sign}, 0, face.lap);
-  const PortEvents back = port_events(pistrav, TravelTowards{valtrav, -sign}, 180, face.lap);
   FullValveEvents events;
-  events.row = row_of(front, back, os);
   const auto [low, high] = std::minmax_element(valtrav, valtrav + kRevolution);
   events.valve_travel = *high - *low;
   // The travel furthest towards each port's steam edge.
   const double front_widest = sign > 0 ? *high : -*low, back_widest = sign > 0 ? -*low : *high;
-  events.front =
-      end_events(pistrav, valtrav, os, face, {{sign, face.lap}, 0, front.peak, front_widest});
-  events.back =
-      end_events(pistrav, valtrav, os, face, {{-sign, face.lap}, 180, back.peak, back_widest});
+  const EndReading front =
+      end_events(pistrav, valtrav, os, face, {sign, face.lap}, 0, front_widest, between);
+  const EndReading back =
+      end_events(pistrav, valtrav, os, face, {-sign, face.lap}, kHalfTurn, back_widest, between);
+  events.front = front.events;
+  events.back = back.events;
+  events.row = {front.lead, front.port, front.cut, back.lead, back.port, back.cut};
   return events;
+}
+
+bool opening_leads(const double* valtrav, Admission admission) {
+  double quadrature = 0;
+  for (int k = 0; k < kTurn; k++) quadrature += valtrav[k] * std::sin(k * kPi / 180);
+  return front_steam_sign(admission) * quadrature > 0;
 }
 
 }  // namespace marvane

@@ -2,6 +2,7 @@
 // and the full set that a designer tabulates: admission, release, compression and over-travel.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "gear/locodata.h"
@@ -45,32 +46,65 @@ struct PortOpenings {
 };
 PortOpenings port_openings(const PortFace& face, double valtrav);
 
+// Where an event falls against the stroke it belongs to: in it, not at all, before the stroke
+// began, or after it ended (a port still open at the next dead centre).
+enum class Falls { InStroke, Never, Early, Late };
+
+// Where each event of an end falls: cut-off and release against the end's working stroke,
+// compression against its return stroke.
+struct EventTiming {
+  Falls cut_off = Falls::Never, release = Falls::Never, compression = Falls::Never;
+};
+
 // What happens at one end of the cylinder besides lead, opening and cut-off.
 struct EndEvents {
-  // Crank degrees before the end's dead centre at which steam is admitted; negative after it.
+  // Crank degrees before the end's dead centre at which steam is admitted for its working
+  // stroke; negative after it. Empty when the port does not open to steam in that stroke (or
+  // never shuts).
   std::optional<double> admission;
   // The exhaust opening and closing, in percent of the stroke measured as cut-off is: from the
-  // dead centre at which the stroke they fall in began (release in the end's working stroke,
-  // compression in its return stroke).
+  // dead centre at which the stroke they belong to began (release in the end's working stroke,
+  // compression in its return stroke). Empty unless they fall in that stroke.
   std::optional<double> release, compression;
-  // The same two as crank degrees turned from front dead centre, 0 to 360.
+  // The same two as crank degrees turned from front dead centre, 0 to 360, wherever they fall.
   std::optional<double> release_crank, compression_crank;
-  double opening = 0;      // largest opening to steam, at most the port width
+  EventTiming falls;
+  double opening = 0;      // largest opening to steam, 0 to the port width
   double over_travel = 0;  // how far the valve runs on beyond the port's full opening
 };
 
 struct FullValveEvents {
-  // Lead, opening and cut-off read by the sign of the travel: for a valve that stands on the
-  // steam side of its middle at each dead centre (any gear built for its admission), the figures
-  // the screen reads from the size of the travel.
+  // Lead, opening and cut-off read by the sign of the travel towards each steam edge: the lead
+  // negative where the port is shut at its dead centre; the opening the widest of the admission
+  // in the end's working stroke (0 where the port does not open in it); the cut-off where the
+  // steam edge closes after that admission, empty unless it closes within the stroke. For a valve
+  // that stands on the steam side of its middle at each dead centre (any well-set notch), the
+  // figures the screen reads from the size of the travel.
   ValveEvents row;
   EndEvents front, back;
   double valve_travel = 0;  // largest minus smallest valve position
 };
 
+// The gear between the whole degrees of a sweep: the valve travel and the piston position at
+// `degrees` turned in the direction of running (0 to 360, any real number), or nothing where the
+// linkage cannot be placed there.
+struct TravelAndPiston {
+  double travel, piston;
+};
+using BetweenDegrees = std::function<std::optional<TravelAndPiston>(double degrees)>;
+
 // Reads the full events off a sweep's 361 piston positions and valve travels (os half the
-// stroke). Events are searched round the revolution, entry 360 being entry 0 again.
+// stroke), turned the way the gear runs. Events are searched round the revolution, entry 360
+// being entry 0 again: each is the crossing of the travel with its edge's lap, found between the
+// whole degrees on either side of it, on the gear itself where `between` is given, else on the
+// straight line between them.
 FullValveEvents full_valve_events(const double* pistrav, const double* valtrav, double os,
-                                  const PortFace& face);
+                                  const PortFace& face, const BetweenDegrees& between = nullptr);
+
+// True when, turned the way the revolution was turned, the valve's opening to steam leads the
+// piston: past front dead centre the valve moves on towards opening the front port's steam edge.
+// Read from the travel's first harmonic in quadrature with the crank, so that a badly set notch
+// still tells the way its gear runs.
+bool opening_leads(const double* valtrav, Admission admission);
 
 }  // namespace marvane

@@ -28,11 +28,10 @@ constexpr int kRuns = 5;
 
 // A sweep whose numbers overflowed gives no oval and no row of valve events: "nan" and "inf" are
 // never shown.
-void refuse_overflow(const Sweep& s, const locodata& r) {
+void refuse_overflow(const Sweep& s, const ValveEvents& events) {
   bool finite = std::isfinite(s.maxdie);
   for (int k = 0; k < kRevolution; ++k)
     finite = finite && std::isfinite(s.posn_c[k]) && std::isfinite(s.valtrav[k]);
-  const ValveEvents events = valve_events(s, r);
   for (const double value :
        {events.front_lead, events.front_port, events.back_lead, events.back_port,
         events.front_cut.value_or(0), events.back_cut.value_or(0)})
@@ -51,9 +50,11 @@ void oval_diagrams(const char* temp1) {
     gdouble(50, 320 + 15 * run, &w);
     if (w >= 90) break;
     const Sweep s = sweep(r, w);
-    refuse_overflow(s, r);
+    // The row is read once: checked for numbers the screen can show, then written.
+    const ValveEvents events = valve_events(s, r);
+    refuse_overflow(s, events);
     plot(s.posn_c.data(), s.valtrav.data(), r.ab, r.lap, r.pw);
-    summary(s.posn_c.data(), s.valtrav.data(), s.maxdie, r.ab, r.lap, run);
+    summary(events, s.maxdie, run);
   }
   setcolor(LIGHTGRAY);
   if (w == 99) outtextxy(50, 320 + 15 * run, "99");

@@ -3,11 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "gear/design.h"
 #include "gear/gear_check.h"
 #include "gear/gear_error.h"
-#include "gear/sweep.h"
+#include "gear/notch.h"
 #include "gear/valve_events.h"
 #include "search/work_gang.h"
 
@@ -24,6 +25,30 @@ constexpr std::array<QuantityInfo, 7> kQuantities = {{
     {Quantity::lead, "lead", "lead", false, 4},
     {Quantity::swing, "swing", "swing", false, 3},
 }};
+
+// The cut-offs of a notch the search judges by; 0 in the neutral notches of a gear it cannot.
+double front_cut(const NotchRow& n) {
+  return n.events.row.front_cut.value_or(0);
+}
+double back_cut(const NotchRow& n) {
+  return n.events.row.back_cut.value_or(0);
+}
+
+// The row of a notch turned by the gear's rule. Untold, a notch that cannot be placed is only
+// marked so, without the slower solver's message.
+NotchRow read_notch(const locodata& gear, const PortFace& face,
+                    const std::optional<RunningRule>& rule, double w, Why why) {
+  if (!rule) return notch_row(gear, face, w);
+  if (why == Why::told) return notch_row(gear, face, *rule, w);
+  Sweep s;
+  if (detail::sweep_batched_if_placed(gear, w, detail::fastest_path(), running_step(*rule, w), &s))
+    return notch_row(gear, face, s);
+  NotchRow row;
+  row.w = w;
+  row.step = running_step(*rule, w);
+  row.failure = kUnplaced;
+  return row;
+}
 
 }  // namespace
 
@@ -49,47 +74,28 @@ std::vector<double> working_range() {
   return angles;
 }
 
-NotchReading read_notch(const locodata& gear, double w, Why why) {
-  NotchReading notch;
-  notch.w = w;
-  try {
-    Sweep s;
-    if (why == Why::told) {
-      s = sweep(gear, w);
-    } else if (!sweep_if_placed(gear, w, &s)) {
-      notch.why = kUnplaced;
-      return notch;
-    }
-    const ValveEvents events = valve_events(s, gear);
-    if (!events.front_cut || !events.back_cut) {
-      notch.why = events.front_cut ? "the back port never closes" : "the front port never closes";
-      return notch;
-    }
-    const auto [low, high] = std::minmax_element(s.valtrav.begin(), s.valtrav.end());
-    notch.front_lead = events.front_lead;
-    notch.back_lead = events.back_lead;
-    notch.front_cut = *events.front_cut;
-    notch.back_cut = *events.back_cut;
-    notch.maxdie = s.maxdie;
-    notch.travel = *high - *low;
-  } catch (const GearError& error) {
-    notch.why = error.what();
-    return notch;
-  }
-  for (double v : {notch.front_lead, notch.back_lead, notch.front_cut, notch.back_cut, notch.maxdie,
-                   notch.travel}) {
-    if (!std::isfinite(v)) {
-      notch.why = "the events are not numbers";
-      return notch;
+std::optional<std::string> why_not_judged(const NotchRow& n) {
+  if (n.failure) return *n.failure;
+  const ValveEvents& e = n.events.row;
+  // A port held open past its stroke says more of the gear than the other port shut in it.
+  for (const bool open : {true, false}) {
+    for (const auto& [cut, falls, port] :
+         {std::tuple(e.front_cut, n.events.front.falls.cut_off, "front"),
+          std::tuple(e.back_cut, n.events.back.falls.cut_off, "back")}) {
+      if (cut || (falls == Falls::Never) == open) continue;
+      return std::string("the ") + port +
+             (open ? " port never closes in its stroke" : " port never opens in its stroke");
     }
   }
-  notch.placed = true;
-  return notch;
+  for (double v :
+       {e.front_lead, e.back_lead, *e.front_cut, *e.back_cut, n.maxdie, n.events.valve_travel})
+    if (!std::isfinite(v)) return "the events are not numbers";
+  return std::nullopt;
 }
 
-const NotchReading* MeritReading::first_failure() const {
-  for (const NotchReading& n : notch)
-    if (!n.placed) return &n;
+const NotchRow* MeritReading::first_failure() const {
+  for (const NotchRow& n : notch)
+    if (why_not_judged(n)) return &n;
   return nullptr;
 }
 
@@ -100,19 +106,28 @@ MeritReading read_gear(const locodata& gear, const Notches& over, WorkGang* gang
   // A gear with a value the analysis cannot take is read nowhere: it fails at every notch.
   const GearCheck check = check_gear(gear, Placing::Left);
   if (const GearReason* fault = check.value_fault()) {
-    for (std::size_t i = 0; i < over.w.size(); i++)
-      reading.notch[i] = {over.w[i], false, fault->text};
+    for (std::size_t i = 0; i < over.w.size(); i++) {
+      reading.notch[i].w = over.w[i];
+      reading.notch[i].failure = fault->text;
+    }
     reading.failed = int(over.w.size());
-    reading.swing = 0;
     return reading;
   }
-  const auto read = [&](int i) { reading.notch[i] = read_notch(gear, over.w[i], why); };
+  const PortFace face = port_face(gear, 0, Admission::Outside);
+  // Mid gear and the way the gear runs, once for all the notches.
+  std::optional<RunningRule> rule;
+  try {
+    rule = running_rule(gear, face);
+  } catch (const GearError&) {
+    // Every notch then says why.
+  }
+  const auto read = [&](int i) { reading.notch[i] = read_notch(gear, face, rule, over.w[i], why); };
   if (gang) {
     gang->run(int(over.w.size()), read);
   } else {
     for (int i = 0; i < int(over.w.size()); i++) read(i);
   }
-  for (const NotchReading& n : reading.notch) reading.failed += n.placed ? 0 : 1;
+  for (const NotchRow& n : reading.notch) reading.failed += why_not_judged(n) ? 1 : 0;
   reading.swing = design::swing(gear);
   return reading;
 }
@@ -141,27 +156,27 @@ std::vector<double> values(Quantity quantity, const MeritReading& r) {
   std::vector<double> v;
   switch (quantity) {
     case Quantity::imbalance:
-      for (const NotchReading& n : r.notch) v.push_back(std::fabs(n.front_cut - n.back_cut));
+      for (const NotchRow& n : r.notch) v.push_back(std::fabs(front_cut(n) - back_cut(n)));
       break;
     case Quantity::leadspread:
       v.push_back(greatest(Quantity::lead, r) - least(Quantity::lead, r));
       break;
     case Quantity::diedisp:
-      for (const NotchReading& n : r.notch) v.push_back(n.maxdie);
+      for (const NotchRow& n : r.notch) v.push_back(n.maxdie);
       break;
     case Quantity::travel:
-      for (int i : r.full_gear) v.push_back(r.notch[i].travel);
+      for (int i : r.full_gear) v.push_back(r.notch[i].events.valve_travel);
       break;
     case Quantity::fullcut:
       for (int i : r.full_gear) {
-        v.push_back(r.notch[i].front_cut);
-        v.push_back(r.notch[i].back_cut);
+        v.push_back(front_cut(r.notch[i]));
+        v.push_back(back_cut(r.notch[i]));
       }
       break;
     case Quantity::lead:
-      for (const NotchReading& n : r.notch) {
-        v.push_back(n.front_lead);
-        v.push_back(n.back_lead);
+      for (const NotchRow& n : r.notch) {
+        v.push_back(n.events.row.front_lead);
+        v.push_back(n.events.row.back_lead);
       }
       break;
     case Quantity::swing:

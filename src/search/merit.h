@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gear/locodata.h"
+#include "gear/notch.h"
 
 namespace marvane {
 
@@ -25,31 +26,23 @@ Notches notches(std::vector<double> angles);
 // The default working range: 10 to 25 degrees forward and back in steps of 2.5.
 std::vector<double> working_range();
 
-// The events of one notch. `why` says what went wrong when the linkage cannot be placed all
-// round, or a port never closes, or a figure is not a number.
-struct NotchReading {
-  double w = 0;
-  bool placed = false;
-  std::string why;
-  double front_lead = 0, back_lead = 0;
-  double front_cut = 0, back_cut = 0;  // per cent of the stroke
-  double maxdie = 0;                   // largest die displacement
-  double travel = 0;                   // valve travel, largest minus smallest valve position
-};
+// Why the search cannot judge a gear by the notch: the linkage cannot be placed all round, a port
+// does not open or does not close in its stroke, or a figure is not a number. Empty when it can.
+std::optional<std::string> why_not_judged(const NotchRow& notch);
+
 // Whether a notch that cannot be placed says why: a search judging many gears needs only that it
 // cannot, and finding out why takes the slower solver.
 enum class Why { told, untold };
 constexpr const char* kUnplaced = "the linkage cannot be placed";  // the reason, untold
-NotchReading read_notch(const locodata& gear, double w, Why why = Why::told);
 
 // A gear read at every notch; the notches shared out over the gang when one is given.
 struct MeritReading {
-  std::vector<NotchReading> notch;
+  std::vector<NotchRow> notch;  // read for outside admission, the screens' way
   std::vector<int> full_gear;
   double swing = 0;  // the vibrating lever's swing either side at dead centre, degrees
-  int failed = 0;    // notches not placed
+  int failed = 0;    // notches it cannot be judged by
   bool placed() const { return failed == 0; }
-  const NotchReading* first_failure() const;
+  const NotchRow* first_failure() const;
 };
 MeritReading read_gear(const locodata& gear, const Notches& over, WorkGang* gang = nullptr,
                        Why why = Why::told);

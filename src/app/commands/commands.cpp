@@ -81,6 +81,10 @@ int run_command(const std::vector<std::string>& args, std::ostream& out, std::os
   } catch (const CommandError& error) {
     tell(err, name, error.what());
     return error.status;
+  } catch (const std::exception& error) {
+    // Whatever else goes wrong ends the command with its message, never an abort.
+    tell(err, name, std::string("failed: ") + error.what());
+    return kExitFailed;
   }
 }
 

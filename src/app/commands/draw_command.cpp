@@ -31,7 +31,7 @@ CLI::App* drawing_subcommand(CLI::App* draw, DrawCommand* command, const char* n
 }
 
 std::string title(const ChosenGear& gear, const std::string& what) {
-  return std::string(gear.gear.name) + ": " + what;
+  return title_of(gear.gear) + ": " + what;
 }
 
 }  // namespace
@@ -91,7 +91,7 @@ int run_draw(const DrawCommand& command, std::ostream& out, std::ostream& err) {
   if (command.kind == "gear") {
     const ChosenGear gear = resolve_gear(command.gear);
     if (gear.note) err << "marvane draw: " << *gear.note << "\n";
-    if (!std::isfinite(command.w)) throw CommandError(kExitUsage, "--angle: not a slide angle");
+    if (command.w_given) check_slide_angle(command.w, "--angle");
     const double w = command.w_given ? command.w : gear.w_mid;
     const drawing::GearSheet drawn =
         drawing::gear_sheet(gear.gear, w, command.crank, choice.unit, choice.scale);
@@ -118,13 +118,14 @@ int run_draw(const DrawCommand& command, std::ostream& out, std::ostream& err) {
           oval_band(gear.gear, angles, tolerances,
                     resolve_samples(command.tolerance.samples, kBandOvals), command.tolerance.seed);
     const drawing::OvalSheet drawn =
-        drawing::oval_sheet(gear.gear, angles, choice.unit, choice.scale, band ? &*band : nullptr);
+        drawing::oval_sheet(gear.gear, drawing::oval_revolutions(gear.gear, angles, gear.w_mid),
+                            choice.unit, choice.scale, band ? &*band : nullptr);
     write_drawing(path, drawn.sheet, choice.format, title(gear, "oval diagrams"), out);
     return drawn.failed ? kExitFailed : 0;
   }
   const PortFace face = resolve_face(gear.gear, command.exhaust_lap, command.admission);
-  const std::vector<NotchRow> rows = notch_table(gear.gear, face, angles);
-  const drawing::EventsPlot plot = drawing::events_plot(drawing_rows(rows), choice.unit);
+  const std::vector<NotchRow> rows = notch_table(gear.gear, face, angles, gear.w_mid);
+  const drawing::EventsPlot plot = drawing::events_plot(rows, choice.unit);
   drawing::EventsSheet drawn =
       drawing::events_sheet(plot, title(gear, "valve events over the slide angle"));
   if (banded) {

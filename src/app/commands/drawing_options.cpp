@@ -71,23 +71,6 @@ DrawingChoice resolve_drawing(const DrawingOptions& options,
   return choice;
 }
 
-std::vector<drawing::NotchEvents> drawing_rows(const std::vector<NotchRow>& rows) {
-  std::vector<drawing::NotchEvents> taken;
-  for (const NotchRow& row : rows) {
-    drawing::NotchEvents notch;
-    notch.w = row.w;
-    if (row.failure) notch.failure = *row.failure;
-    notch.events = row.events.row;
-    notch.maxdie = row.maxdie;
-    notch.front_release = row.events.front.release;
-    notch.back_release = row.events.back.release;
-    notch.front_compression = row.events.front.compression;
-    notch.back_compression = row.events.back.compression;
-    taken.push_back(notch);
-  }
-  return taken;
-}
-
 void write_drawing(const std::string& path, const drawing::Sheet& sheet, drawing::Format format,
                    const std::string& title, std::ostream& out) {
   std::string bytes;

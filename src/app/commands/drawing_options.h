@@ -42,10 +42,6 @@ struct DrawingChoice {
 DrawingChoice resolve_drawing(const DrawingOptions& options,
                               const std::vector<drawing::Format>& formats);
 
-// The notch table's rows as the plots and the report take them: the screen's events with
-// release and compression, or the reason the gear cannot turn there.
-std::vector<drawing::NotchEvents> drawing_rows(const std::vector<NotchRow>& rows);
-
 // Writes the drawing to the file whole or not at all (to `out` for no path). Throws
 // CommandError: kExitUsage for a sheet the format cannot hold at the scale asked for,
 // kExitFailed when the file cannot be written.

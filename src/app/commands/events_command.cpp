@@ -19,12 +19,13 @@ constexpr const char* kDefaultAngles = "-25:25:2.5";
 CLI::App* add_events_command(CLI::App* program, EventsCommand* command) {
   CLI::App* events = program->add_subcommand(
       "events",
-      "The valve events of the gear notch by notch: one row per slide angle with the oval "
-      "diagram's row (lead, port opening and cut-off front and back, largest die displacement) "
-      "and valve travel, cut-off imbalance, release and compression (percent of stroke), "
-      "admission (crank degrees before dead centre), opening and over-travel, die slip. \"never\" "
-      "where an event does not happen. Exit status 1 when a row failed, 2 for a bad command "
-      "line.");
+      "The valve events of the gear notch by notch, the crank turned the way the gear runs: one "
+      "row per slide angle (-90 to 90, both left out) with lead, port opening and cut-off front "
+      "and back, largest die displacement, valve travel, cut-off imbalance, release and "
+      "compression (percent of the stroke they belong to), admission (crank degrees before dead "
+      "centre, negative after it), opening and over-travel, die slip along the slide. \"never\" "
+      "where an event does not happen, \"early\" or \"late\" where it falls outside its stroke. "
+      "Exit status 1 when a row failed, 2 for a bad command line.");
   add_gear_options(events, &command->gear);
   add_angle_options(events, &command->angles, kDefaultAngles);
   add_valve_options(events, &command->exhaust_lap, &command->admission);

@@ -8,6 +8,7 @@
 
 #include "app/commands/number_text.h"
 #include "app/commands/parallel.h"
+#include "gear/gear_error.h"
 
 namespace marvane {
 
@@ -15,51 +16,72 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// A column's figure of a row, or the word it shows without one: "never", or "early" or "late"
+// for an event that falls outside the stroke the column names.
+struct Cell {
+  std::optional<double> value;
+  const char* absent = kNever;
+  Cell(std::optional<double> figure) : value(figure) {}  // NOLINT: every figure is a cell
+  Cell(std::optional<double> figure, Falls falls)
+      : value(figure),
+        absent(falls == Falls::Early  ? kEarly
+               : falls == Falls::Late ? kLate
+                                      : kNever) {}
+};
+
 struct Column {
   const char* name;  // CSV heading and JSON key
   const char* top;   // the table's two heading lines
   const char* bottom;
   int decimals;  // in the table
-  std::optional<double> (*value)(const NotchRow&);
+  Cell (*value)(const NotchRow&);
 };
 
 // The slide angle, the screen's seven columns, then the rest of the event set.
 const std::array<Column, 21> kColumns = {{
-    {"slide_angle", "slide", "angle", 3, [](const NotchRow& r) { return std::optional(r.w); }},
+    {"slide_angle", "slide", "angle", 3, [](const NotchRow& r) { return Cell(r.w); }},
     {"front_lead", "front", "lead", 3,
-     [](const NotchRow& r) { return std::optional(r.events.row.front_lead); }},
+     [](const NotchRow& r) { return Cell(r.events.row.front_lead); }},
     {"front_port", "front", "port", 3,
-     [](const NotchRow& r) { return std::optional(r.events.row.front_port); }},
-    {"front_cut", "front", "cut", 1, [](const NotchRow& r) { return r.events.row.front_cut; }},
+     [](const NotchRow& r) { return Cell(r.events.row.front_port); }},
+    {"front_cut", "front", "cut", 1,
+     [](const NotchRow& r) { return Cell(r.events.row.front_cut, r.events.front.falls.cut_off); }},
     {"back_lead", "back", "lead", 3,
-     [](const NotchRow& r) { return std::optional(r.events.row.back_lead); }},
+     [](const NotchRow& r) { return Cell(r.events.row.back_lead); }},
     {"back_port", "back", "port", 3,
-     [](const NotchRow& r) { return std::optional(r.events.row.back_port); }},
-    {"back_cut", "back", "cut", 1, [](const NotchRow& r) { return r.events.row.back_cut; }},
-    {"max_diedisp", "max", "diedisp", 3, [](const NotchRow& r) { return std::optional(r.maxdie); }},
+     [](const NotchRow& r) { return Cell(r.events.row.back_port); }},
+    {"back_cut", "back", "cut", 1,
+     [](const NotchRow& r) { return Cell(r.events.row.back_cut, r.events.back.falls.cut_off); }},
+    {"max_diedisp", "max", "diedisp", 3, [](const NotchRow& r) { return Cell(r.maxdie); }},
     {"valve_travel", "valve", "travel", 3,
-     [](const NotchRow& r) { return std::optional(r.events.valve_travel); }},
-    {"cut_imbalance", "cut", "imbal.", 1, [](const NotchRow& r) { return r.cut_imbalance; }},
+     [](const NotchRow& r) { return Cell(r.events.valve_travel); }},
+    {"cut_imbalance", "cut", "imbal.", 1, [](const NotchRow& r) { return Cell(r.cut_imbalance); }},
     {"front_release", "front", "release", 1,
-     [](const NotchRow& r) { return r.events.front.release; }},
+     [](const NotchRow& r) { return Cell(r.events.front.release, r.events.front.falls.release); }},
     {"front_compression", "front", "compr.", 1,
-     [](const NotchRow& r) { return r.events.front.compression; }},
-    {"back_release", "back", "release", 1, [](const NotchRow& r) { return r.events.back.release; }},
+     [](const NotchRow& r) {
+       return Cell(r.events.front.compression, r.events.front.falls.compression);
+     }},
+    {"back_release", "back", "release", 1,
+     [](const NotchRow& r) { return Cell(r.events.back.release, r.events.back.falls.release); }},
     {"back_compression", "back", "compr.", 1,
-     [](const NotchRow& r) { return r.events.back.compression; }},
+     [](const NotchRow& r) {
+       return Cell(r.events.back.compression, r.events.back.falls.compression);
+     }},
     {"front_admission_deg", "front", "adm.deg", 1,
-     [](const NotchRow& r) { return r.events.front.admission; }},
+     [](const NotchRow& r) { return Cell(r.events.front.admission); }},
     {"back_admission_deg", "back", "adm.deg", 1,
-     [](const NotchRow& r) { return r.events.back.admission; }},
+     [](const NotchRow& r) { return Cell(r.events.back.admission); }},
     {"front_opening", "front", "opening", 3,
-     [](const NotchRow& r) { return std::optional(r.events.front.opening); }},
+     [](const NotchRow& r) { return Cell(r.events.front.opening); }},
     {"front_overtravel", "front", "overtrav", 3,
-     [](const NotchRow& r) { return std::optional(r.events.front.over_travel); }},
+     [](const NotchRow& r) { return Cell(r.events.front.over_travel); }},
     {"back_opening", "back", "opening", 3,
-     [](const NotchRow& r) { return std::optional(r.events.back.opening); }},
+     [](const NotchRow& r) { return Cell(r.events.back.opening); }},
     {"back_overtravel", "back", "overtrav", 3,
-     [](const NotchRow& r) { return std::optional(r.events.back.over_travel); }},
-    {"die_slip", "die", "slip", 3, [](const NotchRow& r) { return std::optional(r.die_slip); }},
+     [](const NotchRow& r) { return Cell(r.events.back.over_travel); }},
+    {"die_slip_along_slide", "die slip", "on slide", 3,
+     [](const NotchRow& r) { return Cell(r.die_slip); }},
 }};
 constexpr const char* kFailure = "failure";
 constexpr std::size_t kWidth = 9;  // the screen's columns
@@ -68,8 +90,10 @@ std::string table_line(const NotchRow& row) {
   std::string line;
   append_number(&line, row.w, 3, kWidth);
   if (row.failure) return line + "  cannot be placed: " + *row.failure + "\n";
-  for (std::size_t c = 1; c < kColumns.size(); c++)
-    append_number(&line, kColumns[c].value(row), kColumns[c].decimals, kWidth);
+  for (std::size_t c = 1; c < kColumns.size(); c++) {
+    const Cell cell = kColumns[c].value(row);
+    append_number(&line, cell.value, kColumns[c].decimals, kWidth, cell.absent);
+  }
   return line + "\n";
 }
 
@@ -78,7 +102,9 @@ std::string csv_line(const NotchRow& row) {
   append_number(&line, row.w, 6);
   for (std::size_t c = 1; c < kColumns.size(); c++) {
     line += ',';
-    if (!row.failure) append_number(&line, kColumns[c].value(row), 6);
+    if (row.failure) continue;
+    const Cell cell = kColumns[c].value(row);
+    append_number(&line, cell.value, 6, 0, cell.absent);
   }
   line += ',';
   if (row.failure) line += csv_field(*row.failure);
@@ -96,7 +122,8 @@ std::string json_row(const NotchRow& row) {
   } else {
     for (std::size_t c = 1; c < kColumns.size(); c++) {
       object += ',';
-      append_json_member(&object, kColumns[c].name, kColumns[c].value(row));
+      const Cell cell = kColumns[c].value(row);
+      append_json_member(&object, kColumns[c].name, cell.value, cell.absent);
     }
   }
   return object + "}";
@@ -133,7 +160,7 @@ std::string json_head(const ChosenGear& gear, const PortFace& face) {
   Json options;
   options["exhaust_lap"] = face.exhaust_lap;
   options["admission"] = admission_name(face.admission);
-  const Json file = gear.data_file.empty() ? Json() : Json(gear.data_file);
+  const Json file = gear.data_file.empty() ? Json() : Json(utf8_text(gear.data_file));
   return "  \"gear\": " + record.dump() + ",\n  \"data_file\": " + file.dump() +
          ",\n  \"mid_gear\": " + fixed_text(gear.w_mid, 6) + ",\n  \"options\": " + options.dump();
 }
@@ -198,11 +225,19 @@ bool write_events(const ChosenGear& gear, const PortFace& face, const std::vecto
                         : format == "json" ? json_layout(gear, face)
                                            : table_layout(gear, face);
   std::atomic<bool> failed{false};
+  // The way the gear runs, once for the whole range.
+  std::optional<RunningRule> rule;
+  try {
+    rule = running_rule(gear.gear, face);
+  } catch (const GearError&) {
+    // Every row then says why.
+  }
   write(layout.head);
   parallel_in_order(
       angles.size(),
       [&](std::size_t i) {
-        const NotchRow row = notch_row(gear.gear, face, angles[i]);
+        const NotchRow row = rule ? notch_row(gear.gear, face, *rule, angles[i])
+                                  : notch_row(gear.gear, face, angles[i]);
         if (row.failure) failed = true;
         return i ? layout.between + layout.line(row) : layout.line(row);
       },

@@ -11,7 +11,9 @@
 #include <limits>
 
 #include "app/commands/command_error.h"
+#include "app/commands/number_text.h"
 #include "gear/gear_check.h"
+#include "gear/gear_error.h"
 #include "gear/record_format.h"
 #include "store/data_file.h"
 
@@ -103,8 +105,11 @@ ChosenGear chosen_from(const DataFile& file, const std::string& title) {
     return chosen;
   }
   std::vector<std::size_t> found;
-  for (std::size_t i = 0; i < records.size(); i++)
-    if (title_of(records[i]) == title) found.push_back(i + 1);
+  for (std::size_t i = 0; i < records.size(); i++) {
+    // Named as printed, or by the very bytes of the file (typed on its own code page).
+    const std::string_view bytes(records[i].name, strnlen(records[i].name, sizeof records[i].name));
+    if (title_of(records[i]) == title || bytes == title) found.push_back(i + 1);
+  }
   if (found.empty())
     usage_error("no gear titled " + quoted(title) + " in " + quoted(file.path) +
                 "; it holds: " + titles(records) + " (or --gear demo for the demonstration gear)");
@@ -176,7 +181,7 @@ void refuse_unsound(const locodata& gear, const GearCheck& check) {
 }  // namespace
 
 std::string title_of(const locodata& record) {
-  return std::string(record.name, strnlen(record.name, sizeof record.name));
+  return title_text(record);
 }
 
 void add_gear_options(CLI::App* command, GearOptions* options) {
@@ -236,11 +241,20 @@ void add_angle_options(CLI::App* command, AngleOptions* options, const std::stri
       ->excludes(range);
 }
 
+void check_slide_angle(double w, const std::string& option) {
+  if (std::isfinite(w) && std::fabs(w) < 90) return;
+  usage_error(option + " " + (std::isfinite(w) ? fixed_text(w, 3) : std::to_string(w)) +
+              ": not a slide angle; slide angles lie in the open range -90..90 degrees");
+}
+
 std::vector<double> resolve_angles(const AngleOptions& options, const std::string& default_range) {
-  if (options.angles.empty())
-    return angle_range(options.range.empty() ? default_range : options.range);
-  for (double w : options.angles)
-    if (!std::isfinite(w)) usage_error("--angle " + std::to_string(w) + ": not a slide angle");
+  if (options.angles.empty()) {
+    const std::string& range = options.range.empty() ? default_range : options.range;
+    const std::vector<double> angles = angle_range(range);
+    for (double w : angles) check_slide_angle(w, "--angles " + quoted(range) + ": slide angle");
+    return angles;
+  }
+  for (double w : options.angles) check_slide_angle(w, "--angle");
   return options.angles;
 }
 

@@ -47,7 +47,13 @@ struct AngleOptions {
 // Adds --angles FROM:TO:STEP and --angle W (repeatable), which exclude each other.
 void add_angle_options(CLI::App* command, AngleOptions* options, const std::string& default_range);
 
-// The slide angles asked for, or the default range. Throws CommandError(kExitUsage).
+// Refuses, as a bad command line naming the range, a slide angle that is not a number or lies
+// outside the open range -90..90 degrees (a slide turned to or past the horizontal). `option`
+// names where it came from ("--angle").
+void check_slide_angle(double w, const std::string& option);
+
+// The slide angles asked for, or the default range, each checked. Throws
+// CommandError(kExitUsage).
 std::vector<double> resolve_angles(const AngleOptions& options, const std::string& default_range);
 
 // FROM, FROM + STEP, ... up to TO (TO included when the steps reach it). Throws

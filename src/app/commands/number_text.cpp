@@ -12,10 +12,10 @@
 namespace marvane {
 
 void append_number(std::string* text, const std::optional<double>& value, int decimals,
-                   std::size_t width) {
+                   std::size_t width, const char* absent) {
   char buffer[400];  // the largest double in fixed notation, with its decimals
-  const char* start = kNever;
-  const char* end = kNever + std::strlen(kNever);
+  const char* start = absent;
+  const char* end = absent + std::strlen(absent);
   if (value) {
     // The gear check keeps such values out; should one arise all the same, the command fails
     // rather than print "nan" or "inf" as a figure.
@@ -38,13 +38,13 @@ std::string fixed_text(double value, int decimals) {
   return text;
 }
 
-void append_json_member(std::string* text, std::string_view key,
-                        const std::optional<double>& value) {
+void append_json_member(std::string* text, std::string_view key, const std::optional<double>& value,
+                        const char* absent) {
   *text += '"';
   *text += key;
   *text += "\":";
   if (!value) *text += '"';
-  append_number(text, value, 6);
+  append_number(text, value, 6, 0, absent);
   if (!value) *text += '"';
 }
 

@@ -102,14 +102,17 @@ int run_report(const ReportCommand& command, std::ostream& out, std::ostream& er
   drawing::Report report;
   std::string bytes;
   try {
-    report = drawing::design_report(gear.gear, drawing_rows(notch_table(gear.gear, face, angles)),
-                                    request);
+    // Each notch swept once, mid gear worked out once.
+    request.w_mid = gear.w_mid;
+    const NotchesAndOvals table =
+        notch_table(gear.gear, face, angles, drawing::oval_notches(angles, gear.w_mid), gear.w_mid);
+    report = drawing::design_report(gear.gear, table.rows, table.ovals, request);
     if (tolerances)
       for (drawing::Sheet& page :
            tolerance_pages(gear, tolerance_study(gear.gear, face, angles, tolerated, samples,
                                                  command.tolerance.seed)))
         report.pages.push_back(std::move(page));
-    bytes = drawing::render_pdf(report.pages, std::string(gear.gear.name) + ": design report");
+    bytes = drawing::render_pdf(report.pages, title_of(gear.gear) + ": design report");
   } catch (const drawing::NotANumberError& error) {
     throw CommandError(kExitFailed, error.what());
   } catch (const drawing::DrawingError& error) {

@@ -50,8 +50,8 @@ void pad(std::string* line, const std::string& text, std::size_t width) {
 }
 
 std::string why_not(const MeritReading& reading) {
-  const NotchReading* failure = reading.first_failure();
-  return "at slide angle " + short_number(failure->w) + ": " + failure->why;
+  const NotchRow* failure = reading.first_failure();
+  return "at slide angle " + short_number(failure->w) + ": " + *why_not_judged(*failure);
 }
 
 Json record_json(const locodata& gear) {
@@ -131,7 +131,7 @@ std::string study_json(const ChosenGear& gear, const Range& over, const std::vec
     lines.push_back(line);
   }
   const Json study{{"gear", record_json(gear.gear)},
-                   {"data_file", gear.data_file.empty() ? Json() : Json(gear.data_file)},
+                   {"data_file", gear.data_file.empty() ? Json() : Json(utf8_text(gear.data_file))},
                    {"over", range_json(over)},
                    {"vary", names},
                    {"rows", lines}};
@@ -358,21 +358,22 @@ std::string search_json(const SearchReport& r) {
          {"start", {{"value", stored_value(c.start)}, {"holds", c.start_holds}}},
          {"result", {{"value", stored_value(c.result)}, {"holds", c.result_holds}}}});
   }
-  const Json report{{"gear", record_json(r.gear->gear)},
-                    {"data_file", r.gear->data_file.empty() ? Json() : Json(r.gear->data_file)},
-                    {"over", range_json(r.over)},
-                    {"objective", info(r.setup.objective).name},
-                    {"seed", r.setup.seed},
-                    {"evaluations_allowed", r.setup.evaluations},
-                    {"evaluations", o.evaluations},
-                    {"seconds", stored_value(r.seconds)},
-                    {"threads", r.threads},
-                    {"start_state", state_name(o.start_state)},
-                    {"dimensions", dimensions},
-                    {"figures", {{"start", figures(o.before)}, {"result", figures(o.after)}}},
-                    {"constraints", constraints},
-                    {"result", o.start_state == StartState::none ? Json() : record_json(o.result)},
-                    {"saved_as", r.saved_as ? Json(*r.saved_as) : Json()}};
+  const Json report{
+      {"gear", record_json(r.gear->gear)},
+      {"data_file", r.gear->data_file.empty() ? Json() : Json(utf8_text(r.gear->data_file))},
+      {"over", range_json(r.over)},
+      {"objective", info(r.setup.objective).name},
+      {"seed", r.setup.seed},
+      {"evaluations_allowed", r.setup.evaluations},
+      {"evaluations", o.evaluations},
+      {"seconds", stored_value(r.seconds)},
+      {"threads", r.threads},
+      {"start_state", state_name(o.start_state)},
+      {"dimensions", dimensions},
+      {"figures", {{"start", figures(o.before)}, {"result", figures(o.after)}}},
+      {"constraints", constraints},
+      {"result", o.start_state == StartState::none ? Json() : record_json(o.result)},
+      {"saved_as", r.saved_as ? Json(*r.saved_as) : Json()}};
   return report.dump(2) + "\n";
 }
 

@@ -25,8 +25,7 @@ constexpr int kMostSamples = 10000000;
 
 // Whether a gear made to tolerance fails one of the report's checks at its default limits.
 bool fails_a_check(const locodata& made, const std::vector<NotchRow>& rows) {
-  for (const drawing::Check& check :
-       drawing::design_checks(made, drawing_rows(rows), drawing::Thresholds{}))
+  for (const drawing::Check& check : drawing::design_checks(made, rows, drawing::Thresholds{}))
     if (!check.pass) return true;
   return false;
 }

@@ -184,7 +184,7 @@ std::vector<drawing::Sheet> tolerance_pages(const ChosenGear& gear, const Tolera
     lines.push_back(line + at(Event::front_lead, 4) + at(Event::back_lead, 4) +
                     at(Event::front_cut, 2) + at(Event::back_cut, 2) + at(Event::cut_imbalance, 2));
   }
-  return drawing::text_pages(std::string(gear.gear.name) + ": tolerance and wear", lines);
+  return drawing::text_pages(title_of(gear.gear) + ": tolerance and wear", lines);
 }
 
 }  // namespace marvane

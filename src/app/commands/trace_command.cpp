@@ -102,8 +102,7 @@ CLI::App* add_trace_command(CLI::App* program, TraceCommand* command) {
 }
 
 int run_trace(const TraceCommand& command, std::ostream& out, std::ostream& err) {
-  if (!std::isfinite(command.w))
-    throw CommandError(kExitUsage, "--angle " + std::to_string(command.w) + ": not a slide angle");
+  check_slide_angle(command.w, "--angle");
   const ChosenGear gear = resolve_gear(command.gear);
   if (gear.note) err << "marvane trace: " << *gear.note << "\n";
   const PortFace face = resolve_face(gear.gear, command.exhaust_lap, command.admission);
