@@ -8,9 +8,15 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace marvane {
+
+// The name the data file is looked for by in the working folder, whatever its case there.
+inline constexpr const char* kDataFileName = "mardata";
 
 // The most bytes read from the start of the file: far more than nine records need, and little
 // memory, however large the file.
@@ -58,21 +64,37 @@ bool rewrite_data_file(const std::string& path, const std::string& expected,
 // refused). On failure the file is as it was and *why says why.
 bool replace_data_file(const std::string& path, const std::string& text, std::string* why);
 
+// A look at the file's start as it stands under the write lock (empty for a file made just now),
+// before anything is added: a reason not to add, or nothing.
+using AppendCheck = std::function<std::optional<std::string>(const DataFileText& now)>;
+
 // Adds the text at the end of the file (created if there is none), after a line break if the
-// file's last line has none; *at is where the text begins. On failure the file is cut back to
-// its old length and *why says why. A link to nothing is refused rather than followed.
-bool append_to_file(const std::string& path, std::string text, std::size_t* at, std::string* why);
+// file's last line has none; *at is where the text begins. The check, when given, may refuse the
+// addition (*why is then its reason; a file made just now stays, empty). On failure the file is
+// cut back to its old length and *why says why. A link to nothing is refused rather than
+// followed.
+bool append_to_file(const std::string& path, std::string text, std::size_t* at, std::string* why,
+                    const AppendCheck& check = {});
 
 // Told the name of the file each time rewrite_data_file or append_to_file has completed a write,
 // for a copy kept outside the file system (the browser keeps its files in its own storage); nullptr
 // for none.
 void set_after_write(void (*written)(const std::string& path));
 
-// Writes `text` as the whole of the file at path (not the data file: a command's output), through
-// a temporary file beside it that takes its place once complete on the disk. A file replaced keeps
-// its permissions; a new one gets those the umask leaves. On failure nothing has changed and *why
-// says why.
+// Writes `text` as the whole of what path names (a command's output, never the data file). A
+// file, or the file a link leads to, is replaced whole by a temporary file beside it that takes
+// its place once complete on the disk, with the old file's owner and mode (a new one gets the mode
+// the umask leaves). A character device or a FIFO is written to as a stream. Refused, with *why
+// saying why: a folder, a block device, a socket, a link to nothing, a file with other names
+// (hard links), a file that may not be written. On failure a file is as it was.
 bool write_whole_file(const std::string& path, const std::string& text, std::string* why);
+
+// Whether a command's output at `path` would land on a data file: one of `data_files` (the same
+// file by device and inode, or the same place by name, links followed), or the file the store
+// would find in the working folder as `filename` (any case of the name; the name itself or what
+// a link of that name leads to).
+bool lands_on_data_file(const std::string& path, const std::vector<std::string>& data_files,
+                        const std::string& filename);
 
 // The system calls that store the data file. Tests put failing ones in, since a process run as
 // root writes whatever the permissions say.

@@ -87,7 +87,7 @@ std::vector<locodata> records_of(const std::string& path, const std::string& byt
 // The file named, else mardata of the working folder found as the program finds it, else none.
 std::optional<DataFile> data_file(const std::string& named) {
   if (!named.empty()) return DataFile{named, records_of(named, read_or_fail(named, kExitUsage))};
-  const std::string path = data_file_name("mardata");
+  const std::string path = data_file_name(kDataFileName);
   if (!std::filesystem::exists(path)) return std::nullopt;
   return DataFile{path, records_of(path, read_or_fail(path, kExitFailed))};
 }

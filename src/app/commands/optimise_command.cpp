@@ -24,7 +24,7 @@ namespace {
 std::string save_path(const OptimiseCommand& command, const ChosenGear& gear) {
   if (!command.gear.file.empty()) return command.gear.file;
   if (!gear.data_file.empty()) return gear.data_file;
-  return data_file_name("mardata");
+  return data_file_name(kDataFileName);
 }
 
 // A title the data file can hold and give back: one word of at most 19 characters.
