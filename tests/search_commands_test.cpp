@@ -208,7 +208,7 @@ TEST(OptimiseCommand, SaveRefusedOnADataFileThatDoesNotReadToItsEnd) {
   const BinaryRun run =
       run_marvane(folder.path(), with(demo_search("20"), {"--gear", "demo", "--save", "New"}));
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("does not read after its record 1"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("is damaged: what follows its record 1"), std::string::npos) << run.err;
   EXPECT_EQ(read_text(folder.path() + "/mardata"), damaged);
 }
 

@@ -3,7 +3,6 @@
 #include "web/upload_check.h"
 
 #include <algorithm>
-#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -79,13 +78,13 @@ std::string shown(std::string_view word) {
 
 UploadVerdict check_upload(const std::string& bytes) {
   UploadVerdict verdict;
-  const GearReading reading = parse_gear_records(bytes, std::numeric_limits<std::size_t>::max());
-  verdict.records = reading.records.size();
-  const std::vector<Word> rest = words_from(bytes, reading.stop, kFields);
-  if (rest.empty()) {
+  const WholeReading whole = read_every_record(bytes);
+  verdict.records = whole.reading.records.size();
+  if (!whole.rest) {
     if (verdict.records == 0) verdict.refusal = "it holds no gear record";
     return verdict;
   }
+  const std::vector<Word> rest = words_from(bytes, *whole.rest, kFields);
   const std::string record = "record " + std::to_string(verdict.records + 1);
   const std::size_t bad = first_bad_field(rest);
   if (bad == rest.size()) {

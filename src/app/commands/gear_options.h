@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gear/locodata.h"
+#include "store/data_file.h"
 
 namespace CLI {
 class App;
@@ -35,6 +36,11 @@ struct ChosenGear {
 // wrongly; kExitFailed for a damaged data file, dimensions left at 0 or a gear that cannot be
 // placed at all.
 ChosenGear resolve_gear(const GearOptions& options);
+
+// Every record of the data file at path, its text as read: the one strict reading of a data file
+// by the commands. Throws CommandError(kExitFailed) for a file larger than a data file can be,
+// one with no record, or one damaged after a record.
+std::vector<locodata> every_record(const std::string& path, const DataFileText& text);
 
 // The record's title as text.
 std::string title_of(const locodata& record);
