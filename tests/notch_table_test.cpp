@@ -6,12 +6,12 @@
 
 #include <stdexcept>
 
-#include "app/commands/parallel.h"
 #include "gear/gear_error.h"
 #include "gear/notch.h"
 #include "gear/solver.h"
 #include "gear/sweep.h"
 #include "gear/trace.h"
+#include "search/work_gang.h"
 
 namespace marvane {
 namespace {
@@ -65,17 +65,16 @@ TEST(NotchTable, ManyRowsOnManyThreadsAreTheRowsOneByOneInTheirOrder) {
   EXPECT_LT(failed, int(angles.size()));
 }
 
-TEST(ParallelMap, AFailureOnAnyThreadReachesTheCaller) {
+TEST(GangMap, AFailureOnAnyThreadReachesTheCaller) {
   // Given work of which one piece throws
   const auto make = [](std::size_t i) -> int {
     if (i == 777) throw std::runtime_error("piece 777");
     return int(i);
   };
   // Then the caller gets the exception, whichever thread met it
-  EXPECT_THROW(parallel_map<int>(1000, make), std::runtime_error);
+  EXPECT_THROW(gang_map<int>(1000, make), std::runtime_error);
   // and without it every result is in its place
-  const std::vector<int> squares =
-      parallel_map<int>(1000, [](std::size_t i) { return int(i * i); });
+  const std::vector<int> squares = gang_map<int>(1000, [](std::size_t i) { return int(i * i); });
   for (std::size_t i = 0; i < squares.size(); i++) ASSERT_EQ(squares[i], int(i * i));
 }
 

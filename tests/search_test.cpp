@@ -243,7 +243,7 @@ TEST(Study, ValveRodLengthsGiveTheQuotedWorstImbalances) {
   ASSERT_EQ(rows.size(), 5u);
   for (int i = 0; i < 5; i++) {
     EXPECT_EQ(rows[i].at[0], 18 + i);
-    EXPECT_NEAR(figure(Quantity::imbalance, rows[i].reading), quoted[i], kQuotedPoints) << i;
+    EXPECT_NEAR(rows[i].figures.imbalance, quoted[i], kQuotedPoints) << i;
   }
 }
 
@@ -255,13 +255,17 @@ TEST(Study, TwoAxesTheLastTurningFastestAndFailedRowsKept) {
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[1].at, (std::vector<double>{38, 21}));
   EXPECT_EQ(rows[2].at, (std::vector<double>{44, 19}));
-  EXPECT_TRUE(rows[1].reading.placed());
-  EXPECT_FALSE(rows[2].reading.placed());
+  EXPECT_TRUE(rows[1].figures.placed);
+  EXPECT_FALSE(rows[2].figures.placed);
+  EXPECT_EQ(rows[2].figures.failed_w, 20);
+  EXPECT_NE(rows[2].figures.why, "");
   // Each row is the gear with its values set, nothing else changed.
   locodata gear = demonstration_gear();
   gear.pn = 21;
-  EXPECT_EQ(figure(Quantity::imbalance, rows[1].reading),
-            figure(Quantity::imbalance, read_gear(gear, over({20}))));
+  const MeritReading alone = read_gear(gear, over({20}));
+  EXPECT_EQ(rows[1].figures.imbalance, figure(Quantity::imbalance, alone));
+  EXPECT_EQ(rows[1].figures.lead_most, greatest(Quantity::lead, alone));
+  EXPECT_EQ(rows[1].figures.swing, alone.swing);
 }
 
 TEST(Optimise, DemonstrationGearBalancedWithinItsLeads) {

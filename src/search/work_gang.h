@@ -1,8 +1,11 @@
 // A small gang of threads that share out the independent pieces of one job (the notches of one
-// candidate gear, the rows of a study) and come back together when all are done.
+// candidate gear, the rows of a study or of a notch table) and come back together when all are
+// done: the program's one pool of threads.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -15,7 +18,8 @@ namespace marvane {
 
 class WorkGang {
  public:
-  // `threads` counts the caller, which works too: 1 runs every job on the caller alone.
+  // `threads` counts the caller, which works too: 1 runs every job on the caller alone. A thread
+  // the system will not start (a memory or process limit) leaves the gang smaller, not failed.
   explicit WorkGang(int threads);
   ~WorkGang();
   WorkGang(const WorkGang&) = delete;
@@ -59,5 +63,18 @@ class WorkGang {
   std::atomic<bool> closing_{false};
   std::vector<std::thread> helpers_;
 };
+
+// results[i] = make(i) for every i below count, in order: on a gang of the usable cores once
+// there is enough work to pay for starting it; make must not share state between calls. The
+// first exception a call throws is thrown here.
+template <class Result, class Make>
+std::vector<Result> gang_map(std::size_t count, const Make& make) {
+  constexpr std::size_t kPerThread = 8;  // fewer pieces than this are not worth a thread
+  std::vector<Result> results(count);
+  WorkGang gang(
+      int(std::clamp<std::size_t>(count / kPerThread, 1, std::size_t(WorkGang::cores()))));
+  gang.run(int(count), [&](int i) { results[std::size_t(i)] = make(std::size_t(i)); });
+  return results;
+}
 
 }  // namespace marvane

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/commands/number_text.h"
-#include "app/commands/parallel.h"
+#include "search/work_gang.h"
 
 namespace marvane {
 
@@ -105,7 +105,7 @@ std::string json_row(const NotchRow& row) {
 template <class Line>
 std::string joined(const std::vector<NotchRow>& rows, const Line& line, const char* between) {
   const std::vector<std::string> lines =
-      parallel_map<std::string>(rows.size(), [&](std::size_t i) { return line(rows[i]); });
+      gang_map<std::string>(rows.size(), [&](std::size_t i) { return line(rows[i]); });
   std::size_t size = 0;
   for (const std::string& text : lines) size += text.size() + std::strlen(between);
   std::string text;

@@ -41,7 +41,7 @@ int run_study(const StudyCommand& command, std::ostream& out, std::ostream& err)
                                                       : study_table(gear, over, axes, rows);
   write_result(command.output, text, out);
   const bool failed = std::any_of(rows.begin(), rows.end(),
-                                  [](const StudyRow& row) { return !row.reading.placed(); });
+                                  [](const StudyRow& row) { return !row.figures.placed; });
   return failed ? kExitFailed : 0;
 }
 
