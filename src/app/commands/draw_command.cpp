@@ -16,6 +16,8 @@ namespace marvane {
 namespace {
 
 constexpr const char* kOvalAngles = "-20:20:10";
+// More ovals than this on one sheet are a black smudge, and the drawing grows with every one.
+constexpr std::size_t kMostOvals = 100;
 constexpr const char* kEventAngles = "-25:25:2.5";
 const std::vector<drawing::Format> kAllFormats = {drawing::Format::Svg, drawing::Format::Pdf,
                                                   drawing::Format::Png, drawing::Format::Dxf};
@@ -47,7 +49,9 @@ CLI::App* add_draw_command(CLI::App* program, DrawCommand* command) {
   CLI::App* ovals = drawing_subcommand(
       draw, command, "ovals",
       "The oval diagrams of the slide angles, valve travel over piston position at true size in "
-      "the gear's units, over the lap and port lines, with the row of valve events of each.",
+      "the gear's units, over the lap and port lines, with the row of valve events of each; "
+      "at most " +
+          std::to_string(kMostOvals) + " slide angles on a sheet.",
       true);
   add_angle_options(ovals, &command->angles, kOvalAngles);
 
@@ -96,6 +100,7 @@ int run_draw(const DrawCommand& command, std::ostream& out, std::ostream& err) {
 
   const std::vector<double> angles =
       resolve_angles(command.angles, command.kind == "ovals" ? kOvalAngles : kEventAngles);
+  if (command.kind == "ovals") check_angle_count(angles, kMostOvals, "a sheet of oval diagrams");
   const ChosenGear gear = resolve_gear(command.gear);
   if (gear.note) err << "marvane draw: " << *gear.note << "\n";
   if (command.kind == "ovals") {

@@ -268,6 +268,13 @@ std::vector<double> resolve_angles(const AngleOptions& options, const std::strin
   return options.angles;
 }
 
+void check_angle_count(const std::vector<double>& angles, std::size_t most,
+                       const std::string& what) {
+  if (angles.size() > most)
+    usage_error("the slide angles asked for are " + std::to_string(angles.size()) + ": " + what +
+                " takes at most " + std::to_string(most));
+}
+
 std::vector<double> angle_range(const std::string& text) {
   const std::string what = "--angles " + quoted(text) + ": ";
   std::vector<double> parts;

@@ -59,6 +59,11 @@ void add_angle_options(CLI::App* command, AngleOptions* options, const std::stri
 // The slide angles asked for, or the default range. Throws CommandError(kExitUsage).
 std::vector<double> resolve_angles(const AngleOptions& options, const std::string& default_range);
 
+// Refuses, by CommandError(kExitUsage), more slide angles than `most` for a result that is drawn
+// or printed whole on pages (`what`: "an oval sheet"), naming the cap.
+void check_angle_count(const std::vector<double>& angles, std::size_t most,
+                       const std::string& what);
+
 // FROM, FROM + STEP, ... up to TO (TO included when the steps reach it). Throws
 // CommandError(kExitUsage) for a malformed range, a step of 0 or one that leads away from TO.
 std::vector<double> angle_range(const std::string& text);

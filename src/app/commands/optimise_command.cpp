@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 #include <chrono>
+#include <cstdint>
 #include <limits>
 #include <optional>
 
@@ -14,6 +15,7 @@
 #include "app/commands/search_output.h"
 #include "app/commands/search_progress.h"
 #include "gear/record_format.h"
+#include "search/optimise.h"
 #include "store/data_file.h"
 
 namespace marvane {
@@ -132,7 +134,10 @@ CLI::App* add_optimise_command(CLI::App* program, OptimiseCommand* command) {
       ->capture_default_str();
   optimise
       ->add_option("--evaluations", command->evaluations,
-                   "how many gears the search may judge, the start included (at least 1)")
+                   "how many gears the search may judge, the start included (1 to " +
+                       std::to_string(kMostEvaluations) + ", and at most " +
+                       std::to_string(std::int64_t(kMostNotchReadings)) +
+                       " times the slide angles of --over)")
       ->type_name("N")
       ->capture_default_str();
   add_output_options(optimise, &command->format, {"table", "csv", "json"}, &command->output);
