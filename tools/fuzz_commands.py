@@ -247,6 +247,11 @@ def main():
     options = parser.parse_args()
     program = os.path.realpath(options.program)
     rng = random.Random(options.seed)
+    # Fontconfig, which cairo asks for fonts, keeps its caches to the end of the process: not a
+    # leak of the program's, as in the tests.
+    suppressions = os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "tests",
+                                "lsan.supp")
+    os.environ.setdefault("LSAN_OPTIONS", "suppressions=" + os.path.realpath(suppressions))
     print(f"fuzz_commands: seed {options.seed}, {options.seconds:g} s", flush=True)
     end = time.monotonic() + options.seconds
     runs = found = 0

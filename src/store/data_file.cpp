@@ -148,6 +148,14 @@ const char* not_a_data_file(mode_t mode) {
   return "it is not a regular file";
 }
 
+// Where stat finds no file, a name that is taken all the same is a link to nothing: never
+// followed to make a file at the place it names.
+constexpr const char* kLinkToNothing = "it is a link to a file that does not exist";
+bool name_taken(const std::string& path) {
+  struct stat link {};
+  return lstat(path.c_str(), &link) == 0;
+}
+
 // The data file opened and locked; closing it releases the lock.
 struct LockedFile {
   LockedFile() = default;
@@ -186,9 +194,7 @@ Opened open_locked(const std::string& path, int flags, int lock, bool create, Lo
     struct stat there {};
     if (stat(path.c_str(), &there) != 0) {
       if (errno != ENOENT) return failed(why);
-      struct stat link {};
-      if (lstat(path.c_str(), &link) == 0)
-        return failed(why, "it is a link to a file that does not exist");
+      if (name_taken(path)) return failed(why, kLinkToNothing);
       if (!create) {
         failed(why);
         return Opened::Missing;
@@ -464,9 +470,7 @@ bool write_whole_file(const std::string& path, const std::string& text, std::str
   struct stat there {};
   if (stat(path.c_str(), &there) != 0) {
     if (errno != ENOENT) return fail(why);
-    struct stat link {};
-    if (lstat(path.c_str(), &link) == 0)
-      return fail(why, "it is a link to a file that does not exist");
+    if (name_taken(path)) return fail(why, kLinkToNothing);
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "."
                                : slash == 0               ? "/"
