@@ -22,6 +22,10 @@ struct Notches {
 };
 Notches notches(std::vector<double> angles);
 
+// The most notch readings a search or a study may make (gears judged times the slide angles each
+// is judged at): a minute or so of work on one core.
+inline constexpr double kMostNotchReadings = 5e7;
+
 // The default working range: 10 to 25 degrees forward and back in steps of 2.5.
 std::vector<double> working_range();
 

@@ -24,11 +24,9 @@ struct SearchSetup {
   int threads = 0;          // 0: every usable core
 };
 
-// The most gears a search may judge, and the most notch readings (gears judged times the slide
-// angles each is judged at): a minute or so of work on one core; more is surely a mistyped
-// budget, not a search anyone waits for.
+// The most gears a search may judge (and at most kMostNotchReadings in all): more is surely a
+// mistyped budget, not a search anyone waits for.
 inline constexpr int kMostEvaluations = 1000000;
-inline constexpr double kMostNotchReadings = 5e7;
 
 // The search's setup checked: a budget beyond the caps above, nothing to vary, a field varied
 // twice, the lead or swing as the objective (they have no better side; keep them with a

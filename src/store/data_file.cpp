@@ -506,8 +506,9 @@ bool write_whole_file(const std::string& path, const std::string& text, std::str
   return put_in_place(folder, name, &there, why, [&](int fd) { return write_all(fd, text); });
 }
 
-bool lands_on_data_file(const std::string& path, const std::vector<std::string>& data_files,
-                        const std::string& filename) {
+std::optional<std::string> lands_on_data_file(const std::string& path,
+                                              const std::vector<std::string>& data_files,
+                                              const std::string& filename) {
   namespace fs = std::filesystem;
   std::error_code error;
   struct stat out {};
@@ -522,14 +523,14 @@ bool lands_on_data_file(const std::string& path, const std::vector<std::string>&
     struct stat info {};
     if (out_there && stat(data.c_str(), &info) == 0 && info.st_dev == out.st_dev &&
         info.st_ino == out.st_ino)
-      return true;
-    if (place(data) == resolved) return true;
+      return data;
+    if (place(data) == resolved) return data;
   }
   const fs::path here = place(".");
   for (const fs::path& name : {fs::absolute(path, error).lexically_normal(), resolved})
     if (place(name.parent_path().string()) == here && same_but_case(name.filename(), filename))
-      return true;
-  return false;
+      return name.filename().string();
+  return std::nullopt;
 }
 
 }  // namespace marvane

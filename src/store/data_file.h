@@ -89,12 +89,13 @@ void set_after_write(void (*written)(const std::string& path));
 // (hard links), a file that may not be written. On failure a file is as it was.
 bool write_whole_file(const std::string& path, const std::string& text, std::string* why);
 
-// Whether a command's output at `path` would land on a data file: one of `data_files` (the same
-// file by device and inode, or the same place by name, links followed), or the file the store
-// would find in the working folder as `filename` (any case of the name; the name itself or what
-// a link of that name leads to).
-bool lands_on_data_file(const std::string& path, const std::vector<std::string>& data_files,
-                        const std::string& filename);
+// The data file a command's output at `path` would land on, if any: one of `data_files` (the
+// same file by device and inode, or the same place by name, links followed), or the file the
+// store would find in the working folder as `filename` (any case of the name; the name itself or
+// what a link of that name leads to).
+std::optional<std::string> lands_on_data_file(const std::string& path,
+                                              const std::vector<std::string>& data_files,
+                                              const std::string& filename);
 
 // The system calls that store the data file. Tests put failing ones in, since a process run as
 // root writes whatever the permissions say.

@@ -42,11 +42,11 @@ void refuse_output_on_data_file(const std::string& output, const GearOptions& ge
   if (output.empty()) return;
   std::vector<std::string> data_files = {data_file_name(kDataFileName)};
   if (!gear.file.empty()) data_files.push_back(gear.file);
-  if (lands_on_data_file(output, data_files, kDataFileName))
-    throw CommandError(kExitUsage, "--output '" + output +
-                                       "' is the data file of the gears (or a name it is found "
-                                       "by): the result would take the place of its records; "
-                                       "name another file");
+  if (const std::optional<std::string> data = lands_on_data_file(output, data_files, kDataFileName))
+    throw CommandError(kExitUsage, "--output '" + output + "' is the data file of the gears ('" +
+                                       *data +
+                                       "' by that or another name): the result would "
+                                       "take the place of its records; name another file");
 }
 
 void write_result(const std::string& path, const std::string& text, std::ostream& out) {
