@@ -134,10 +134,10 @@ CLI::App* add_optimise_command(CLI::App* program, OptimiseCommand* command) {
       ->capture_default_str();
   optimise
       ->add_option("--evaluations", command->evaluations,
-                   "how many gears the search may judge, the start included (1 to " +
-                       std::to_string(kMostEvaluations) + ", and at most " +
-                       std::to_string(std::int64_t(kMostNotchReadings)) +
-                       " times the slide angles of --over)")
+                   "how many gears the search may judge, the start included: 1 to " +
+                       std::to_string(kMostEvaluations) +
+                       ", and times the slide angles of --over at most " +
+                       std::to_string(std::int64_t(kMostNotchReadings)))
       ->type_name("N")
       ->capture_default_str();
   add_output_options(optimise, &command->format, {"table", "csv", "json"}, &command->output);

@@ -20,7 +20,11 @@ void add_output_options(CLI::App* command, std::string* format,
   command->add_option("--format", *format, "how the result is written")
       ->check(CLI::IsMember(formats))
       ->capture_default_str();
-  command->add_option("--output", *output, "write to FILE, whole or not at all, not to stdout")
+  command
+      ->add_option(
+          "--output", *output,
+          "write to FILE, not to stdout: a file whole or not at all, a device or FIFO as a "
+          "stream; never the data file")
       ->type_name("FILE");
 }
 
