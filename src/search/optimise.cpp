@@ -360,6 +360,7 @@ SearchOutcome optimise(const SearchSetup& setup,
   WorkGang gang(search_threads(setup));
   Evaluator evaluator(setup, &gang, progress);
   SearchOutcome outcome;
+  outcome.threads = gang.threads();
   const Candidate start = evaluator.judge_start();
   outcome.before = start.reading;
 

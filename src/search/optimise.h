@@ -62,6 +62,7 @@ struct SearchOutcome {
   locodata result{};           // the best gear found; `from` itself when nothing better was
   MeritReading before, after;  // the start's reading and the result's
   int evaluations = 0;
+  int threads = 1;  // those it worked on: fewer than search_threads when the system refused some
 };
 
 // The search, in rounds until the evaluations are spent: a global evolutionary stage over the

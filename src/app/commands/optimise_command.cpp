@@ -172,7 +172,7 @@ int run_optimise(const OptimiseCommand& command, std::ostream& out, std::ostream
       optimise(report.setup, [&](const SearchProgress& p) { progress.update(p, seconds()); });
   progress.finish();
   report.seconds = seconds();
-  report.threads = search_threads(report.setup);
+  report.threads = report.outcome.threads;
 
   const bool found = report.outcome.start_state != StartState::none;
   if (found && !command.save.empty()) {
