@@ -71,6 +71,7 @@ TEST(CommandOutput, IsNeverTheDataFileByAnyOfItsNames) {
       {"a second name of it (hard link)", {"events", "--output", "second"}},
       {"the file --file names", {"events", "--file", "other.dat", "--output", "./other.dat"}},
       {"a drawing", {"draw", "gear", "--output", "MARDATA"}},
+      {"a tolerance study", {"tolerance", "--tol", "0.01", "--output", "mardata"}},
       {"a saving search", with(kShortSearch, {"--save", "New", "--output", "mardata"})},
       {"a search saving elsewhere",
        with(kShortSearch, {"--file", "other.dat", "--save", "New", "--output", "other.dat"})},
@@ -213,6 +214,7 @@ TEST(CommandFailures, ALinkAtMardataThatCannotBeFollowedIsAMessageAndStatus1) {
       {"draw", "gear", "--output", "gear.svg"},
       {"report", "--output", "report.pdf"},
       {"study", "--vary", "pn=18:22:1"},
+      {"tolerance", "--tol", "0.01"},
       kShortSearch,
       with(kShortSearch, {"--save", "New"}),
   };

@@ -96,7 +96,8 @@ def angle_options(rng):
 
 
 def command_line(rng):
-    kind = pick(rng, ["events", "trace", "draw", "report", "study", "optimise", "bogus"])
+    kind = pick(rng, ["events", "trace", "draw", "report", "study", "optimise", "tolerance",
+                      "bogus"])
     if kind == "events":
         args = ["events"] + angle_options(rng)
         if rng.random() < 0.5:
@@ -149,6 +150,19 @@ def command_line(rng):
             args += ["--save", pick(rng, ["New", "A", "C", "two words", "x" * 30, ""])]
         if rng.random() < 0.3:
             args += ["--format", pick(rng, ["table", "csv", "json"])]
+    elif kind == "tolerance":
+        args = ["tolerance"] + angle_options(rng)
+        for _ in range(rng.choice([0, 1, 1, 2])):
+            value = pick(rng, NUMBERS)
+            args += ["--tol", value if rng.random() < 0.5 else f"{pick(rng, FIELDS)}={value}"]
+        if rng.random() < 0.3:
+            args += ["--pin-clearance", pick(rng, NUMBERS)]
+        if rng.random() < 0.3:
+            args += ["--samples", pick(rng, ["1", "50", "0", "-1", "20000000", "x"])]
+        if rng.random() < 0.3:
+            args += ["--part", pick(rng, ["bands", "ranked", "slopes", "nope"]), "--format", "csv"]
+        elif rng.random() < 0.5:
+            args += ["--format", pick(rng, ["table", "csv", "json"])]
     else:
         args = [pick(rng, ["bogus", "--bogus", "events --nope"])]
     return args + gear_options(rng) + output_option(rng)
@@ -193,7 +207,8 @@ def output_written(folder, args):
     if "--output" not in args:
         return False
     path = os.path.join(folder, args[args.index("--output") + 1])
-    return os.path.isfile(path) and os.path.getsize(path) > 0
+    # A device takes the result as it is written; a file must hold it.
+    return os.path.exists(path) and (not os.path.isfile(path) or os.path.getsize(path) > 0)
 
 
 def check(folder, args, run):
