@@ -110,7 +110,7 @@ TEST(CommandOutput, ANewFileOfTheDataFilesNameIsRefusedToo) {
   EXPECT_EQ(files_in(folder.path()), 0u);
 }
 
-TEST(CommandOutput, WritesThroughToAFifoAndTheStandardOutput) {
+TEST(CommandOutput, WritesThroughToAFifoAndTheStandardOutputAndError) {
   const TempFolder folder;
   const std::string expected = run_marvane(folder.path(), {"events"}).out;
   ASSERT_NE(expected, "");
@@ -132,6 +132,10 @@ TEST(CommandOutput, WritesThroughToAFifoAndTheStandardOutput) {
       run_marvane(folder.path(), {"events", "--output", "/dev/stdout"}, std::nullopt, {caught});
   EXPECT_EQ(to_stdout.status, 0) << to_stdout.err;
   EXPECT_EQ(read_text(caught), expected);
+  // And so does /dev/stderr, where the standard error goes to a file
+  const BinaryRun to_stderr = run_marvane(folder.path(), {"events", "--output", "/dev/stderr"});
+  EXPECT_EQ(to_stderr.status, 0) << to_stderr.err;
+  EXPECT_EQ(to_stderr.err, expected);
 }
 
 TEST(CommandOutput, WritesThroughToADeviceAndTellsADeviceThatIsFull) {

@@ -156,6 +156,26 @@ bool name_taken(const std::string& path) {
   return lstat(path.c_str(), &link) == 0;
 }
 
+// The text written to what path names as it stands, opened for writing with `flags` besides.
+bool write_stream(const std::string& path, int flags, const std::string& text, std::string* why) {
+  const SignalIgnored no_pipe_signal(SIGPIPE);
+  const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | flags);
+  if (fd < 0) return fail(why);
+  bool ok = write_all(fd, text) || fail(why);
+  if (close(fd) != 0 && ok) ok = fail(why);
+  return ok;
+}
+
+// Whether the file is the one this process has as its standard output or error.
+bool is_standard_stream(const struct stat& file) {
+  for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+    struct stat stream {};
+    if (fstat(fd, &stream) == 0 && stream.st_dev == file.st_dev && stream.st_ino == file.st_ino)
+      return true;
+  }
+  return false;
+}
+
 // The data file opened and locked; closing it releases the lock.
 struct LockedFile {
   LockedFile() = default;
@@ -478,16 +498,9 @@ bool write_whole_file(const std::string& path, const std::string& text, std::str
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     return put_in_place(folder, name, nullptr, why, [&](int fd) { return write_all(fd, text); });
   }
-  if (S_ISCHR(there.st_mode) || S_ISFIFO(there.st_mode)) {
-    // A device or a pipe takes the text as a stream: replacing it by a file would lose it. A
-    // FIFO is opened as a shell's redirection opens it, waiting for its reader.
-    const SignalIgnored no_pipe_signal(SIGPIPE);
-    const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return fail(why);
-    bool ok = write_all(fd, text) || fail(why);
-    if (close(fd) != 0 && ok) ok = fail(why);
-    return ok;
-  }
+  // A device or a pipe takes the text as a stream: replacing it by a file would lose it. A FIFO
+  // is opened as a shell's redirection opens it, waiting for its reader.
+  if (S_ISCHR(there.st_mode) || S_ISFIFO(there.st_mode)) return write_stream(path, 0, text, why);
   if (!S_ISREG(there.st_mode)) {
     if (S_ISDIR(there.st_mode)) return fail(why, "it is a folder");
     return fail(why, S_ISBLK(there.st_mode)
@@ -495,6 +508,10 @@ bool write_whole_file(const std::string& path, const std::string& text, std::str
                            "written to"
                          : "it is neither a file, a character device nor a FIFO");
   }
+  // The file the shell opened as the standard output or error (/dev/stdout, /dev/stderr) is
+  // written to at its end, as the shell's redirection writes: a new file in its place would not
+  // be the one the shell holds.
+  if (is_standard_stream(there)) return write_stream(path, O_APPEND, text, why);
   // A file of several names would be parted from the others by the new file.
   if (there.st_nlink > 1)
     return fail(why, "it is one of " + std::to_string(there.st_nlink) +

@@ -84,7 +84,8 @@ void set_after_write(void (*written)(const std::string& path));
 // Writes `text` as the whole of what path names (a command's output, never the data file). A
 // file, or the file a link leads to, is replaced whole by a temporary file beside it that takes
 // its place once complete on the disk, with the old file's owner and mode (a new one gets the mode
-// the umask leaves). A character device or a FIFO is written to as a stream. Refused, with *why
+// the umask leaves). A character device, a FIFO, or the file this process has as its standard
+// output or error (/dev/stdout, /dev/stderr), is written to as a stream. Refused, with *why
 // saying why: a folder, a block device, a socket, a link to nothing, a file with other names
 // (hard links), a file that may not be written. On failure a file is as it was.
 bool write_whole_file(const std::string& path, const std::string& text, std::string* why);

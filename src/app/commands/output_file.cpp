@@ -1,9 +1,6 @@
 // A command's result to standard output, or to a file written whole or not at all.
 #include "app/commands/output_file.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstring>
@@ -28,20 +25,6 @@ void add_output_options(CLI::App* command, std::string* format,
       ->type_name("FILE");
 }
 
-namespace {
-
-// A name of the standard output itself (/dev/stdout where it goes to a file): the shell has opened
-// it already, and a file put in its place would not be the one the shell reads back.
-bool is_standard_output(const std::string& path) {
-  struct stat named {
-  }, standard{};
-  return stat(path.c_str(), &named) == 0 && fstat(STDOUT_FILENO, &standard) == 0 &&
-         S_ISREG(named.st_mode) && named.st_dev == standard.st_dev &&
-         named.st_ino == standard.st_ino;
-}
-
-}  // namespace
-
 void refuse_output_on_data_file(const std::string& output, const GearOptions& gear) {
   if (output.empty()) return;
   std::vector<std::string> data_files = {data_file_name(kDataFileName)};
@@ -54,7 +37,7 @@ void refuse_output_on_data_file(const std::string& output, const GearOptions& ge
 }
 
 void write_result(const std::string& path, const std::string& text, std::ostream& out) {
-  if (path.empty() || is_standard_output(path)) {
+  if (path.empty()) {
     errno = 0;
     out << text << std::flush;
     if (!out)

@@ -21,9 +21,9 @@ void add_output_options(CLI::App* command, std::string* format,
 // data file: the one --file names, or the working folder's mardata by any of its names.
 void refuse_output_on_data_file(const std::string& output, const GearOptions& gear);
 
-// Writes the text to `out` when path is empty or names the standard output, else to what path
-// names: a file into a file of its own beside it first, put in its place once complete, so the
-// file has all of the text or is as it was; a device or FIFO as a stream. Throws
+// Writes the text to `out` when path is empty, else to what path names: a file into a file of its
+// own beside it first, put in its place once complete, so the file has all of the text or is as
+// it was; a device, a FIFO or the file of the standard output or error as a stream. Throws
 // CommandError(kExitFailed) saying what went wrong.
 void write_result(const std::string& path, const std::string& text, std::ostream& out);
 
