@@ -10,6 +10,20 @@
 
 namespace marvane {
 
+// Whether this build runs under AddressSanitizer, which reserves more address space than any
+// limit of it (ulimit -v) leaves: tests of such limits are skipped there.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kSanitized = true;
+#else
+inline constexpr bool kSanitized = false;
+#endif
+#else
+inline constexpr bool kSanitized = false;
+#endif
+
 struct BinaryRun {
   int status = -1;  // the exit status; 128 + the signal's number when a signal ended it
   std::string out, err;

@@ -1,14 +1,19 @@
 // The design search: figures of merit over the notches, the options' values, studies, the work
 // gang and the optimiser.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "gear/record_format.h"
+#include "run_binary.h"
 #include "search/arguments.h"
 #include "search/constraint.h"
 #include "search/merit.h"
@@ -218,6 +223,32 @@ TEST(WorkGang, EveryPieceOnceOverManyRounds) {
       gang.run(int(hits.size()), [&](int i) { hits[i].fetch_add(1, std::memory_order_relaxed); });
     for (const std::atomic<int>& h : hits) EXPECT_EQ(h.load(), 2000) << threads << " threads";
   }
+}
+
+TEST(WorkGang, ThreadsTheSystemWillNotStartMeanASmallerGangNotAnEnd) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizer reserves more address space than any limit";
+  // Given an address space with room for little more than the process already holds: not for
+  // seven more threads' stacks
+  const ChildRun run = run_in_child([] {
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t room = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(12) << 20);
+    const rlimit limit{room, room};
+    setrlimit(RLIMIT_AS, &limit);
+    // When a gang of eight is asked for and given a job
+    WorkGang gang(8);
+    std::atomic<int> sum{0};
+    gang.run(100, [&](int i) { sum += i; });
+    return std::to_string(gang.threads()) + " " + std::to_string(sum.load());
+  });
+  // Then the gang is smaller, and the job is done whole all the same
+  ASSERT_EQ(run.status, 0) << run.shown;
+  std::istringstream shown(run.shown);
+  int threads = 0, sum = 0;
+  shown >> threads >> sum;
+  EXPECT_GE(threads, 1);
+  EXPECT_LT(threads, 8);
+  EXPECT_EQ(sum, 4950);
 }
 
 TEST(WorkGang, ExceptionReachesTheCallerAfterTheOthersEnd) {
