@@ -16,8 +16,9 @@ namespace marvane {
 namespace {
 
 constexpr const char* kOvalAngles = "-20:20:10";
-// More ovals than this on one sheet are a black smudge, and the drawing grows with every one.
-constexpr std::size_t kMostOvals = 100;
+// More ovals than this on one sheet are a smudge: the legend's rows push the ovals to a smaller
+// scale with every one, and the drawing grows with them.
+constexpr std::size_t kMostOvals = 25;
 constexpr const char* kEventAngles = "-25:25:2.5";
 constexpr int kBandOvals = 40;  // gears made to tolerance behind each oval, by default
 const std::vector<drawing::Format> kAllFormats = {drawing::Format::Svg, drawing::Format::Pdf,
