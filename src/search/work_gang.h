@@ -10,6 +10,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -75,6 +76,35 @@ std::vector<Result> gang_map(std::size_t count, const Make& make) {
       int(std::clamp<std::size_t>(count / kPerThread, 1, std::size_t(WorkGang::cores()))));
   gang.run(int(count), [&](int i) { results[std::size_t(i)] = make(std::size_t(i)); });
   return results;
+}
+
+// take(text) for the text of every i below count, in order: the texts of make(i) worked out on a
+// gang of the usable cores, a block of them at a time and a round of a few blocks a thread
+// between the takes, so that the memory held does not grow with count. The first exception a
+// make throws is thrown here once its round is done; one that take throws ends the work.
+template <class Make, class Take>
+void gang_in_order(std::size_t count, const Make& make, const Take& take) {
+  constexpr std::size_t kPerThread = 8;  // fewer pieces than this are not worth a thread
+  constexpr std::size_t kBlock = 64;     // pieces joined into one text
+  const std::size_t threads = std::min<std::size_t>(WorkGang::cores(), count / kPerThread);
+  if (threads <= 1) {
+    for (std::size_t i = 0; i < count; i++) take(make(i));
+    return;
+  }
+  WorkGang gang(static_cast<int>(threads));
+  const std::size_t blocks = (count + kBlock - 1) / kBlock;
+  std::vector<std::string> round(4 * std::size_t(gang.threads()));
+  for (std::size_t first = 0; first < blocks; first += round.size()) {
+    const std::size_t in_round = std::min(round.size(), blocks - first);
+    gang.run(int(in_round), [&](int k) {
+      const std::size_t block = first + std::size_t(k);
+      std::string text;
+      for (std::size_t i = block * kBlock; i < std::min((block + 1) * kBlock, count); i++)
+        text += make(i);
+      round[std::size_t(k)] = std::move(text);
+    });
+    for (std::size_t k = 0; k < in_round; k++) take(round[k]);
+  }
 }
 
 }  // namespace marvane

@@ -156,16 +156,6 @@ bool name_taken(const std::string& path) {
   return lstat(path.c_str(), &link) == 0;
 }
 
-// The text written to what path names as it stands, opened for writing with `flags` besides.
-bool write_stream(const std::string& path, int flags, const std::string& text, std::string* why) {
-  const SignalIgnored no_pipe_signal(SIGPIPE);
-  const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | flags);
-  if (fd < 0) return fail(why);
-  bool ok = write_all(fd, text) || fail(why);
-  if (close(fd) != 0 && ok) ok = fail(why);
-  return ok;
-}
-
 // Whether the file is the one this process has as its standard output or error.
 bool is_standard_stream(const struct stat& file) {
   for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
@@ -332,21 +322,30 @@ mode_t new_file_mode() {
   return 0666 & ~mask;
 }
 
-// Writes a file beside folder/name by `write` and, once it is complete on the disk, puts it in
-// that name's place in one step: the old file, if any, stays whole until then. The new file has
-// the old one's owner and mode (`old`), or the umask's mode when there was none.
-template <class Write>
-bool put_in_place(const std::string& folder, const std::string& name, const struct stat* old,
-                  std::string* why, const Write& write) {
-  std::string temp = temp_pattern(folder, name);
-  const int fd = mkostemps(temp.data(), int(kTempEnd.size()), O_CLOEXEC);
-  if (fd < 0) return fail(why);
-  bool ok =
-      old ? take_owner_and_mode(fd, *old, why) : (fchmod(fd, new_file_mode()) == 0 || fail(why));
-  if (ok) {
-    ok = write(fd) && store_calls().fsync(fd) == 0;
-    if (!ok) fail(why);
+// A temporary file beside folder/name for a new file to take that name: the old file's owner
+// and mode (`old`), or the umask's mode when there is none. Its descriptor, or -1 with *why.
+int open_temp(const std::string& folder, const std::string& name, const struct stat* old,
+              std::string* temp, std::string* why) {
+  *temp = temp_pattern(folder, name);
+  const int fd = mkostemps(temp->data(), int(kTempEnd.size()), O_CLOEXEC);
+  if (fd < 0) {
+    temp->clear();
+    fail(why);
+    return -1;
   }
+  if (old ? take_owner_and_mode(fd, *old, why) : (fchmod(fd, new_file_mode()) == 0 || fail(why)))
+    return fd;
+  close(fd);
+  unlink(temp->c_str());
+  temp->clear();
+  return -1;
+}
+
+// The temporary file, written whole when `ok`, made lasting on the disk and put in the place of
+// folder/name in one step; removed instead when any step fails, the old file whole.
+bool place_temp(int fd, const std::string& temp, const std::string& folder, const std::string& name,
+                bool ok, std::string* why) {
+  if (ok && store_calls().fsync(fd) != 0) ok = fail(why);
   if (close(fd) != 0 && ok) ok = fail(why);
   if (ok && store_calls().rename(temp.c_str(), place_of(folder, name).c_str()) != 0) ok = fail(why);
   if (!ok) {
@@ -355,6 +354,18 @@ bool put_in_place(const std::string& folder, const std::string& name, const stru
   }
   sync_folder(folder);
   return true;
+}
+
+// Writes a file beside folder/name by `write` and, once it is complete on the disk, puts it in
+// that name's place: the old file stays whole until then.
+template <class Write>
+bool put_in_place(const std::string& folder, const std::string& name, const struct stat& old,
+                  std::string* why, const Write& write) {
+  std::string temp;
+  const int fd = open_temp(folder, name, &old, &temp, why);
+  if (fd < 0) return false;
+  const bool written = write(fd) || fail(why);
+  return place_temp(fd, temp, folder, name, written, why);
 }
 
 StoreCalls system_calls{::write, ::fsync, ::rename};
@@ -423,7 +434,7 @@ bool rewrite_data_file(const std::string& path, const std::string& expected,
   if (!resolve(path, &folder, &name)) return fail(why);
   if (access(place_of(folder, name).c_str(), W_OK) != 0) return fail(why);
   remove_stale_temps(folder, name, file.info.st_uid);
-  const bool ok = put_in_place(folder, name, &file.info, why, [&](int fd) {
+  const bool ok = put_in_place(folder, name, file.info, why, [&](int fd) {
     return write_all(fd, head) && copy_rest(file.fd, off_t(rest_from), fd);
   });
   if (ok) tell_written(path);
@@ -485,42 +496,87 @@ bool replace_data_file(const std::string& path, const std::string& text, std::st
   return rewrite_data_file(path, old.bytes, text, old.bytes.size(), why);
 }
 
-bool write_whole_file(const std::string& path, const std::string& text, std::string* why) {
-  const SignalIgnored no_signal(SIGXFSZ);
+WholeFileWriter::WholeFileWriter(const std::string& path) {
   struct stat there {};
   if (stat(path.c_str(), &there) != 0) {
-    if (errno != ENOENT) return fail(why);
-    if (name_taken(path)) return fail(why, kLinkToNothing);
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "."
-                               : slash == 0               ? "/"
-                                                          : path.substr(0, slash);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return put_in_place(folder, name, nullptr, why, [&](int fd) { return write_all(fd, text); });
+    if (errno != ENOENT) {
+      fail(&why_);
+    } else if (name_taken(path)) {
+      fail(&why_, kLinkToNothing);
+    } else {
+      const std::size_t slash = path.rfind('/');
+      folder_ = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+      name_ = slash == std::string::npos ? path : path.substr(slash + 1);
+      fd_ = open_temp(folder_, name_, nullptr, &temp_, &why_);
+    }
+    return;
   }
   // A device or a pipe takes the text as a stream: replacing it by a file would lose it. A FIFO
-  // is opened as a shell's redirection opens it, waiting for its reader.
-  if (S_ISCHR(there.st_mode) || S_ISFIFO(there.st_mode)) return write_stream(path, 0, text, why);
-  if (!S_ISREG(there.st_mode)) {
-    if (S_ISDIR(there.st_mode)) return fail(why, "it is a folder");
-    return fail(why, S_ISBLK(there.st_mode)
-                         ? "it is a block device: only a file, a character device or a FIFO is "
-                           "written to"
-                         : "it is neither a file, a character device nor a FIFO");
+  // is opened as a shell's redirection opens it, waiting for its reader. The file the shell
+  // opened as the standard output or error (/dev/stdout, /dev/stderr) is written to at its end,
+  // as the shell's redirection writes: a new file in its place would not be the one it holds.
+  const bool stream = S_ISCHR(there.st_mode) || S_ISFIFO(there.st_mode);
+  if (stream || (S_ISREG(there.st_mode) && is_standard_stream(there))) {
+    fd_ = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (stream ? 0 : O_APPEND));
+    if (fd_ < 0) fail(&why_);
+    return;
   }
-  // The file the shell opened as the standard output or error (/dev/stdout, /dev/stderr) is
-  // written to at its end, as the shell's redirection writes: a new file in its place would not
-  // be the one the shell holds.
-  if (is_standard_stream(there)) return write_stream(path, O_APPEND, text, why);
+  if (!S_ISREG(there.st_mode)) {
+    if (S_ISDIR(there.st_mode))
+      fail(&why_, "it is a folder");
+    else
+      fail(&why_, S_ISBLK(there.st_mode)
+                      ? "it is a block device: only a file, a character device or a FIFO is "
+                        "written to"
+                      : "it is neither a file, a character device nor a FIFO");
+    return;
+  }
   // A file of several names would be parted from the others by the new file.
-  if (there.st_nlink > 1)
-    return fail(why, "it is one of " + std::to_string(there.st_nlink) +
-                         " names (hard links) of one file, which a whole new file would part; "
-                         "write to a name of its own");
-  std::string folder, name;
-  if (!resolve(path, &folder, &name)) return fail(why);
-  if (access(place_of(folder, name).c_str(), W_OK) != 0) return fail(why);
-  return put_in_place(folder, name, &there, why, [&](int fd) { return write_all(fd, text); });
+  if (there.st_nlink > 1) {
+    fail(&why_, "it is one of " + std::to_string(there.st_nlink) +
+                    " names (hard links) of one file, which a whole new file would part; write "
+                    "to a name of its own");
+    return;
+  }
+  if (!resolve(path, &folder_, &name_) || access(place_of(folder_, name_).c_str(), W_OK) != 0) {
+    fail(&why_);
+    return;
+  }
+  fd_ = open_temp(folder_, name_, &there, &temp_, &why_);
+}
+
+WholeFileWriter::~WholeFileWriter() {
+  if (fd_ >= 0) close(fd_);
+  if (!temp_.empty()) unlink(temp_.c_str());
+}
+
+bool WholeFileWriter::write(std::string_view text) {
+  if (!why_.empty()) return false;
+  // A file beyond the size limit fails with EFBIG and a reader that leaves a FIFO early with
+  // EPIPE, not with the signals that would end the program.
+  const SignalIgnored no_size_signal(SIGXFSZ), no_pipe_signal(SIGPIPE);
+  if (!write_all(fd_, text.data(), text.size())) return fail(&why_);
+  return true;
+}
+
+bool WholeFileWriter::finish(std::string* why) {
+  bool ok = why_.empty();
+  if (temp_.empty()) {
+    // A stream: what was written is there already.
+    if (fd_ >= 0 && close(fd_) != 0 && ok) ok = fail(&why_);
+  } else {
+    ok = place_temp(fd_, temp_, folder_, name_, ok, &why_);
+    temp_.clear();
+  }
+  fd_ = -1;
+  if (!ok) *why = why_;
+  return ok;
+}
+
+bool write_whole_file(const std::string& path, const std::string& text, std::string* why) {
+  WholeFileWriter file(path);
+  file.write(text);
+  return file.finish(why);
 }
 
 std::optional<std::string> lands_on_data_file(const std::string& path,

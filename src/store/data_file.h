@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace marvane {
@@ -89,6 +90,29 @@ void set_after_write(void (*written)(const std::string& path));
 // saying why: a folder, a block device, a socket, a link to nothing, a file with other names
 // (hard links), a file that may not be written. On failure a file is as it was.
 bool write_whole_file(const std::string& path, const std::string& text, std::string* why);
+
+// The same, the text given a piece at a time: into the temporary file as it comes, which takes
+// the file's place at `finish` (or, for a device, FIFO or standard stream, to it as it comes).
+// Refused as write_whole_file refuses, at the first write or at finish. Ended without `finish`,
+// or when a write fails, a file at path is as it was.
+class WholeFileWriter {
+ public:
+  explicit WholeFileWriter(const std::string& path);
+  ~WholeFileWriter();
+  WholeFileWriter(const WholeFileWriter&) = delete;
+  WholeFileWriter& operator=(const WholeFileWriter&) = delete;
+
+  // False once any step has failed; the rest of the text is then not written.
+  bool write(std::string_view text);
+  // Puts the file in place. False, with *why the first failure, when it cannot.
+  bool finish(std::string* why);
+
+ private:
+  std::string folder_, name_;  // of a file put in place; empty for a stream
+  std::string temp_;
+  int fd_ = -1;
+  std::string why_;  // the first failure
+};
 
 // The data file a command's output at `path` would land on, if any: one of `data_files` (the
 // same file by device and inode, or the same place by name, links followed), or the file the

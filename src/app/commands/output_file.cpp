@@ -36,18 +36,54 @@ void refuse_output_on_data_file(const std::string& output, const GearOptions& ge
                                        "take the place of its records; name another file");
 }
 
+namespace {
+
+// The reason the system gave, where it gave one (a full disk, the file-size limit).
+[[noreturn]] void standard_output_failed() {
+  throw CommandError(kExitFailed, std::string("cannot write to standard output") +
+                                      (errno ? std::string(": ") + std::strerror(errno) : ""));
+}
+
+}  // namespace
+
 void write_result(const std::string& path, const std::string& text, std::ostream& out) {
   if (path.empty()) {
     errno = 0;
     out << text << std::flush;
-    if (!out)
-      throw CommandError(kExitFailed, std::string("cannot write to standard output") +
-                                          (errno ? std::string(": ") + std::strerror(errno) : ""));
+    if (!out) standard_output_failed();
     return;
   }
   std::string why;
   if (!write_whole_file(path, text, &why))
     throw CommandError(kExitFailed, "cannot write " + path + ": " + why);
+}
+
+ResultWriter::ResultWriter(const std::string& path, std::ostream& out) : path_(path), out_(out) {
+  if (!path.empty()) file_ = std::make_unique<WholeFileWriter>(path);
+}
+
+ResultWriter::~ResultWriter() = default;
+
+void ResultWriter::write(std::string_view text) {
+  if (file_) {
+    // A failure is told at finish, with its reason; what comes after it is not written.
+    file_->write(text);
+    return;
+  }
+  errno = 0;
+  out_ << text;
+  if (!out_) standard_output_failed();
+}
+
+void ResultWriter::finish() {
+  if (!file_) {
+    errno = 0;
+    out_ << std::flush;
+    if (!out_) standard_output_failed();
+    return;
+  }
+  std::string why;
+  if (!file_->finish(&why)) throw CommandError(kExitFailed, "cannot write " + path_ + ": " + why);
 }
 
 }  // namespace marvane
