@@ -133,13 +133,17 @@ web-test-deps: web-deps
 # The fuzz targets under libFuzzer, each for a bounded time from its seeds: the reader of the data
 # file (tests/fuzz_seeds) and whole sessions, data file and key script (tests/fuzz_seeds_session).
 # What they find new goes to build-fuzz/corpus and build-fuzz/corpus_session; the program's own
-# messages on standard error are left out of the session fuzzer's log.
+# messages on standard error are left out of the session fuzzer's log. Then random command lines
+# against the sanitized program (tools/fuzz_commands.py): no output in place of a data file, no
+# nan, no abort; FUZZ_SEED repeats a run.
 FUZZ_SECONDS ?= 60
+FUZZ_SEED ?= $(shell date +%s)
 fuzz: deps
 	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DMARVANE_FUZZ=ON -DMARVANE_SANITIZE=ON -DMARVANE_BENCH=OFF -DMARVANE_WINDOW=OFF
-	cmake --build build-fuzz -j $(JOBS) --target fuzz_data_file fuzz_session
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_data_file fuzz_session marvane
 	mkdir -p build-fuzz/corpus build-fuzz/corpus_session
 	./build-fuzz/tests/fuzz_data_file -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus tests/fuzz_seeds
 	./build-fuzz/tests/fuzz_session -max_total_time=$(FUZZ_SECONDS) -timeout=20 -close_fd_mask=2 \
 	  build-fuzz/corpus_session tests/fuzz_seeds_session
+	python3 tools/fuzz_commands.py --seconds $(FUZZ_SECONDS) --seed $(FUZZ_SEED) build-fuzz/marvane

@@ -443,20 +443,28 @@ TEST_F(DataFileIntegrity, ASaveThatWillNotBeListedSaysSo) {
 }
 
 TEST_F(DataFileIntegrity, WritesRemoveOnlyTheStaleLeftoversOfAKilledRewrite) {
-  // Given what a killed rewrite left beside the file, and files that only look like it
+  // Given what a killed rewrite left beside the file, and files that only look like it: a user's
+  // backups in the form the temporaries once had, names near ours, a fresh temporary of ours
   const auto old = fs::file_time_type::clock::now() - std::chrono::seconds(kStaleTempSeconds + 60);
-  const char* stale = ".mardata.Ab3xYz";
-  const std::vector<std::string> kept = {".mardata.Fr3shX", ".mardata.bak",   ".mardata.Ab3xY",
-                                         ".other.Ab3xYz",   "mardata.Ab3xYz", ".mardata.Ab3-Yz"};
+  const char* stale = ".mardata.marvane-Ab3xYz~";
+  const std::vector<std::string> kept = {".mardata.marvane-Fr3shX~", ".mardata.backup",
+                                         ".mardata.202412",          ".mardata.Ab3xYz",
+                                         ".mardata.marvane-Ab3xY~",  ".other.marvane-Ab3xYz~",
+                                         "mardata.marvane-Ab3xYz~",  ".mardata.marvane-Ab3-Yz~",
+                                         ".mardata.marvane-Ab3xYz",  ".mardata.bak"};
   for (const bool rewrite : {false, true}) {
     SCOPED_TRACE(rewrite ? "rewrite" : "append");
     put("mardata", text_of({A, B}));
     for (const std::string& name : kept) put(name, "x");
     put(stale, "half a rec");
+    put("backup", "a user's");
     for (const std::string& name : kept)
-      if (name != ".mardata.Fr3shX") fs::last_write_time(name, old);
+      if (name != ".mardata.marvane-Fr3shX~") fs::last_write_time(name, old);
     fs::last_write_time(stale, old);
-    fs::create_symlink("mardata", ".mardata.L1nkXy");  // a link, however old, is not ours
+    fs::last_write_time("backup", old);
+    // A link, however old, is not ours; nor is a file of our name that has another name too
+    fs::create_symlink("mardata", ".mardata.marvane-L1nkXy~");
+    fs::create_hard_link("backup", ".mardata.marvane-H4rdXy~");
     // When the file is written
     if (rewrite)
       menu("1\nD");
@@ -464,7 +472,7 @@ TEST_F(DataFileIntegrity, WritesRemoveOnlyTheStaleLeftoversOfAKilledRewrite) {
       save(C);
     // Then only the stale leftover is gone
     std::set<std::string> expected(kept.begin(), kept.end());
-    expected.insert({"mardata", ".mardata.L1nkXy"});
+    expected.insert({"mardata", ".mardata.marvane-L1nkXy~", "backup", ".mardata.marvane-H4rdXy~"});
     EXPECT_EQ(files(), expected);
     for (const auto& entry : fs::directory_iterator(".")) fs::remove(entry.path());
   }

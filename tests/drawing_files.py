@@ -259,6 +259,12 @@ def check_errors(folder):
             "--output", "gear.svg", output="gear.svg")
     refused("a crank beyond a turn", 2, "--crank", "draw", "gear", "--gear", "demo", "--crank",
             "400", "--output", "gear.svg", output="gear.svg")
+    refused("more ovals than a sheet holds", 2, "are 26: a sheet of oval diagrams takes at most 25",
+            "draw", "ovals", "--gear", "demo", "--angles", "-25:25:2", "--output", "ovals.svg",
+            output="ovals.svg")
+    refused("a notch table of many pages", 2, "the report's notch table takes at most 201",
+            "report", "--gear", "demo", "--angles", "-25:25:0.2", "--output", "report.pdf",
+            output="report.pdf")
     refused("a sheet too large for a PNG", 2, "too large for a PNG", "draw", "gear", "--gear",
             "demo", "--scale", "10:1", "--output", "gear.png", output="gear.png")
 

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "app/commands/events_output.h"
-#include "app/commands/parallel.h"
 #include "gear/gear_error.h"
 #include "gear/notch.h"
 #include "gear/solver.h"
 #include "gear/sweep.h"
 #include "gear/trace.h"
+#include "search/work_gang.h"
 
 namespace marvane {
 namespace {
@@ -107,26 +107,25 @@ TEST(NotchTable, OvalsOfTheReportAreTheDrawingsOwnWhetherTheRowsSweepIsReusedOrN
   }
 }
 
-TEST(ParallelMap, AFailureOnAnyThreadReachesTheCaller) {
+TEST(GangMap, AFailureOnAnyThreadReachesTheCaller) {
   // Given work of which one piece throws
   const auto make = [](std::size_t i) -> int {
     if (i == 777) throw std::runtime_error("piece 777");
     return int(i);
   };
   // Then the caller gets the exception, whichever thread met it
-  EXPECT_THROW(parallel_map<int>(1000, make), std::runtime_error);
+  EXPECT_THROW(gang_map<int>(1000, make), std::runtime_error);
   // and without it every result is in its place
-  const std::vector<int> squares =
-      parallel_map<int>(1000, [](std::size_t i) { return int(i * i); });
+  const std::vector<int> squares = gang_map<int>(1000, [](std::size_t i) { return int(i * i); });
   for (std::size_t i = 0; i < squares.size(); i++) ASSERT_EQ(squares[i], int(i * i));
 }
 
-TEST(ParallelInOrder, TextsComeInTheirOrderAndAFailureOnEitherSideReachesTheCaller) {
+TEST(GangInOrder, TextsComeInTheirOrderAndAFailureOnEitherSideReachesTheCaller) {
   for (std::size_t count : {0, 5, 1000, 20001}) {
     SCOPED_TRACE(count);
     // Given pieces whose texts name them, on several threads where the machine has the cores
     std::string all, expected;
-    parallel_in_order(
+    gang_in_order(
         count, [](std::size_t i) { return std::to_string(i) + ","; },
         [&](const std::string& text) { all += text; });
     for (std::size_t i = 0; i < count; i++) expected += std::to_string(i) + ",";
@@ -138,13 +137,12 @@ TEST(ParallelInOrder, TextsComeInTheirOrderAndAFailureOnEitherSideReachesTheCall
     if (i == 4321) throw std::runtime_error("piece 4321");
     return "x";
   };
-  EXPECT_THROW(parallel_in_order(10000, failing_make, [](const std::string&) {}),
-               std::runtime_error);
+  EXPECT_THROW(gang_in_order(10000, failing_make, [](const std::string&) {}), std::runtime_error);
   int taken = 0;
   const auto failing_take = [&](const std::string&) {
     if (++taken == 3) throw std::runtime_error("cannot write");
   };
-  EXPECT_THROW(parallel_in_order(
+  EXPECT_THROW(gang_in_order(
                    10000, [](std::size_t) { return std::string("x"); }, failing_take),
                std::runtime_error);
 }

@@ -60,7 +60,8 @@ WorkingFolder::~WorkingFolder() {
 }
 
 BinaryRun run_marvane(const std::string& folder, const std::vector<std::string>& args,
-                      const std::optional<std::string>& keys, const StandardOutput& output) {
+                      const std::optional<std::string>& keys, const StandardOutput& output,
+                      const RunLimits& limits) {
   const TempFolder scratch;  // the key script and the caught output, apart from folder
   const std::string keys_path = scratch.path() + "/keys";
   const std::string out_path = output.path.empty() ? scratch.path() + "/out" : output.path;
@@ -87,6 +88,11 @@ BinaryRun run_marvane(const std::string& folder, const std::vector<std::string>&
         dup2(out, 1) < 0 || dup2(err, 2) < 0)
       _exit(127);
     if (output.closed) close(1);
+    const rlimit address_space{limits.address_space, limits.address_space};
+    const rlimit file_size{limits.file_size, limits.file_size};
+    if ((limits.address_space != RLIM_INFINITY && setrlimit(RLIMIT_AS, &address_space) != 0) ||
+        (limits.file_size != RLIM_INFINITY && setrlimit(RLIMIT_FSIZE, &file_size) != 0))
+      _exit(127);
     execv(argv[0], argv.data());
     _exit(127);
   }

@@ -10,6 +10,20 @@
 
 namespace marvane {
 
+// Whether this build runs under AddressSanitizer, which reserves more address space than any
+// limit of it (ulimit -v) leaves: tests of such limits are skipped there.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kSanitized = true;
+#else
+inline constexpr bool kSanitized = false;
+#endif
+#else
+inline constexpr bool kSanitized = false;
+#endif
+
 struct BinaryRun {
   int status = -1;  // the exit status; 128 + the signal's number when a signal ended it
   std::string out, err;
@@ -21,11 +35,18 @@ struct StandardOutput {
   bool closed = false;  // no standard output at all
 };
 
+// Limits the program runs under, as ulimit sets them: its address space (-v) and the size of a
+// file it writes (-f), in bytes.
+struct RunLimits {
+  rlim_t address_space = RLIM_INFINITY;
+  rlim_t file_size = RLIM_INFINITY;
+};
+
 // Runs the program in folder with the arguments and standard input empty. A key script, when
 // given, is written to a file of its own outside folder and named to the program by --keys.
 BinaryRun run_marvane(const std::string& folder, const std::vector<std::string>& args,
                       const std::optional<std::string>& keys = std::nullopt,
-                      const StandardOutput& output = {});
+                      const StandardOutput& output = {}, const RunLimits& limits = {});
 
 // What a routine run in a child process reports: how the child ended, and the text it returned.
 struct ChildRun {

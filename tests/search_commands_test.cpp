@@ -177,6 +177,15 @@ TEST(OptimiseCommand, BadInputGetsAClearMessageTheRightStatusAndNothingWritten) 
       {{"optimise", "--vary", "pn", "--vary", "pn=1:30"}, 2, "pn is varied twice"},
       {{"optimise", "--vary", "pn", "--over", "10:5:1"}, 2, "FROM is above TO"},
       {{"optimise", "--vary", "pn", "--evaluations", "0"}, 2, "needs at least 1 evaluation"},
+      {{"optimise", "--vary", "pn", "--evaluations", "1000001"},
+       2,
+       "the search may judge at most 1000000 gears, not 1000001"},
+      {{"optimise", "--vary", "pn", "--evaluations", "1000000", "--over=-25:25:0.5"},
+       2,
+       "1000000 evaluations at 101 slide angles each are more than the 50000000 notch readings"},
+      {{"study", "--vary", "pn=18:22:0.001", "--over=-25:25:0.001"},
+       2,
+       "4001 rows at 50001 slide angles each are more than the 50000000 notch readings"},
       {{"optimise", "--vary", "pn", "--save", "Other"}, 2, "a gear of that title is already in"},
       {{"optimise", "--vary", "pn", "--save", "two words"}, 2, "a title is one word"},
       {{"optimise", "--vary", "pn", "--save", "Twenty_characters_xx"}, 2, "a title is one word"},
@@ -208,7 +217,7 @@ TEST(OptimiseCommand, SaveRefusedOnADataFileThatDoesNotReadToItsEnd) {
   const BinaryRun run =
       run_marvane(folder.path(), with(demo_search("20"), {"--gear", "demo", "--save", "New"}));
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("does not read after its record 1"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("is damaged: what follows its record 1"), std::string::npos) << run.err;
   EXPECT_EQ(read_text(folder.path() + "/mardata"), damaged);
 }
 

@@ -1,14 +1,19 @@
 // The design search: figures of merit over the notches, the options' values, studies, the work
 // gang and the optimiser.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "gear/record_format.h"
+#include "run_binary.h"
 #include "search/arguments.h"
 #include "search/constraint.h"
 #include "search/merit.h"
@@ -247,6 +252,32 @@ TEST(WorkGang, EveryPieceOnceOverManyRounds) {
   }
 }
 
+TEST(WorkGang, ThreadsTheSystemWillNotStartMeanASmallerGangNotAnEnd) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizer reserves more address space than any limit";
+  // Given an address space with room for little more than the process already holds: not for
+  // seven more threads' stacks
+  const ChildRun run = run_in_child([] {
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t room = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(12) << 20);
+    const rlimit limit{room, room};
+    setrlimit(RLIMIT_AS, &limit);
+    // When a gang of eight is asked for and given a job
+    WorkGang gang(8);
+    std::atomic<int> sum{0};
+    gang.run(100, [&](int i) { sum += i; });
+    return std::to_string(gang.threads()) + " " + std::to_string(sum.load());
+  });
+  // Then the gang is smaller, and the job is done whole all the same
+  ASSERT_EQ(run.status, 0) << run.shown;
+  std::istringstream shown(run.shown);
+  int threads = 0, sum = 0;
+  shown >> threads >> sum;
+  EXPECT_GE(threads, 1);
+  EXPECT_LT(threads, 8);
+  EXPECT_EQ(sum, 4950);
+}
+
 TEST(WorkGang, ExceptionReachesTheCallerAfterTheOthersEnd) {
   WorkGang gang(3);
   std::atomic<int> done{0};
@@ -270,7 +301,7 @@ TEST(Study, ValveRodLengthsGiveTheQuotedWorstImbalances) {
   ASSERT_EQ(rows.size(), 5u);
   for (int i = 0; i < 5; i++) {
     EXPECT_EQ(rows[i].at[0], 18 + i);
-    EXPECT_NEAR(figure(Quantity::imbalance, rows[i].reading), quoted[i], kQuotedPoints) << i;
+    EXPECT_NEAR(rows[i].figures.imbalance, quoted[i], kQuotedPoints) << i;
   }
 }
 
@@ -282,13 +313,17 @@ TEST(Study, TwoAxesTheLastTurningFastestAndFailedRowsKept) {
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[1].at, (std::vector<double>{38, 21}));
   EXPECT_EQ(rows[2].at, (std::vector<double>{44, 19}));
-  EXPECT_TRUE(rows[1].reading.placed());
-  EXPECT_FALSE(rows[2].reading.placed());
+  EXPECT_TRUE(rows[1].figures.placed);
+  EXPECT_FALSE(rows[2].figures.placed);
+  EXPECT_EQ(rows[2].figures.failed_w, 20);
+  EXPECT_NE(rows[2].figures.why, "");
   // Each row is the gear with its values set, nothing else changed.
   locodata gear = demonstration_gear();
   gear.pn = 21;
-  EXPECT_EQ(figure(Quantity::imbalance, rows[1].reading),
-            figure(Quantity::imbalance, read_gear(gear, over({20}))));
+  const MeritReading alone = read_gear(gear, over({20}));
+  EXPECT_EQ(rows[1].figures.imbalance, figure(Quantity::imbalance, alone));
+  EXPECT_EQ(rows[1].figures.lead_most, greatest(Quantity::lead, alone));
+  EXPECT_EQ(rows[1].figures.swing, alone.swing);
 }
 
 TEST(Optimise, DemonstrationGearBalancedWithinItsLeads) {

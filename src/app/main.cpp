@@ -1,4 +1,5 @@
 // marvane: design and analysis of the radial valve gear of a steam locomotive with slide valves.
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -13,6 +14,9 @@
 #endif
 
 int main(int argc, char** argv) {
+  // A file grown past the file-size limit (ulimit -f) makes its write fail with EFBIG, which each
+  // writer tells in its own words, instead of ending the program by SIGXFSZ half-way.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (argc > 1 && marvane::is_command(argv[1]))
     return marvane::run_command(std::vector<std::string>(argv + 1, argv + argc), std::cout,
                                 std::cerr);

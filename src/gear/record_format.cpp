@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 namespace marvane {
@@ -87,6 +88,17 @@ GearReading parse_gear_records(const std::string& bytes, std::size_t max_records
     reading.spans.push_back({begin, reading.stop});
   }
   return reading;
+}
+
+WholeReading read_every_record(const std::string& bytes) {
+  WholeReading whole{parse_gear_records(bytes, std::numeric_limits<std::size_t>::max()), {}};
+  for (std::size_t i = whole.reading.stop; i < bytes.size(); i++) {
+    if (!is_blank(bytes[i])) {
+      whole.rest = i;
+      break;
+    }
+  }
+  return whole;
 }
 
 std::string format_gear_record(const locodata& r) {

@@ -38,6 +38,15 @@ bool is_blank(char c);
 // numbers; a title longer than 19 characters is cut to 19, one holding a zero byte does not read.
 GearReading parse_gear_records(const std::string& bytes, std::size_t max_records);
 
+// Every record of a data file's text, read strictly: a file is whole only when nothing but blanks
+// follows its last record. `rest` is where what does not read begins (its first byte that is not
+// blank), when anything does.
+struct WholeReading {
+  GearReading reading;
+  std::optional<std::size_t> rest;
+};
+WholeReading read_every_record(const std::string& bytes);
+
 // One record as the file stores it: 21 lines ended by "\n", dimensions with six decimals.
 std::string format_gear_record(const locodata& record);
 

@@ -201,4 +201,23 @@ double figure(Quantity quantity, const MeritReading& r) {
                                                                        : greatest(quantity, r);
 }
 
+MeritSummary summarise(const MeritReading& reading) {
+  MeritSummary summary;
+  summary.placed = reading.placed();
+  if (const NotchRow* failure = reading.first_failure()) {
+    summary.failed_w = failure->w;
+    summary.why = why_not_judged(*failure).value_or("");
+    return summary;
+  }
+  summary.imbalance = figure(Quantity::imbalance, reading);
+  summary.leadspread = figure(Quantity::leadspread, reading);
+  summary.diedisp = figure(Quantity::diedisp, reading);
+  summary.travel = figure(Quantity::travel, reading);
+  summary.fullcut = figure(Quantity::fullcut, reading);
+  summary.lead_least = least(Quantity::lead, reading);
+  summary.lead_most = greatest(Quantity::lead, reading);
+  summary.swing = reading.swing;
+  return summary;
+}
+
 }  // namespace marvane

@@ -23,6 +23,10 @@ struct Notches {
 };
 Notches notches(std::vector<double> angles);
 
+// The most notch readings a search or a study may make (gears judged times the slide angles each
+// is judged at): a minute or so of work on one core.
+inline constexpr double kMostNotchReadings = 5e7;
+
 // The default working range: 10 to 25 degrees forward and back in steps of 2.5.
 std::vector<double> working_range();
 
@@ -46,6 +50,16 @@ struct MeritReading {
 };
 MeritReading read_gear(const locodata& gear, const Notches& over, WorkGang* gang = nullptr,
                        Why why = Why::told);
+
+// What a reading comes to: the figures of merit and the first notch that failed, without the
+// notches themselves, so that a study of many rows at many notches keeps a few numbers a row.
+struct MeritSummary {
+  bool placed = false;
+  double imbalance = 0, leadspread = 0, diedisp = 0, travel = 0, fullcut = 0;
+  double lead_least = 0, lead_most = 0, swing = 0;
+  double failed_w = 0;  // the first notch not placed, when the gear is not placed at every one
+  std::string why;      // why it is not
+};
 
 // What the search can aim at or keep within. The first five are the figures of merit.
 enum class Quantity {
@@ -79,5 +93,7 @@ std::vector<double> values(Quantity quantity, const MeritReading& reading);
 double figure(Quantity quantity, const MeritReading& reading);
 double least(Quantity quantity, const MeritReading& reading);
 double greatest(Quantity quantity, const MeritReading& reading);
+
+MeritSummary summarise(const MeritReading& reading);
 
 }  // namespace marvane

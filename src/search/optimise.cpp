@@ -327,6 +327,14 @@ std::optional<std::string> setup_fault(const SearchSetup& setup) {
                    quantity_names(true), ")"});
   if (setup.over.w.empty()) return "no slide angles to judge the gear at";
   if (setup.evaluations < 1) return "the search needs at least 1 evaluation";
+  if (setup.evaluations > kMostEvaluations)
+    return joined({"the search may judge at most ", std::to_string(kMostEvaluations),
+                   " gears, not ", std::to_string(setup.evaluations)});
+  if (double(setup.evaluations) * double(setup.over.w.size()) > kMostNotchReadings)
+    return joined({std::to_string(setup.evaluations), " evaluations at ",
+                   std::to_string(setup.over.w.size()), " slide angles each are more than the ",
+                   std::to_string(std::int64_t(kMostNotchReadings)),
+                   " notch readings a search may make: fewer evaluations or slide angles"});
   return std::nullopt;
 }
 
@@ -354,6 +362,7 @@ SearchOutcome optimise(const SearchSetup& setup,
   WorkGang gang(search_threads(setup));
   Evaluator evaluator(setup, &gang, progress);
   SearchOutcome outcome;
+  outcome.threads = gang.threads();
   const Candidate start = evaluator.judge_start();
   outcome.before = start.reading;
 

@@ -24,8 +24,13 @@ struct SearchSetup {
   int threads = 0;          // 0: every usable core
 };
 
-// The search's setup checked: nothing to vary, a field varied twice, the lead or swing as the
-// objective (they have no better side; keep them with a constraint). Empty when sound.
+// The most gears a search may judge (and at most kMostNotchReadings in all): more is surely a
+// mistyped budget, not a search anyone waits for.
+inline constexpr int kMostEvaluations = 1000000;
+
+// The search's setup checked: a budget beyond the caps above, nothing to vary, a field varied
+// twice, the lead or swing as the objective (they have no better side; keep them with a
+// constraint). Empty when sound.
 std::optional<std::string> setup_fault(const SearchSetup& setup);
 
 // Whether a gear read at the setup's notches is one the search may return: placed at every
@@ -58,6 +63,7 @@ struct SearchOutcome {
   locodata result{};           // the best gear found; `from` itself when nothing better was
   MeritReading before, after;  // the start's reading and the result's
   int evaluations = 0;
+  int threads = 1;  // those it worked on: fewer than search_threads when the system refused some
 };
 
 // The search, in rounds until the evaluations are spent: a global evolutionary stage over the

@@ -27,7 +27,7 @@ std::vector<StudyRow> study(const locodata& gear, const std::vector<Axis>& axes,
     locodata variant = gear;
     for (std::size_t a = 0; a < axes.size(); a++)
       variant.*axes[a].dimension->field = rows[row].at[a];
-    rows[row].reading = read_gear(variant, over);
+    rows[row].figures = summarise(read_gear(variant, over));
   });
   return rows;
 }

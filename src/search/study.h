@@ -12,7 +12,7 @@ namespace marvane {
 
 struct StudyRow {
   std::vector<double> at;  // the value of each axis, in the order of the axes
-  MeritReading reading;
+  MeritSummary figures;    // the row's reading comes to these; its notches are not kept
 };
 
 // The rows of the grid, the first axis outermost; `threads` 0 uses every usable core.

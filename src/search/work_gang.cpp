@@ -3,6 +3,7 @@
 #include "search/work_gang.h"
 
 #include <algorithm>
+#include <system_error>
 
 #ifdef __linux__
 #include <sched.h>
@@ -39,7 +40,11 @@ int WorkGang::cores() {
 }
 
 WorkGang::WorkGang(int threads) {
-  for (int t = 1; t < threads; t++) helpers_.emplace_back([this] { helper_loop(); });
+  try {
+    for (int t = 1; t < threads; t++) helpers_.emplace_back([this] { helper_loop(); });
+  } catch (const std::system_error&) {
+    // The helpers started so far, and the caller, do the work.
+  }
 }
 
 WorkGang::~WorkGang() {

@@ -1,12 +1,16 @@
 // A small gang of threads that share out the independent pieces of one job (the notches of one
-// candidate gear, the rows of a study) and come back together when all are done.
+// candidate gear, the rows of a study or of a notch table) and come back together when all are
+// done: the program's one pool of threads.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -15,7 +19,8 @@ namespace marvane {
 
 class WorkGang {
  public:
-  // `threads` counts the caller, which works too: 1 runs every job on the caller alone.
+  // `threads` counts the caller, which works too: 1 runs every job on the caller alone. A thread
+  // the system will not start (a memory or process limit) leaves the gang smaller, not failed.
   explicit WorkGang(int threads);
   ~WorkGang();
   WorkGang(const WorkGang&) = delete;
@@ -59,5 +64,47 @@ class WorkGang {
   std::atomic<bool> closing_{false};
   std::vector<std::thread> helpers_;
 };
+
+// results[i] = make(i) for every i below count, in order: on a gang of the usable cores once
+// there is enough work to pay for starting it; make must not share state between calls. The
+// first exception a call throws is thrown here.
+template <class Result, class Make>
+std::vector<Result> gang_map(std::size_t count, const Make& make) {
+  constexpr std::size_t kPerThread = 8;  // fewer pieces than this are not worth a thread
+  std::vector<Result> results(count);
+  WorkGang gang(
+      int(std::clamp<std::size_t>(count / kPerThread, 1, std::size_t(WorkGang::cores()))));
+  gang.run(int(count), [&](int i) { results[std::size_t(i)] = make(std::size_t(i)); });
+  return results;
+}
+
+// take(text) for the text of every i below count, in order: the texts of make(i) worked out on a
+// gang of the usable cores, a block of them at a time and a round of a few blocks a thread
+// between the takes, so that the memory held does not grow with count. The first exception a
+// make throws is thrown here once its round is done; one that take throws ends the work.
+template <class Make, class Take>
+void gang_in_order(std::size_t count, const Make& make, const Take& take) {
+  constexpr std::size_t kPerThread = 8;  // fewer pieces than this are not worth a thread
+  constexpr std::size_t kBlock = 64;     // pieces joined into one text
+  const std::size_t threads = std::min<std::size_t>(WorkGang::cores(), count / kPerThread);
+  if (threads <= 1) {
+    for (std::size_t i = 0; i < count; i++) take(make(i));
+    return;
+  }
+  WorkGang gang(static_cast<int>(threads));
+  const std::size_t blocks = (count + kBlock - 1) / kBlock;
+  std::vector<std::string> round(4 * std::size_t(gang.threads()));
+  for (std::size_t first = 0; first < blocks; first += round.size()) {
+    const std::size_t in_round = std::min(round.size(), blocks - first);
+    gang.run(int(in_round), [&](int k) {
+      const std::size_t block = first + std::size_t(k);
+      std::string text;
+      for (std::size_t i = block * kBlock; i < std::min((block + 1) * kBlock, count); i++)
+        text += make(i);
+      round[std::size_t(k)] = std::move(text);
+    });
+    for (std::size_t k = 0; k < in_round; k++) take(round[k]);
+  }
+}
 
 }  // namespace marvane

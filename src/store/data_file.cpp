@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -49,26 +51,28 @@ bool fail(std::string* why) {
   return false;
 }
 
-bool fail(std::string* why, const char* reason) {
+bool fail(std::string* why, const std::string& reason) {
   *why = reason;
   return false;
 }
 
-// A write beyond the file-size limit (ulimit -f) would kill the program half-way through a
-// record; with the signal ignored the write fails with EFBIG and is undone like any other.
-class FileSizeSignalIgnored {
+// A signal that would end the program half-way through a write, ignored while it is done, so
+// that the write fails instead and is undone like any other: SIGXFSZ beyond the file-size limit
+// (ulimit -f, EFBIG), SIGPIPE from a reader that leaves a FIFO early (EPIPE).
+class SignalIgnored {
  public:
-  FileSizeSignalIgnored() {
+  explicit SignalIgnored(int signal) : signal_(signal) {
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
-    sigaction(SIGXFSZ, &ignore, &saved_);
+    sigaction(signal_, &ignore, &saved_);
   }
-  ~FileSizeSignalIgnored() { sigaction(SIGXFSZ, &saved_, nullptr); }
-  FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
-  FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+  ~SignalIgnored() { sigaction(signal_, &saved_, nullptr); }
+  SignalIgnored(const SignalIgnored&) = delete;
+  SignalIgnored& operator=(const SignalIgnored&) = delete;
 
  private:
+  int signal_;
   struct sigaction saved_ {};
 };
 
@@ -106,6 +110,18 @@ bool read_from(int fd, off_t from, std::size_t limit, std::string* bytes) {
   return true;
 }
 
+// The start of the file up to kReadLimit; one byte beyond the limit tells whether it goes on.
+bool read_start(int fd, DataFileText* text) {
+  if (!read_from(fd, 0, kReadLimit + 1, &text->bytes)) return false;
+  text->whole = text->bytes.size() <= kReadLimit;
+  if (!text->whole) {
+    std::size_t end = kReadLimit;
+    while (end > 0 && !is_blank(text->bytes[end - 1])) --end;
+    text->bytes.resize(end);
+  }
+  return true;
+}
+
 // The file from `from` to its end into the other file, a block at a time however long it is.
 bool copy_rest(int fd, off_t from, int to) {
   std::string block;
@@ -130,6 +146,24 @@ const char* not_a_data_file(mode_t mode) {
   if (S_ISFIFO(mode)) return "it is a FIFO, not a regular file";
   if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a regular file";
   return "it is not a regular file";
+}
+
+// Where stat finds no file, a name that is taken all the same is a link to nothing: never
+// followed to make a file at the place it names.
+constexpr const char* kLinkToNothing = "it is a link to a file that does not exist";
+bool name_taken(const std::string& path) {
+  struct stat link {};
+  return lstat(path.c_str(), &link) == 0;
+}
+
+// Whether the file is the one this process has as its standard output or error.
+bool is_standard_stream(const struct stat& file) {
+  for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+    struct stat stream {};
+    if (fstat(fd, &stream) == 0 && stream.st_dev == file.st_dev && stream.st_ino == file.st_ino)
+      return true;
+  }
+  return false;
 }
 
 // The data file opened and locked; closing it releases the lock.
@@ -171,9 +205,7 @@ Opened open_locked(const std::string& path, int flags, int lock, bool create, Lo
     struct stat there {};
     if (stat(path.c_str(), &there) != 0) {
       if (errno != ENOENT) return failed(why);
-      struct stat link {};
-      if (lstat(path.c_str(), &link) == 0)
-        return failed(why, "it is a link to a file that does not exist");
+      if (name_taken(path)) return failed(why, kLinkToNothing);
       if (!create) {
         failed(why);
         return Opened::Missing;
@@ -216,19 +248,30 @@ bool resolve(const std::string& path, std::string* folder, std::string* name) {
   return true;
 }
 
-// ".name." and six letters or digits: a temporary file of a rewrite of `name`, as mkostemp
-// makes it.
+// The temporary file of a rewrite of `name`: ".name.marvane-" and six letters or digits, as
+// mkostemps makes them, and a closing "~": a name no person gives a file of their own.
+constexpr std::string_view kTempMark = ".marvane-", kTempEnd = "~";
+constexpr std::size_t kTempRandom = 6;
+
+std::string temp_pattern(const std::string& folder, const std::string& name) {
+  return (folder == "/" ? "" : folder) + "/." + name + std::string(kTempMark) +
+         std::string(kTempRandom, 'X') + std::string(kTempEnd);
+}
+
 bool is_temp_of(std::string_view entry, const std::string& name) {
-  const std::string prefix = "." + name + ".";
-  if (entry.size() != prefix.size() + 6 || entry.substr(0, prefix.size()) != prefix) return false;
-  for (char c : entry.substr(prefix.size()))
+  const std::string prefix = "." + name + std::string(kTempMark);
+  if (entry.size() != prefix.size() + kTempRandom + kTempEnd.size() || !entry.starts_with(prefix) ||
+      !entry.ends_with(kTempEnd))
+    return false;
+  for (char c : entry.substr(prefix.size(), kTempRandom))
     if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
   return true;
 }
 
 // Removes the temporary files that a rewrite killed half-way left beside the data file. Called
 // under the exclusive lock, which every rewrite holds while its temporary file exists; only
-// plain files of the data file's owner or ours that have not been touched for a while go.
+// files of our own name that are plain, have no other name (a hard link would be someone's
+// file), belong to the data file's owner or to us and have not been touched for a while go.
 void remove_stale_temps(const std::string& folder, const std::string& name, uid_t owner) {
   DIR* dir = opendir(folder.c_str());
   if (!dir) return;
@@ -238,7 +281,7 @@ void remove_stale_temps(const std::string& folder, const std::string& name, uid_
     if (!is_temp_of(entry->d_name, name)) continue;
     const std::string temp = folder + "/" + entry->d_name;
     struct stat info {};
-    if (lstat(temp.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    if (lstat(temp.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) continue;
     if (info.st_uid != owner && info.st_uid != geteuid()) continue;
     if (now - info.st_mtime >= kStaleTempSeconds) stale.push_back(temp);
   }
@@ -267,6 +310,63 @@ bool take_owner_and_mode(int fd, const struct stat& old, std::string* why) {
     return false;
   }
   return fchmod(fd, old.st_mode & 07777) == 0 || fail(why);
+}
+
+std::string place_of(const std::string& folder, const std::string& name) {
+  return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+// The mode a new file gets: what the umask leaves of rw for all.
+mode_t new_file_mode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+// A temporary file beside folder/name for a new file to take that name: the old file's owner
+// and mode (`old`), or the umask's mode when there is none. Its descriptor, or -1 with *why.
+int open_temp(const std::string& folder, const std::string& name, const struct stat* old,
+              std::string* temp, std::string* why) {
+  *temp = temp_pattern(folder, name);
+  const int fd = mkostemps(temp->data(), int(kTempEnd.size()), O_CLOEXEC);
+  if (fd < 0) {
+    temp->clear();
+    fail(why);
+    return -1;
+  }
+  if (old ? take_owner_and_mode(fd, *old, why) : (fchmod(fd, new_file_mode()) == 0 || fail(why)))
+    return fd;
+  close(fd);
+  unlink(temp->c_str());
+  temp->clear();
+  return -1;
+}
+
+// The temporary file, written whole when `ok`, made lasting on the disk and put in the place of
+// folder/name in one step; removed instead when any step fails, the old file whole.
+bool place_temp(int fd, const std::string& temp, const std::string& folder, const std::string& name,
+                bool ok, std::string* why) {
+  if (ok && store_calls().fsync(fd) != 0) ok = fail(why);
+  if (close(fd) != 0 && ok) ok = fail(why);
+  if (ok && store_calls().rename(temp.c_str(), place_of(folder, name).c_str()) != 0) ok = fail(why);
+  if (!ok) {
+    unlink(temp.c_str());
+    return false;
+  }
+  sync_folder(folder);
+  return true;
+}
+
+// Writes a file beside folder/name by `write` and, once it is complete on the disk, puts it in
+// that name's place: the old file stays whole until then.
+template <class Write>
+bool put_in_place(const std::string& folder, const std::string& name, const struct stat& old,
+                  std::string* why, const Write& write) {
+  std::string temp;
+  const int fd = open_temp(folder, name, &old, &temp, why);
+  if (fd < 0) return false;
+  const bool written = write(fd) || fail(why);
+  return place_temp(fd, temp, folder, name, written, why);
 }
 
 StoreCalls system_calls{::write, ::fsync, ::rename};
@@ -313,16 +413,9 @@ ReadOutcome read_data_file(const std::string& path, DataFileText* text, std::str
     case Opened::Failed:
       return ReadOutcome::Refused;
   }
-  // One byte beyond the limit tells whether the file goes on.
-  if (!read_from(file.fd, 0, kReadLimit + 1, &text->bytes)) {
+  if (!read_start(file.fd, text)) {
     fail(why);
     return ReadOutcome::Refused;
-  }
-  text->whole = text->bytes.size() <= kReadLimit;
-  if (!text->whole) {
-    std::size_t end = kReadLimit;
-    while (end > 0 && !is_blank(text->bytes[end - 1])) --end;
-    text->bytes.resize(end);
   }
   return ReadOutcome::Read;
 }
@@ -332,7 +425,7 @@ ReadOutcome read_data_file(const std::string& path, DataFileText* text, std::str
 // A read-only file is not replaced.
 bool rewrite_data_file(const std::string& path, const std::string& expected,
                        const std::string& head, std::size_t rest_from, std::string* why) {
-  const FileSizeSignalIgnored no_signal;
+  const SignalIgnored no_signal(SIGXFSZ);
   LockedFile file;
   if (open_locked(path, O_RDONLY, LOCK_EX, false, &file, why) != Opened::Ok) return false;
   std::string now;
@@ -340,36 +433,28 @@ bool rewrite_data_file(const std::string& path, const std::string& expected,
   if (now != expected) return fail(why, "it was changed by another program since it was read");
   std::string folder, name;
   if (!resolve(path, &folder, &name)) return fail(why);
-  const std::string target = folder == "/" ? "/" + name : folder + "/" + name;
-  if (access(target.c_str(), W_OK) != 0) return fail(why);
+  if (access(place_of(folder, name).c_str(), W_OK) != 0) return fail(why);
   remove_stale_temps(folder, name, file.info.st_uid);
-
-  std::string temp = (folder == "/" ? "" : folder) + "/." + name + ".XXXXXX";
-  const int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return fail(why);
-  bool ok = take_owner_and_mode(fd, file.info, why);
-  if (ok) {
-    ok = write_all(fd, head) && copy_rest(file.fd, off_t(rest_from), fd) &&
-         store_calls().fsync(fd) == 0;
-    if (!ok) fail(why);
-  }
-  if (close(fd) != 0 && ok) ok = fail(why);
-  if (ok && store_calls().rename(temp.c_str(), target.c_str()) != 0) ok = fail(why);
-  if (!ok) {
-    unlink(temp.c_str());
-    return false;
-  }
-  sync_folder(folder);
-  tell_written(path);
-  return true;
+  const bool ok = put_in_place(folder, name, file.info, why, [&](int fd) {
+    return write_all(fd, head) && copy_rest(file.fd, off_t(rest_from), fd);
+  });
+  if (ok) tell_written(path);
+  return ok;
 }
 
 // Adds the text at the end of the file in one write. If any step fails the file is cut back to
 // its old length, so no half record stays behind.
-bool append_to_file(const std::string& path, std::string text, std::size_t* at, std::string* why) {
-  const FileSizeSignalIgnored no_signal;
+bool append_to_file(const std::string& path, std::string text, std::size_t* at, std::string* why,
+                    const AppendCheck& check) {
+  const SignalIgnored no_signal(SIGXFSZ);
   LockedFile file;
   if (open_locked(path, O_RDWR | O_APPEND, LOCK_EX, true, &file, why) != Opened::Ok) return false;
+  if (check) {
+    // Under the lock, so that no other copy adds between the look and the write.
+    DataFileText now;
+    if (!read_start(file.fd, &now)) return fail(why);
+    if (std::optional<std::string> refusal = check(now)) return fail(why, *refusal);
+  }
   std::string folder, name;
   if (resolve(path, &folder, &name)) remove_stale_temps(folder, name, file.info.st_uid);
   const off_t old_size = file.info.st_size;
@@ -412,62 +497,114 @@ bool replace_data_file(const std::string& path, const std::string& text, std::st
   return rewrite_data_file(path, old.bytes, text, old.bytes.size(), why);
 }
 
-WholeFileWriter::WholeFileWriter(const std::string& path) : path_(path) {
-  const std::size_t slash = path.rfind('/');
-  folder_ = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  temp_ = folder_ + "/." + name + ".XXXXXX";
-  mode_t mode = 0;
-  struct stat old {};
-  if (stat(path.c_str(), &old) == 0) {
-    mode = old.st_mode & 07777;
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
+WholeFileWriter::WholeFileWriter(const std::string& path) {
+  struct stat there {};
+  if (stat(path.c_str(), &there) != 0) {
+    if (errno != ENOENT) {
+      fail(&why_);
+    } else if (name_taken(path)) {
+      fail(&why_, kLinkToNothing);
+    } else {
+      const std::size_t slash = path.rfind('/');
+      folder_ = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+      name_ = slash == std::string::npos ? path : path.substr(slash + 1);
+      fd_ = open_temp(folder_, name_, nullptr, &temp_, &why_);
+    }
+    return;
   }
-  fd_ = mkostemp(temp_.data(), O_CLOEXEC);
-  if (fd_ < 0) {
+  // A device or a pipe takes the text as a stream: replacing it by a file would lose it. A FIFO
+  // is opened as a shell's redirection opens it, waiting for its reader. The file the shell
+  // opened as the standard output or error (/dev/stdout, /dev/stderr) is written to at its end,
+  // as the shell's redirection writes: a new file in its place would not be the one it holds.
+  const bool stream = S_ISCHR(there.st_mode) || S_ISFIFO(there.st_mode);
+  if (stream || (S_ISREG(there.st_mode) && is_standard_stream(there))) {
+    fd_ = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (stream ? 0 : O_APPEND));
+    if (fd_ < 0) fail(&why_);
+    return;
+  }
+  if (!S_ISREG(there.st_mode)) {
+    if (S_ISDIR(there.st_mode))
+      fail(&why_, "it is a folder");
+    else
+      fail(&why_, S_ISBLK(there.st_mode)
+                      ? "it is a block device: only a file, a character device or a FIFO is "
+                        "written to"
+                      : "it is neither a file, a character device nor a FIFO");
+    return;
+  }
+  // A file of several names would be parted from the others by the new file.
+  if (there.st_nlink > 1) {
+    fail(&why_, "it is one of " + std::to_string(there.st_nlink) +
+                    " names (hard links) of one file, which a whole new file would part; write "
+                    "to a name of its own");
+    return;
+  }
+  if (!resolve(path, &folder_, &name_) || access(place_of(folder_, name_).c_str(), W_OK) != 0) {
     fail(&why_);
     return;
   }
-  if (fchmod(fd_, mode) != 0) fail(&why_);
+  fd_ = open_temp(folder_, name_, &there, &temp_, &why_);
 }
 
 WholeFileWriter::~WholeFileWriter() {
-  if (fd_ >= 0) {
-    close(fd_);
-    unlink(temp_.c_str());
-  }
+  if (fd_ >= 0) close(fd_);
+  if (!temp_.empty()) unlink(temp_.c_str());
 }
 
 bool WholeFileWriter::write(std::string_view text) {
   if (!why_.empty()) return false;
-  // A file beyond the size limit fails with EFBIG, not with the signal that would end the program.
-  const FileSizeSignalIgnored no_signal;
+  // A file beyond the size limit fails with EFBIG and a reader that leaves a FIFO early with
+  // EPIPE, not with the signals that would end the program.
+  const SignalIgnored no_size_signal(SIGXFSZ), no_pipe_signal(SIGPIPE);
   if (!write_all(fd_, text.data(), text.size())) return fail(&why_);
   return true;
 }
 
 bool WholeFileWriter::finish(std::string* why) {
   bool ok = why_.empty();
-  if (ok && store_calls().fsync(fd_) != 0) ok = fail(&why_);
-  if (fd_ >= 0 && close(fd_) != 0 && ok) ok = fail(&why_);
-  fd_ = -1;
-  if (ok && store_calls().rename(temp_.c_str(), path_.c_str()) != 0) ok = fail(&why_);
-  if (!ok) {
-    unlink(temp_.c_str());
-    *why = why_;
-    return false;
+  if (temp_.empty()) {
+    // A stream: what was written is there already.
+    if (fd_ >= 0 && close(fd_) != 0 && ok) ok = fail(&why_);
+  } else {
+    ok = place_temp(fd_, temp_, folder_, name_, ok, &why_);
+    temp_.clear();
   }
-  sync_folder(folder_);
-  return true;
+  fd_ = -1;
+  if (!ok) *why = why_;
+  return ok;
 }
 
 bool write_whole_file(const std::string& path, const std::string& text, std::string* why) {
   WholeFileWriter file(path);
   file.write(text);
   return file.finish(why);
+}
+
+std::optional<std::string> lands_on_data_file(const std::string& path,
+                                              const std::vector<std::string>& data_files,
+                                              const std::string& filename) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  struct stat out {};
+  const bool out_there = stat(path.c_str(), &out) == 0;
+  // Links followed where they lead; a loop or an unreadable link leaves the name as written.
+  const auto place = [&](const std::string& name) {
+    fs::path resolved = fs::weakly_canonical(name, error);
+    return error ? fs::absolute(name, error).lexically_normal() : resolved;
+  };
+  const fs::path resolved = place(path);
+  for (const std::string& data : data_files) {
+    struct stat info {};
+    if (out_there && stat(data.c_str(), &info) == 0 && info.st_dev == out.st_dev &&
+        info.st_ino == out.st_ino)
+      return data;
+    if (place(data) == resolved) return data;
+  }
+  const fs::path here = place(".");
+  for (const fs::path& name : {fs::absolute(path, error).lexically_normal(), resolved})
+    if (place(name.parent_path().string()) == here && same_but_case(name.filename(), filename))
+      return name.filename().string();
+  return std::nullopt;
 }
 
 }  // namespace marvane

@@ -8,10 +8,16 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace marvane {
+
+// The name the data file is looked for by in the working folder, whatever its case there.
+inline constexpr const char* kDataFileName = "mardata";
 
 // The most bytes read from the start of the file: far more than nine records need, and little
 // memory, however large the file.
@@ -59,25 +65,36 @@ bool rewrite_data_file(const std::string& path, const std::string& expected,
 // refused). On failure the file is as it was and *why says why.
 bool replace_data_file(const std::string& path, const std::string& text, std::string* why);
 
+// A look at the file's start as it stands under the write lock (empty for a file made just now),
+// before anything is added: a reason not to add, or nothing.
+using AppendCheck = std::function<std::optional<std::string>(const DataFileText& now)>;
+
 // Adds the text at the end of the file (created if there is none), after a line break if the
-// file's last line has none; *at is where the text begins. On failure the file is cut back to
-// its old length and *why says why. A link to nothing is refused rather than followed.
-bool append_to_file(const std::string& path, std::string text, std::size_t* at, std::string* why);
+// file's last line has none; *at is where the text begins. The check, when given, may refuse the
+// addition (*why is then its reason; a file made just now stays, empty). On failure the file is
+// cut back to its old length and *why says why. A link to nothing is refused rather than
+// followed.
+bool append_to_file(const std::string& path, std::string text, std::size_t* at, std::string* why,
+                    const AppendCheck& check = {});
 
 // Told the name of the file each time rewrite_data_file or append_to_file has completed a write,
 // for a copy kept outside the file system (the browser keeps its files in its own storage); nullptr
 // for none.
 void set_after_write(void (*written)(const std::string& path));
 
-// Writes `text` as the whole of the file at path (not the data file: a command's output), through
-// a temporary file beside it that takes its place once complete on the disk. A file replaced keeps
-// its permissions; a new one gets those the umask leaves. On failure nothing has changed and *why
-// says why.
+// Writes `text` as the whole of what path names (a command's output, never the data file). A
+// file, or the file a link leads to, is replaced whole by a temporary file beside it that takes
+// its place once complete on the disk, with the old file's owner and mode (a new one gets the mode
+// the umask leaves). A character device, a FIFO, or the file this process has as its standard
+// output or error (/dev/stdout, /dev/stderr), is written to as a stream. Refused, with *why
+// saying why: a folder, a block device, a socket, a link to nothing, a file with other names
+// (hard links), a file that may not be written. On failure a file is as it was.
 bool write_whole_file(const std::string& path, const std::string& text, std::string* why);
 
-// The same, the text given a piece at a time: it goes into the temporary file as it comes, and
-// the file takes its place at `finish`. Ended without `finish`, or when a write fails, the file
-// at path is as it was.
+// The same, the text given a piece at a time: into the temporary file as it comes, which takes
+// the file's place at `finish` (or, for a device, FIFO or standard stream, to it as it comes).
+// Refused as write_whole_file refuses, at the first write or at finish. Ended without `finish`,
+// or when a write fails, a file at path is as it was.
 class WholeFileWriter {
  public:
   explicit WholeFileWriter(const std::string& path);
@@ -91,10 +108,19 @@ class WholeFileWriter {
   bool finish(std::string* why);
 
  private:
-  std::string path_, folder_, temp_;
+  std::string folder_, name_;  // of a file put in place; empty for a stream
+  std::string temp_;
   int fd_ = -1;
   std::string why_;  // the first failure
 };
+
+// The data file a command's output at `path` would land on, if any: one of `data_files` (the
+// same file by device and inode, or the same place by name, links followed), or the file the
+// store would find in the working folder as `filename` (any case of the name; the name itself or
+// what a link of that name leads to).
+std::optional<std::string> lands_on_data_file(const std::string& path,
+                                              const std::vector<std::string>& data_files,
+                                              const std::string& filename);
 
 // The system calls that store the data file, and how long a lock is waited for. Tests put failing
 // calls in, since a process run as root writes whatever the permissions say, and a shorter wait,

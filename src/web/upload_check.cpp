@@ -3,7 +3,6 @@
 #include "web/upload_check.h"
 
 #include <algorithm>
-#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -92,7 +91,8 @@ std::string value_refusal(const std::string& bytes, const RecordSpan& span, std:
 
 UploadVerdict check_upload(const std::string& bytes) {
   UploadVerdict verdict;
-  const GearReading reading = parse_gear_records(bytes, std::numeric_limits<std::size_t>::max());
+  const WholeReading whole = read_every_record(bytes);
+  const GearReading& reading = whole.reading;
   verdict.records = reading.records.size();
   for (std::size_t i = 0; i < reading.records.size(); i++) {
     const GearCheck check = check_gear(reading.records[i]);
@@ -101,11 +101,11 @@ UploadVerdict check_upload(const std::string& bytes) {
       return verdict;
     }
   }
-  const std::vector<Word> rest = words_from(bytes, reading.stop, kFields);
-  if (rest.empty()) {
+  if (!whole.rest) {
     if (verdict.records == 0) verdict.refusal = "it holds no gear record";
     return verdict;
   }
+  const std::vector<Word> rest = words_from(bytes, *whole.rest, kFields);
   const std::string record = "record " + std::to_string(verdict.records + 1);
   const std::size_t bad = first_bad_field(rest);
   if (bad == rest.size()) {

@@ -10,6 +10,7 @@
 #include "app/commands/draw_command.h"
 #include "app/commands/events_command.h"
 #include "app/commands/optimise_command.h"
+#include "app/commands/output_file.h"
 #include "app/commands/report_command.h"
 #include "app/commands/study_command.h"
 #include "app/commands/tolerance_command.h"
@@ -71,19 +72,43 @@ int run_command(const std::vector<std::string>& args, std::ostream& out, std::os
   }
   const std::string name = program.get_subcommands().front()->get_name();
   try {
-    if (events_command->parsed()) return run_events(events, out, err);
-    if (trace_command->parsed()) return run_trace(trace, out, err);
-    if (draw_command->parsed()) return run_draw(draw, out, err);
-    if (report_command->parsed()) return run_report(report, out, err);
-    if (study_command->parsed()) return run_study(study, out, err);
-    if (optimise_command->parsed()) return run_optimise(optimise, out, err);
+    if (events_command->parsed()) {
+      refuse_output_on_data_file(events.output, events.gear);
+      return run_events(events, out, err);
+    }
+    if (trace_command->parsed()) {
+      refuse_output_on_data_file(trace.output, trace.gear);
+      return run_trace(trace, out, err);
+    }
+    if (draw_command->parsed()) {
+      refuse_output_on_data_file(draw.drawing.output, draw.gear);
+      return run_draw(draw, out, err);
+    }
+    if (report_command->parsed()) {
+      refuse_output_on_data_file(report.drawing.output, report.gear);
+      return run_report(report, out, err);
+    }
+    if (study_command->parsed()) {
+      refuse_output_on_data_file(study.output, study.gear);
+      return run_study(study, out, err);
+    }
+    if (optimise_command->parsed()) {
+      refuse_output_on_data_file(optimise.output, optimise.gear);
+      return run_optimise(optimise, out, err);
+    }
+    refuse_output_on_data_file(tolerance.output, tolerance.gear);
     return run_tolerance(tolerance, out, err);
   } catch (const CommandError& error) {
     tell(err, name, error.what());
     return error.status;
+  } catch (const std::bad_alloc&) {
+    tell(err, name,
+         "out of memory: the work asked for is larger than the memory the program may use");
+    return kExitFailed;
   } catch (const std::exception& error) {
-    // Whatever else goes wrong ends the command with its message, never an abort.
-    tell(err, name, std::string("failed: ") + error.what());
+    // A failure of the system underneath (a file system's error, a thread refused): told, not an
+    // abort.
+    tell(err, name, error.what());
     return kExitFailed;
   }
 }

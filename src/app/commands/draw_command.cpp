@@ -16,6 +16,9 @@ namespace marvane {
 namespace {
 
 constexpr const char* kOvalAngles = "-20:20:10";
+// More ovals than this on one sheet are a smudge: the legend's rows push the ovals to a smaller
+// scale with every one, and the drawing grows with them.
+constexpr std::size_t kMostOvals = 25;
 constexpr const char* kEventAngles = "-25:25:2.5";
 constexpr int kBandOvals = 40;  // gears made to tolerance behind each oval, by default
 const std::vector<drawing::Format> kAllFormats = {drawing::Format::Svg, drawing::Format::Pdf,
@@ -48,7 +51,9 @@ CLI::App* add_draw_command(CLI::App* program, DrawCommand* command) {
   CLI::App* ovals = drawing_subcommand(
       draw, command, "ovals",
       "The oval diagrams of the slide angles, valve travel over piston position at true size in "
-      "the gear's units, over the lap and port lines, with the row of valve events of each.",
+      "the gear's units, over the lap and port lines, with the row of valve events of each; "
+      "at most " +
+          std::to_string(kMostOvals) + " slide angles on a sheet.",
       true);
   add_angle_options(ovals, &command->angles, kOvalAngles);
   add_tolerance_drawing_options(ovals, &command->tolerance,
@@ -104,6 +109,7 @@ int run_draw(const DrawCommand& command, std::ostream& out, std::ostream& err) {
 
   const std::vector<double> angles =
       resolve_angles(command.angles, command.kind == "ovals" ? kOvalAngles : kEventAngles);
+  if (command.kind == "ovals") check_angle_count(angles, kMostOvals, "a sheet of oval diagrams");
   const ChosenGear gear = resolve_gear(command.gear);
   if (gear.note) err << "marvane draw: " << *gear.note << "\n";
   const bool banded = tolerances_given(command.tolerance.tolerances);

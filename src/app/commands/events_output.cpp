@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/commands/number_text.h"
-#include "app/commands/parallel.h"
 #include "gear/gear_error.h"
+#include "search/work_gang.h"
 
 namespace marvane {
 
@@ -133,7 +133,7 @@ std::string json_row(const NotchRow& row) {
 template <class Line>
 std::string joined(const std::vector<NotchRow>& rows, const Line& line, const char* between) {
   const std::vector<std::string> lines =
-      parallel_map<std::string>(rows.size(), [&](std::size_t i) { return line(rows[i]); });
+      gang_map<std::string>(rows.size(), [&](std::size_t i) { return line(rows[i]); });
   std::size_t size = 0;
   for (const std::string& text : lines) size += text.size() + std::strlen(between);
   std::string text;
@@ -233,7 +233,7 @@ bool write_events(const ChosenGear& gear, const PortFace& face, const std::vecto
     // Every row then says why.
   }
   write(layout.head);
-  parallel_in_order(
+  gang_in_order(
       angles.size(),
       [&](std::size_t i) {
         const NotchRow row = rule ? notch_row(gear.gear, face, *rule, angles[i])

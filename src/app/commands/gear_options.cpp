@@ -7,7 +7,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 
 #include "app/commands/command_error.h"
@@ -53,43 +52,23 @@ struct DataFile {
   std::vector<locodata> records;
 };
 
-std::string read_or_fail(const std::string& path, int status) {
+// The file named, else mardata of the working folder found as the program finds it, else none.
+// A link that loops or cannot be followed at mardata is a file that cannot be read, not none.
+std::optional<DataFile> data_file(const std::string& named) {
+  const std::string path = named.empty() ? data_file_name(kDataFileName) : named;
   DataFileText text;
   std::string why;
-  if (read_data_file(path, &text, &why) != ReadOutcome::Read)
-    throw CommandError(status, "cannot read the data file " + quoted(path) + ": " + why);
-  // The reader stops at kReadLimit bytes, far beyond any data file of gears.
-  if (!text.whole)
-    throw CommandError(kExitFailed, "the data file " + quoted(path) + " is larger than " +
-                                        std::to_string(kReadLimit >> 20) +
-                                        " MiB: it is not a data file of gears");
-  return text.bytes;
-}
-
-// Every record of the file, without the limit of the start-up's list. A rest that does not read
-// as records means a damaged file: nothing of it is trusted.
-std::vector<locodata> records_of(const std::string& path, const std::string& bytes) {
-  const GearReading reading = parse_gear_records(bytes, std::numeric_limits<std::size_t>::max());
-  bool rest = false;
-  for (std::size_t i = reading.stop; i < bytes.size() && !rest; i++) rest = !is_blank(bytes[i]);
-  if (reading.records.empty())
-    throw CommandError(kExitFailed,
-                       "the data file " + quoted(path) + " holds no complete gear record");
-  if (rest)
-    throw CommandError(kExitFailed, "the data file " + quoted(path) +
-                                        " is damaged: what follows its record " +
-                                        std::to_string(reading.records.size()) + " (" +
-                                        quoted(title_of(reading.records.back())) +
-                                        ") does not read as a gear record");
-  return reading.records;
-}
-
-// The file named, else mardata of the working folder found as the program finds it, else none.
-std::optional<DataFile> data_file(const std::string& named) {
-  if (!named.empty()) return DataFile{named, records_of(named, read_or_fail(named, kExitUsage))};
-  const std::string path = data_file_name("mardata");
-  if (!std::filesystem::exists(path)) return std::nullopt;
-  return DataFile{path, records_of(path, read_or_fail(path, kExitFailed))};
+  switch (read_data_file(path, &text, &why)) {
+    case ReadOutcome::Read:
+      return DataFile{path, every_record(path, text)};
+    case ReadOutcome::Missing:
+      if (named.empty()) return std::nullopt;
+      [[fallthrough]];
+    case ReadOutcome::Refused:
+      break;
+  }
+  throw CommandError(named.empty() ? kExitFailed : kExitUsage,
+                     "cannot read the data file " + quoted(path) + ": " + why);
 }
 
 ChosenGear chosen_from(const DataFile& file, const std::string& title) {
@@ -180,6 +159,26 @@ void refuse_unsound(const locodata& gear, const GearCheck& check) {
 
 }  // namespace
 
+std::vector<locodata> every_record(const std::string& path, const DataFileText& text) {
+  // The reader stops at kReadLimit bytes, far beyond any data file of gears.
+  if (!text.whole)
+    throw CommandError(kExitFailed, "the data file " + quoted(path) + " is larger than " +
+                                        std::to_string(kReadLimit >> 20) +
+                                        " MiB: it is not a data file of gears");
+  const WholeReading whole = read_every_record(text.bytes);
+  const std::vector<locodata>& records = whole.reading.records;
+  if (records.empty())
+    throw CommandError(kExitFailed,
+                       "the data file " + quoted(path) + " holds no complete gear record");
+  // A rest that does not read as records means a damaged file: nothing of it is trusted.
+  if (whole.rest)
+    throw CommandError(
+        kExitFailed, "the data file " + quoted(path) + " is damaged: what follows its record " +
+                         std::to_string(records.size()) + " (" + quoted(title_of(records.back())) +
+                         ") does not read as a gear record");
+  return records;
+}
+
 std::string title_of(const locodata& record) {
   return title_text(record);
 }
@@ -256,6 +255,13 @@ std::vector<double> resolve_angles(const AngleOptions& options, const std::strin
   }
   for (double w : options.angles) check_slide_angle(w, "--angle");
   return options.angles;
+}
+
+void check_angle_count(const std::vector<double>& angles, std::size_t most,
+                       const std::string& what) {
+  if (angles.size() > most)
+    usage_error("the slide angles asked for are " + std::to_string(angles.size()) + ": " + what +
+                " takes at most " + std::to_string(most));
 }
 
 std::vector<double> angle_range(const std::string& text) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gear/locodata.h"
+#include "store/data_file.h"
 
 namespace CLI {
 class App;
@@ -36,6 +37,11 @@ struct ChosenGear {
 // with (every reason on its line, in the editor's words).
 ChosenGear resolve_gear(const GearOptions& options);
 
+// Every record of the data file at path, its text as read: the one strict reading of a data file
+// by the commands. Throws CommandError(kExitFailed) for a file larger than a data file can be,
+// one with no record, or one damaged after a record.
+std::vector<locodata> every_record(const std::string& path, const DataFileText& text);
+
 // The record's title as text.
 std::string title_of(const locodata& record);
 
@@ -55,6 +61,11 @@ void check_slide_angle(double w, const std::string& option);
 // The slide angles asked for, or the default range, each checked. Throws
 // CommandError(kExitUsage).
 std::vector<double> resolve_angles(const AngleOptions& options, const std::string& default_range);
+
+// Refuses, by CommandError(kExitUsage), more slide angles than `most` for a result that is drawn
+// or printed whole on pages (`what`: "an oval sheet"), naming the cap.
+void check_angle_count(const std::vector<double>& angles, std::size_t most,
+                       const std::string& what);
 
 // FROM, FROM + STEP, ... up to TO (TO included when the steps reach it). Throws
 // CommandError(kExitUsage) for a malformed range, a step of 0 or one that leads away from TO.

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "app/commands/parallel.h"
 #include "gear/gear_error.h"
+#include "search/work_gang.h"
 
 namespace marvane {
 
@@ -15,11 +15,11 @@ std::vector<NotchRow> notch_table(const locodata& gear, const PortFace& face,
   try {
     rule = w_mid ? running_rule(gear, face, *w_mid) : running_rule(gear, face);
   } catch (const GearError&) {
-    return parallel_map<NotchRow>(angles.size(),
-                                  [&](std::size_t i) { return notch_row(gear, face, angles[i]); });
+    return gang_map<NotchRow>(angles.size(),
+                              [&](std::size_t i) { return notch_row(gear, face, angles[i]); });
   }
-  return parallel_map<NotchRow>(
-      angles.size(), [&](std::size_t i) { return notch_row(gear, face, rule, angles[i]); });
+  return gang_map<NotchRow>(angles.size(),
+                            [&](std::size_t i) { return notch_row(gear, face, rule, angles[i]); });
 }
 
 NotchesAndOvals notch_table(const locodata& gear, const PortFace& face,
@@ -30,7 +30,7 @@ NotchesAndOvals notch_table(const locodata& gear, const PortFace& face,
     std::optional<drawing::OvalRevolution> oval;
   };
   const RunningRule rule = running_rule(gear, face, w_mid);
-  const std::vector<Notch> notches = parallel_map<Notch>(angles.size(), [&](std::size_t i) {
+  const std::vector<Notch> notches = gang_map<Notch>(angles.size(), [&](std::size_t i) {
     const double w = angles[i];
     Notch notch;
     const bool drawn = std::find(ovals.begin(), ovals.end(), w) != ovals.end();

@@ -5,7 +5,9 @@
 
 #include <CLI/CLI.hpp>
 #include <chrono>
+#include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "app/commands/command_error.h"
 #include "app/commands/output_file.h"
@@ -14,6 +16,7 @@
 #include "app/commands/search_progress.h"
 #include "gear/gear_check.h"
 #include "gear/record_format.h"
+#include "search/optimise.h"
 #include "store/data_file.h"
 
 namespace marvane {
@@ -25,7 +28,7 @@ namespace {
 std::string save_path(const OptimiseCommand& command, const ChosenGear& gear) {
   if (!command.gear.file.empty()) return command.gear.file;
   if (!gear.data_file.empty()) return gear.data_file;
-  return data_file_name("mardata");
+  return data_file_name(kDataFileName);
 }
 
 // A title the data file can hold and give back: one word of at most 19 characters.
@@ -38,7 +41,25 @@ void check_title(const std::string& title) {
 }
 
 // The title is not in the file yet, and the file reads to its end: a record added after a rest
-// that does not read could never be read back.
+// that does not read could never be read back. Returns how many records the file holds.
+std::size_t check_free(const std::string& path, const std::string& title,
+                       const DataFileText& text) {
+  if (text.bytes.empty() && text.whole) return 0;
+  std::vector<locodata> records;
+  try {
+    records = every_record(path, text);
+  } catch (const CommandError& error) {
+    throw CommandError(error.status, std::string(error.what()) + "; nothing written");
+  }
+  for (const locodata& record : records)
+    if (title_of(record) == title)
+      throw CommandError(kExitUsage, "--save '" + title +
+                                         "': a gear of that title is already in '" + path +
+                                         "'; nothing written");
+  return records.size();
+}
+
+// The same, before the search, so that a title in use is told before the work is done.
 void check_free(const std::string& path, const std::string& title) {
   DataFileText text;
   std::string why;
@@ -46,35 +67,39 @@ void check_free(const std::string& path, const std::string& title) {
   if (outcome == ReadOutcome::Missing) return;
   if (outcome == ReadOutcome::Refused)
     throw CommandError(kExitFailed, "the data file '" + path + "': " + why + "; nothing written");
-  if (!text.whole)
-    throw CommandError(kExitFailed, "the data file '" + path + "' is too large to look for the " +
-                                        "title in; nothing written");
-  const std::string& bytes = text.bytes;
-  const GearReading reading = parse_gear_records(bytes, std::numeric_limits<std::size_t>::max());
-  for (const locodata& record : reading.records)
-    if (title_of(record) == title)
-      throw CommandError(kExitUsage, "--save '" + title +
-                                         "': a gear of that title is already in '" + path +
-                                         "'; nothing written");
-  for (std::size_t i = reading.stop; i < bytes.size(); i++)
-    if (!is_blank(bytes[i]))
-      throw CommandError(kExitFailed,
-                         "the data file '" + path + "' does not read after its record " +
-                             std::to_string(reading.records.size()) + "; nothing written");
+  check_free(path, title, text);
 }
 
-void save(const std::string& path, const std::string& title, locodata record) {
-  check_free(path, title);
+// Adds the record under its title, looked for again under the write lock, so that of two copies
+// saving one title at once only the first adds it. Says, as the editor does, when the program's
+// start will not list it.
+void save(const std::string& path, const std::string& title, locodata record, std::ostream& err) {
   set_title(&record, title);
   // The search judges only gears the check lets through; a record the editor would refuse is
   // never written all the same.
   const GearCheck check = check_gear(record);
   if (const GearReason* fault = check.value_fault())
     throw CommandError(kExitFailed, "nothing saved: " + fault->text);
+  std::optional<CommandError> refused;
+  std::size_t before = 0;
+  const AppendCheck title_free = [&](const DataFileText& now) -> std::optional<std::string> {
+    try {
+      before = check_free(path, title, now);
+    } catch (const CommandError& error) {
+      refused = error;
+      return error.what();
+    }
+    return std::nullopt;
+  };
   std::string why;
   std::size_t at = 0;
-  if (!append_to_file(path, format_gear_record(record), &at, &why))
+  if (!append_to_file(path, format_gear_record(record), &at, &why, title_free)) {
+    if (refused) throw *refused;
     throw CommandError(kExitFailed, "cannot save to '" + path + "': " + why);
+  }
+  if (before >= kHeldRecords)
+    err << "marvane optimise: saved, but as gear " << before + 1 << " of '" << path << "': only "
+        << kHeldRecords << " are listed at the program's start\n";
 }
 
 }  // namespace
@@ -115,7 +140,10 @@ CLI::App* add_optimise_command(CLI::App* program, OptimiseCommand* command) {
       ->capture_default_str();
   optimise
       ->add_option("--evaluations", command->evaluations,
-                   "how many gears the search may judge, the start included (at least 1)")
+                   "how many gears the search may judge, the start included: 1 to " +
+                       std::to_string(kMostEvaluations) +
+                       ", and times the slide angles of --over at most " +
+                       std::to_string(std::int64_t(kMostNotchReadings)))
       ->type_name("N")
       ->capture_default_str();
   add_output_options(optimise, &command->format, {"table", "csv", "json"}, &command->output);
@@ -150,11 +178,11 @@ int run_optimise(const OptimiseCommand& command, std::ostream& out, std::ostream
       optimise(report.setup, [&](const SearchProgress& p) { progress.update(p, seconds()); });
   progress.finish();
   report.seconds = seconds();
-  report.threads = search_threads(report.setup);
+  report.threads = report.outcome.threads;
 
   const bool found = report.outcome.start_state != StartState::none;
   if (found && !command.save.empty()) {
-    save(path, command.save, report.outcome.result);
+    save(path, command.save, report.outcome.result, err);
     report.saved_as = command.save;
     report.saved_in = path;
   }

@@ -2,8 +2,11 @@
 #include "app/commands/output_file.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstring>
 
 #include "app/commands/command_error.h"
+#include "app/commands/gear_options.h"
 #include "store/data_file.h"
 
 namespace marvane {
@@ -14,14 +17,40 @@ void add_output_options(CLI::App* command, std::string* format,
   command->add_option("--format", *format, "how the result is written")
       ->check(CLI::IsMember(formats))
       ->capture_default_str();
-  command->add_option("--output", *output, "write to FILE, whole or not at all, not to stdout")
+  command
+      ->add_option(
+          "--output", *output,
+          "write to FILE, not to stdout: a file whole or not at all, a device or FIFO as a "
+          "stream; never the data file")
       ->type_name("FILE");
 }
 
+void refuse_output_on_data_file(const std::string& output, const GearOptions& gear) {
+  if (output.empty()) return;
+  std::vector<std::string> data_files = {data_file_name(kDataFileName)};
+  if (!gear.file.empty()) data_files.push_back(gear.file);
+  if (const std::optional<std::string> data = lands_on_data_file(output, data_files, kDataFileName))
+    throw CommandError(kExitUsage, "--output '" + output + "' is the data file of the gears ('" +
+                                       *data +
+                                       "' by that or another name): the result would "
+                                       "take the place of its records; name another file");
+}
+
+namespace {
+
+// The reason the system gave, where it gave one (a full disk, the file-size limit).
+[[noreturn]] void standard_output_failed() {
+  throw CommandError(kExitFailed, std::string("cannot write to standard output") +
+                                      (errno ? std::string(": ") + std::strerror(errno) : ""));
+}
+
+}  // namespace
+
 void write_result(const std::string& path, const std::string& text, std::ostream& out) {
   if (path.empty()) {
+    errno = 0;
     out << text << std::flush;
-    if (!out) throw CommandError(kExitFailed, "cannot write to standard output");
+    if (!out) standard_output_failed();
     return;
   }
   std::string why;
@@ -41,14 +70,16 @@ void ResultWriter::write(std::string_view text) {
     file_->write(text);
     return;
   }
+  errno = 0;
   out_ << text;
-  if (!out_) throw CommandError(kExitFailed, "cannot write to standard output");
+  if (!out_) standard_output_failed();
 }
 
 void ResultWriter::finish() {
   if (!file_) {
+    errno = 0;
     out_ << std::flush;
-    if (!out_) throw CommandError(kExitFailed, "cannot write to standard output");
+    if (!out_) standard_output_failed();
     return;
   }
   std::string why;

@@ -13,15 +13,21 @@ class App;
 
 namespace marvane {
 
+struct GearOptions;
 class WholeFileWriter;
 
 // Adds --format (one of formats, the first the default) and --output FILE.
 void add_output_options(CLI::App* command, std::string* format,
                         const std::vector<std::string>& formats, std::string* output);
 
-// Writes the text to `out` when path is empty, else to the file at path: into a file of its own
-// beside it first, put in its place once complete, so the file has all of the text or is as it
-// was. Throws CommandError(kExitFailed) saying what went wrong.
+// Refuses, by CommandError(kExitUsage) and before anything runs, an output that would land on a
+// data file: the one --file names, or the working folder's mardata by any of its names.
+void refuse_output_on_data_file(const std::string& output, const GearOptions& gear);
+
+// Writes the text to `out` when path is empty, else to what path names: a file into a file of its
+// own beside it first, put in its place once complete, so the file has all of the text or is as
+// it was; a device, a FIFO or the file of the standard output or error as a stream. Throws
+// CommandError(kExitFailed) saying what went wrong.
 void write_result(const std::string& path, const std::string& text, std::ostream& out);
 
 // The same, the text given a piece at a time as it is worked out: to `out` as it comes, or into

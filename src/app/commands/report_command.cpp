@@ -17,6 +17,9 @@ namespace {
 
 constexpr const char* kDefaultAngles = "-25:25:2.5";
 
+// A notch table of more rows is no longer a few pages (about 30 rows a page).
+constexpr std::size_t kMostReportNotches = 201;
+
 void finite(double value, const char* option) {
   if (!std::isfinite(value)) throw CommandError(kExitUsage, std::string(option) + ": not a number");
 }
@@ -30,7 +33,8 @@ CLI::App* add_report_command(CLI::App* program, ReportCommand* command) {
       "of the design with their limits and verdicts, the gear drawing in mid gear, the oval "
       "diagrams at a few notches, the notch table and the plots of the events. Exit status 1 "
       "when the gear cannot be placed at a notch (the report says so), 2 for a bad command "
-      "line; the verdicts of the checks do not change it.");
+      "line; the verdicts of the checks do not change it. The notch table holds at most " +
+          std::to_string(kMostReportNotches) + " slide angles.");
   add_gear_options(report, &command->gear);
   add_drawing_options(report, &command->drawing,
                       "the scale of the gear drawing, such as 1:5 (default: the largest standard "
@@ -84,6 +88,7 @@ int run_report(const ReportCommand& command, std::ostream& out, std::ostream& er
   if (command.lead_max) finite(*command.lead_max, "--lead-max");
   if (command.max_over_travel) finite(*command.max_over_travel, "--max-over-travel");
   const std::vector<double> angles = resolve_angles(command.angles, kDefaultAngles);
+  check_angle_count(angles, kMostReportNotches, "the report's notch table");
   const ChosenGear gear = resolve_gear(command.gear);
   if (gear.note) err << "marvane report: " << *gear.note << "\n";
   const PortFace face = resolve_face(gear.gear, command.exhaust_lap, command.admission);

@@ -18,20 +18,17 @@ struct Figure {
   const char* name;     // CSV heading and JSON key
   const char* heading;  // in the table
   int decimals;         // in the table
-  double (*value)(const MeritReading&);
+  double MeritSummary::*value;
 };
 const std::array<Figure, 8> kShown = {{
-    {"imbalance", "imbalance", 3,
-     [](const MeritReading& r) { return figure(Quantity::imbalance, r); }},
-    {"leadspread", "lead spread", 4,
-     [](const MeritReading& r) { return figure(Quantity::leadspread, r); }},
-    {"diedisp", "die disp", 3, [](const MeritReading& r) { return figure(Quantity::diedisp, r); }},
-    {"travel", "travel", 3, [](const MeritReading& r) { return figure(Quantity::travel, r); }},
-    {"fullcut", "full cut", 2, [](const MeritReading& r) { return figure(Quantity::fullcut, r); }},
-    {"lead_least", "least lead", 4, [](const MeritReading& r) { return least(Quantity::lead, r); }},
-    {"lead_most", "most lead", 4,
-     [](const MeritReading& r) { return greatest(Quantity::lead, r); }},
-    {"swing", "swing", 3, [](const MeritReading& r) { return r.swing; }},
+    {"imbalance", "imbalance", 3, &MeritSummary::imbalance},
+    {"leadspread", "lead spread", 4, &MeritSummary::leadspread},
+    {"diedisp", "die disp", 3, &MeritSummary::diedisp},
+    {"travel", "travel", 3, &MeritSummary::travel},
+    {"fullcut", "full cut", 2, &MeritSummary::fullcut},
+    {"lead_least", "least lead", 4, &MeritSummary::lead_least},
+    {"lead_most", "most lead", 4, &MeritSummary::lead_most},
+    {"swing", "swing", 3, &MeritSummary::swing},
 }};
 constexpr std::size_t kColumn = 12;
 constexpr const char* kFailure = "failure";
@@ -49,9 +46,8 @@ void pad(std::string* line, const std::string& text, std::size_t width) {
   *line += text;
 }
 
-std::string why_not(const MeritReading& reading) {
-  const NotchRow* failure = reading.first_failure();
-  return "at slide angle " + short_number(failure->w) + ": " + *why_not_judged(*failure);
+std::string why_not(const MeritSummary& figures) {
+  return "at slide angle " + short_number(figures.failed_w) + ": " + figures.why;
 }
 
 Json record_json(const locodata& gear) {
@@ -88,11 +84,11 @@ std::string study_table(const ChosenGear& gear, const Range& over, const std::ve
   text += "\n";
   for (const StudyRow& row : rows) {
     for (double value : row.at) pad(&text, short_number(value), kColumn);
-    if (!row.reading.placed()) {
-      text += "  " + why_not(row.reading) + "\n";
+    if (!row.figures.placed) {
+      text += "  " + why_not(row.figures) + "\n";
       continue;
     }
-    for (const Figure& f : kShown) append_number(&text, f.value(row.reading), f.decimals, kColumn);
+    for (const Figure& f : kShown) append_number(&text, row.figures.*f.value, f.decimals, kColumn);
     text += "\n";
   }
   return text;
@@ -106,10 +102,10 @@ std::string study_csv(const std::vector<Axis>& axes, const std::vector<StudyRow>
   for (const StudyRow& row : rows) {
     for (double value : row.at) text += fixed_text(value, 6) + ",";
     for (const Figure& f : kShown) {
-      if (row.reading.placed()) append_number(&text, f.value(row.reading), 6);
+      if (row.figures.placed) append_number(&text, row.figures.*f.value, 6);
       text += ",";
     }
-    if (!row.reading.placed()) text += csv_field(why_not(row.reading));
+    if (!row.figures.placed) text += csv_field(why_not(row.figures));
     text += "\n";
   }
   return text;
@@ -123,10 +119,10 @@ std::string study_json(const ChosenGear& gear, const Range& over, const std::vec
     Json line;
     for (std::size_t a = 0; a < axes.size(); a++)
       line[std::string(axes[a].dimension->name)] = stored_value(row.at[a]);
-    if (row.reading.placed()) {
-      for (const Figure& f : kShown) line[f.name] = stored_value(f.value(row.reading));
+    if (row.figures.placed) {
+      for (const Figure& f : kShown) line[f.name] = stored_value(row.figures.*f.value);
     } else {
-      line[kFailure] = why_not(row.reading);
+      line[kFailure] = why_not(row.figures);
     }
     lines.push_back(line);
   }
@@ -253,6 +249,7 @@ std::string dimension_lines(const SearchReport& r) {
 // Every figure of merit of the start and of the result, the objective marked.
 std::string figure_lines(const SearchReport& r) {
   const SearchOutcome& o = r.outcome;
+  const MeritSummary before = summarise(o.before), after = summarise(o.after);
   std::string text = "\nfigure     ";
   pad(&text, "start", 10);
   pad(&text, "result", 12);
@@ -261,16 +258,16 @@ std::string figure_lines(const SearchReport& r) {
     std::string line = f.heading;
     line.resize(11, ' ');
     if (o.before.placed())
-      append_number(&line, f.value(o.before), f.decimals, 10);
+      append_number(&line, before.*f.value, f.decimals, 10);
     else
       pad(&line, "-", 10);
     if (found_any(r) && o.after.placed())
-      append_number(&line, f.value(o.after), f.decimals, 12);
+      append_number(&line, after.*f.value, f.decimals, 12);
     else
       pad(&line, "-", 12);
     text += line + (f.name == info(r.setup.objective).name ? "   <- objective" : "") + "\n";
   }
-  if (!o.before.placed()) text += "the start cannot be placed " + why_not(o.before) + "\n";
+  if (!o.before.placed()) text += "the start cannot be placed " + why_not(before) + "\n";
   return text;
 }
 
@@ -308,6 +305,7 @@ std::string search_table(const SearchReport& r) {
 
 std::string search_csv(const SearchReport& r) {
   const SearchOutcome& o = r.outcome;
+  const MeritSummary before = summarise(o.before), after = summarise(o.after);
   std::string text = "kind,name,start,began_at,result,start_holds,result_holds\n";
   for (const Variable& v : r.setup.vary) {
     text += "dimension," + std::string(v.dimension->name) + ",";
@@ -317,9 +315,9 @@ std::string search_csv(const SearchReport& r) {
   }
   for (const Figure& f : kShown) {
     text += "figure," + std::string(f.name) + ",";
-    if (o.before.placed()) text += fixed_text(f.value(o.before), 6);
+    if (o.before.placed()) text += fixed_text(before.*f.value, 6);
     text += ",,";
-    if (o.after.placed()) text += fixed_text(f.value(o.after), 6);
+    if (o.after.placed()) text += fixed_text(after.*f.value, 6);
     text += ",,\n";
   }
   for (const Check& c : checks(r)) {
@@ -348,8 +346,9 @@ std::string search_json(const SearchReport& r) {
   }
   const auto figures = [](const MeritReading& reading) {
     if (!reading.placed()) return Json();
+    const MeritSummary summary = summarise(reading);
     Json values;
-    for (const Figure& f : kShown) values[f.name] = stored_value(f.value(reading));
+    for (const Figure& f : kShown) values[f.name] = stored_value(summary.*f.value);
     return values;
   };
   for (const Check& c : checks(r)) {
