@@ -1,14 +1,19 @@
 // The program's commands: one command line parser for all of them, and the one place where a
-// command's failure becomes its message and exit status.
+// command's failure, or a command line that asks for what is not there, becomes its message and
+// exit status.
 #include "app/commands/commands.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <sstream>
 
 #include "app/commands/command_error.h"
 #include "app/commands/draw_command.h"
 #include "app/commands/events_command.h"
+#include "app/commands/help_style.h"
+#include "app/commands/near_miss.h"
 #include "app/commands/optimise_command.h"
 #include "app/commands/report_command.h"
 #include "app/commands/study_command.h"
@@ -18,7 +23,41 @@ namespace marvane {
 
 namespace {
 
-constexpr const char* kCommands[] = {"events", "trace", "draw", "report", "study", "optimise"};
+// Every command with its options, ready to parse a command line. A new command is added here,
+// once: the help, the checks of its messages and the manual page find it in the parser.
+struct Program {
+  explicit Program(std::size_t help_width) {
+    use_help_style(&cli, help_width);
+    cli.require_subcommand(1, 1);
+    runs.push_back({add_events_command(&cli, &events),
+                    [this](auto& out, auto& err) { return run_events(events, out, err); }});
+    runs.push_back({add_trace_command(&cli, &trace),
+                    [this](auto& out, auto& err) { return run_trace(trace, out, err); }});
+    runs.push_back({add_draw_command(&cli, &draw),
+                    [this](auto& out, auto& err) { return run_draw(draw, out, err); }});
+    runs.push_back({add_report_command(&cli, &report),
+                    [this](auto& out, auto& err) { return run_report(report, out, err); }});
+    runs.push_back({add_study_command(&cli, &study),
+                    [this](auto& out, auto& err) { return run_study(study, out, err); }});
+    runs.push_back({add_optimise_command(&cli, &optimise),
+                    [this](auto& out, auto& err) { return run_optimise(optimise, out, err); }});
+  }
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  CLI::App cli{"Marvane valve gear: the analysis as data, with no screen.", "marvane"};
+  EventsCommand events;
+  TraceCommand trace;
+  DrawCommand draw;
+  ReportCommand report;
+  StudyCommand study;
+  OptimiseCommand optimise;
+  struct Run {
+    CLI::App* command;
+    std::function<int(std::ostream&, std::ostream&)> run;
+  };
+  std::vector<Run> runs;
+};
 
 // Each line of the message under the command's name.
 void tell(std::ostream& err, const std::string& command, const std::string& message) {
@@ -27,10 +66,110 @@ void tell(std::ostream& err, const std::string& command, const std::string& mess
     err << "marvane " << command << ": " << line << "\n";
 }
 
+std::vector<std::string> command_names(const CLI::App* app) {
+  std::vector<std::string> names;
+  for (const CLI::App* sub : app->get_subcommands({})) names.push_back(sub->get_name());
+  return names;
+}
+
+std::vector<std::string> option_names(const CLI::App* app) {
+  std::vector<std::string> names;
+  for (const CLI::Option* option : app->get_options())
+    for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
+  return names;
+}
+
+// The command the parser had reached, and the name it goes by ("draw gear").
+const CLI::App* reached(const CLI::App* app) {
+  for (;;) {
+    const std::vector<const CLI::App*> parsed =
+        app->get_subcommands([](const CLI::App* sub) { return sub->parsed(); });
+    if (parsed.empty()) return app;
+    app = parsed.front();
+  }
+}
+
+std::string path_of(const CLI::App* app) {
+  std::string path;
+  for (; app != nullptr && app->get_parent() != nullptr; app = app->get_parent())
+    path = app->get_name() + (path.empty() ? "" : " ") + path;
+  return path;
+}
+
+// "a, b or c".
+std::string one_of(const std::vector<std::string>& names) {
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); i++)
+    list += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+  return list;
+}
+
+// A word of the command line the command has no place for: an option it does not have, or a
+// kind of drawing that is not there. Options before values, since a mistyped option leaves its
+// value behind as well.
+std::string unexpected(const CLI::App* command, const std::vector<std::string>& left) {
+  // A command of commands ("draw") is first missing its kind, whatever options follow.
+  if (!command->get_subcommands({}).empty())
+    for (const std::string& word : left)
+      if (!word.starts_with("-"))
+        return "there is no '" + command->get_name() + " " + word + "' (" +
+               one_of(command_names(command)) + ")" + did_you_mean(word, command_names(command));
+  for (const std::string& word : left)
+    if (word.starts_with("-"))
+      return "there is no option " + word.substr(0, word.find('=')) +
+             did_you_mean(word.substr(0, word.find('=')), option_names(command));
+  return "'" + left.front() + "' is not an option, nor the value of one";
+}
+
+// What CLI11 says, in the commands' own words where it has none of its own worth keeping.
+std::string parse_message(const CLI::ParseError& error, const CLI::App* command) {
+  const std::vector<std::string> left = command->remaining();
+  if (!left.empty() && (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr ||
+                        dynamic_cast<const CLI::RequiredError*>(&error) != nullptr))
+    return unexpected(command, left);
+  std::string message = error.what();
+  if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr &&
+      !command->get_subcommands({}).empty())
+    return "which one: " + one_of(command_names(command)) + "?";
+  // "Could not convert: --angle = abc" names the option and the value already.
+  constexpr std::string_view kConvert = "Could not convert: ";
+  if (message.starts_with(kConvert)) {
+    message = message.substr(kConvert.size());
+    const std::size_t equals = message.find(" = ");
+    if (equals != std::string::npos)
+      message = message.substr(0, equals) + " " + message.substr(equals + 3) + ": not a number";
+  }
+  return message;
+}
+
 }  // namespace
 
 bool is_command(const std::string& word) {
-  return std::find(std::begin(kCommands), std::end(kCommands), word) != std::end(kCommands);
+  const Program program(100);
+  const std::vector<std::string> names = command_names(&program.cli);
+  return std::find(names.begin(), names.end(), word) != names.end();
+}
+
+std::string unknown_command(const std::string& word) {
+  const Program program(100);
+  return "there is no command '" + word + "'" + did_you_mean(word, command_names(&program.cli)) +
+         "\nmarvane --help lists the commands";
+}
+
+std::vector<CommandLine> command_lines() {
+  const Program program(100);
+  std::vector<CommandLine> lines;
+  const std::function<void(const CLI::App*, const std::vector<std::string>&)> walk =
+      [&](const CLI::App* app, const std::vector<std::string>& words) {
+        for (const CLI::App* sub : app->get_subcommands({})) {
+          std::vector<std::string> longer = words;
+          longer.push_back(sub->get_name());
+          lines.push_back({longer, option_names(sub)});
+          walk(sub, longer);
+        }
+      };
+  walk(&program.cli, {});
+  return lines;
 }
 
 const char* commands_usage() {
@@ -44,36 +183,28 @@ const char* commands_usage() {
 }
 
 int run_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  CLI::App program("Marvane valve gear: the analysis as data, with no screen.", "marvane");
-  program.require_subcommand(1, 1);
-  EventsCommand events;
-  TraceCommand trace;
-  DrawCommand draw;
-  ReportCommand report;
-  StudyCommand study;
-  OptimiseCommand optimise;
-  CLI::App* events_command = add_events_command(&program, &events);
-  CLI::App* trace_command = add_trace_command(&program, &trace);
-  CLI::App* draw_command = add_draw_command(&program, &draw);
-  CLI::App* report_command = add_report_command(&program, &report);
-  CLI::App* study_command = add_study_command(&program, &study);
-  add_optimise_command(&program, &optimise);
+  Program program(help_width(std::getenv("COLUMNS")));
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // as the parser takes them
   try {
-    program.parse(reversed);
+    program.cli.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    out << reached(&program.cli)->help();
+    return 0;
   } catch (const CLI::ParseError& error) {
-    return program.exit(error, out, err) == 0 ? 0 : kExitUsage;
+    const CLI::App* command = reached(&program.cli);
+    const std::string path = path_of(command);
+    tell(err, path.substr(0, path.find(' ')), parse_message(error, command));
+    err << "marvane " << path << " --help lists its options\n";
+    return kExitUsage;
   }
-  const std::string name = program.get_subcommands().front()->get_name();
+  const CLI::App* command = reached(&program.cli);
   try {
-    if (events_command->parsed()) return run_events(events, out, err);
-    if (trace_command->parsed()) return run_trace(trace, out, err);
-    if (draw_command->parsed()) return run_draw(draw, out, err);
-    if (report_command->parsed()) return run_report(report, out, err);
-    if (study_command->parsed()) return run_study(study, out, err);
-    return run_optimise(optimise, out, err);
+    for (const Program::Run& run : program.runs)
+      if (run.command->parsed()) return run.run(out, err);
+    return kExitUsage;
   } catch (const CommandError& error) {
-    tell(err, name, error.what());
+    const std::string path = path_of(command);
+    tell(err, path.substr(0, path.find(' ')), error.what());
     return error.status;
   }
 }

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "app/commands/command_error.h"
+#include "app/commands/drawing_options.h"
+#include "app/commands/help_style.h"
 #include "app/commands/notch_table.h"
 #include "app/commands/valve_options.h"
 #include "drawing/events_plot.h"
@@ -50,6 +52,7 @@ CLI::App* add_draw_command(CLI::App* program, DrawCommand* command) {
       "the gear's units, over the lap and port lines, with the row of valve events of each.",
       true);
   add_angle_options(ovals, &command->angles, kOvalAngles);
+  set_example(ovals, "marvane draw ovals --angle 20 --angle -20 --output ovals.svg");
 
   CLI::App* gear = drawing_subcommand(
       draw, command, "gear",
@@ -60,12 +63,8 @@ CLI::App* add_draw_command(CLI::App* program, DrawCommand* command) {
   gear->add_option("--angle", command->w, "the slide angle, degrees (default: mid gear)")
       ->type_name("W")
       ->each([command](const std::string&) { command->w_given = true; });
-  gear->add_option("--crank", command->crank,
-                   "the crank angle, whole degrees from front dead "
-                   "centre")
-      ->type_name("C")
-      ->check(CLI::Range(-360, 360))
-      ->capture_default_str();
+  add_crank_option(gear, &command->crank, "the crank angle, whole degrees from front dead centre");
+  set_example(gear, "marvane draw gear --angle 20 --crank 90 --unit in --output gear.dxf");
 
   CLI::App* events = drawing_subcommand(
       draw, command, "events",
@@ -74,6 +73,8 @@ CLI::App* add_draw_command(CLI::App* program, DrawCommand* command) {
       false);
   add_angle_options(events, &command->angles, kEventAngles);
   add_valve_options(events, &command->exhaust_lap, &command->admission);
+  set_example(events, "marvane draw events --output events.png");
+  set_example(draw, "marvane draw ovals --angle 20 --angle -20 --output ovals.svg");
   return draw;
 }
 

@@ -11,6 +11,8 @@
 #include <limits>
 
 #include "app/commands/command_error.h"
+#include "app/commands/help_style.h"
+#include "app/commands/near_miss.h"
 #include "gear/gear_error.h"
 #include "gear/record_format.h"
 #include "gear/solver.h"
@@ -145,8 +147,10 @@ void set_field(locodata* gear, const std::string& setting) {
       return;
     }
   }
+  std::vector<std::string> fields{"slide"};
+  for (const Dimension& dimension : kDimensions) fields.emplace_back(dimension.name);
   usage_error("--set " + setting + ": there is no field " + quoted(field) + "; the fields are " +
-              "slide, " + dimension_names());
+              "slide, " + dimension_names() + did_you_mean(field, fields));
 }
 
 // The editor takes no 0 for some dimensions and has others worked out by its design aids; a
@@ -204,12 +208,14 @@ void add_gear_options(CLI::App* command, GearOptions* options) {
       ->add_option("--file", options->file,
                    "the data file, read only (default: mardata in the working folder; without "
                    "one, the demonstration gear)")
-      ->type_name("PATH");
+      ->type_name("PATH")
+      ->group(kGearGroup);
   command
       ->add_option("--gear", options->gear,
                    "the title of the gear in the data file (needed when it holds several), or "
                    "demo for the demonstration gear")
-      ->type_name("NAME");
+      ->type_name("NAME")
+      ->group(kGearGroup);
   command
       ->add_option(
           "--set", options->sets,
@@ -218,7 +224,8 @@ void add_gear_options(CLI::App* command, GearOptions* options) {
           "dimension: " +
               dimension_names() + "; repeatable")
       ->type_name("FIELD=VALUE")
-      ->allow_extra_args(false);
+      ->allow_extra_args(false)
+      ->group(kGearGroup);
 }
 
 ChosenGear resolve_gear(const GearOptions& options) {

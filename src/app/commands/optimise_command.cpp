@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "app/commands/command_error.h"
+#include "app/commands/help_style.h"
 #include "app/commands/output_file.h"
 #include "app/commands/search_options.h"
 #include "app/commands/search_output.h"
@@ -113,6 +114,7 @@ CLI::App* add_optimise_command(CLI::App* program, OptimiseCommand* command) {
       ->type_name("N")
       ->capture_default_str();
   add_output_options(optimise, &command->format, {"table", "csv", "json"}, &command->output);
+  set_example(optimise, "marvane optimise --vary lap --vary fe --keep 'lead>=0.02'");
   return optimise;
 }
 

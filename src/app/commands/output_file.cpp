@@ -2,8 +2,11 @@
 #include "app/commands/output_file.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 
 #include "app/commands/command_error.h"
+#include "app/commands/help_style.h"
+#include "app/commands/near_miss.h"
 #include "store/data_file.h"
 
 namespace marvane {
@@ -11,11 +14,26 @@ namespace marvane {
 void add_output_options(CLI::App* command, std::string* format,
                         const std::vector<std::string>& formats, std::string* output) {
   *format = formats.front();
+  std::string names;
+  for (const std::string& name : formats) names += (names.empty() ? "" : "|") + name;
   command->add_option("--format", *format, "how the result is written")
-      ->check(CLI::IsMember(formats))
-      ->capture_default_str();
-  command->add_option("--output", *output, "write to FILE, whole or not at all, not to stdout")
-      ->type_name("FILE");
+      ->type_name(names)
+      ->check(CLI::Validator(
+          [formats, names](const std::string& name) {
+            if (std::find(formats.begin(), formats.end(), name) != formats.end())
+              return std::string();
+            return "'" + name + "' is not a format (" + names + ")" + did_you_mean(name, formats);
+          },
+          ""))
+      ->capture_default_str()
+      ->group(kOutputGroup);
+  // "-" is standard output, as for most tools.
+  command
+      ->add_option("--output", *output,
+                   "write to FILE, whole or not at all, instead of standard output (- for it)")
+      ->type_name("FILE")
+      ->transform([](const std::string& path) { return path == "-" ? std::string() : path; })
+      ->group(kOutputGroup);
 }
 
 void write_result(const std::string& path, const std::string& text, std::ostream& out) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/commands/command_error.h"
+#include "app/commands/help_style.h"
 #include "app/commands/output_file.h"
 #include "app/commands/search_options.h"
 #include "app/commands/search_output.h"
@@ -22,6 +23,7 @@ CLI::App* add_study_command(CLI::App* program, StudyCommand* command) {
                      "a field and the values it takes, FROM to TO in steps of STEP; once or twice",
                      &command->over);
   add_output_options(study, &command->format, {"table", "csv", "json"}, &command->output);
+  set_example(study, "marvane study --vary lap=0.7:0.9:0.05 --vary fe=10:12:0.5");
   return study;
 }
 
