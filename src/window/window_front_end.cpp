@@ -99,9 +99,10 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const WindowOptions& option
   const std::string_view driver = name ? name : "";
   if (driver == "x11" || driver == "offscreen") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const SDL_Rect area = usable_area();
-  const int fits = fitting_scale(area.w, area.h);
-  const int scale = options.scale > 0 ? std::min(options.scale, fits) : fits;
-  const int w = kScreenWidth * scale, h = kScreenHeight * scale;
+  // A scale asked for stays a whole multiple, reduced to the whole multiple that fits.
+  const int halves = options.scale > 0 ? 2 * std::min(options.scale, fitting_scale(area.w, area.h))
+                                       : fitting_halves(area.w, area.h);
+  const int w = kScreenWidth * halves / 2, h = kScreenHeight * halves / 2;
   SDL_Window* window =
       SDL_CreateWindow("Marvane valve gear", area.x + std::max(0, (area.w - w) / 2),
                        area.y + std::max(0, (area.h - h) / 2), w, h, SDL_WINDOW_RESIZABLE);
@@ -112,15 +113,15 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const WindowOptions& option
     return nullptr;
   }
   SDL_SetWindowMinimumSize(window, kScreenWidth / 2, kScreenHeight / 2);
-  return std::unique_ptr<WindowFrontEnd>(new WindowFrontEnd(window, options, scale, area));
+  return std::unique_ptr<WindowFrontEnd>(new WindowFrontEnd(window, options, halves, area));
 }
 
-WindowFrontEnd::WindowFrontEnd(SDL_Window* window, const WindowOptions& options, int scale,
+WindowFrontEnd::WindowFrontEnd(SDL_Window* window, const WindowOptions& options, int halves,
                                SDL_Rect display_area)
     : window_(window),
       watch_(X11Watch::start(window)),
       options_(options),
-      scale_(scale),
+      halves_(halves),
       display_area_(display_area) {
   // The driver's pointer is hidden until the program shows it.
   SDL_ShowCursor(SDL_DISABLE);

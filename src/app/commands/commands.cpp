@@ -172,6 +172,15 @@ std::vector<CommandLine> command_lines() {
   return lines;
 }
 
+std::string no_display_note() {
+  std::string names;
+  for (const CommandLine& line : command_lines())
+    if (line.words.size() == 1) names += (names.empty() ? "" : ", ") + line.words.front();
+  return "marvane: with no graphics display the program ends at the graphics start; the commands "
+         "work without one: marvane " +
+         names + " (marvane --help)\n";
+}
+
 const char* commands_usage() {
   return "commands (each with --help):\n"
          "  marvane events   valve events notch by notch: table, csv or json\n"

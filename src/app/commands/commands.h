@@ -28,6 +28,10 @@ struct CommandLine {
 // Every command, subcommands included: events, ..., draw, draw ovals, ...
 std::vector<CommandLine> command_lines();
 
+// The line after the graphics start's ending in a terminal with no display: the commands that
+// work there.
+std::string no_display_note();
+
 // Lines for the program's --help that name the commands.
 const char* commands_usage();
 
