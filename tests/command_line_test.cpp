@@ -118,6 +118,9 @@ TEST(CommandMessages, AMistypedCommandLineIsNamedWithWhatWasMeant) {
       {{"events", "--angle", "x"}, "marvane events: --angle x: not a number"},
       {{"trace"}, "marvane trace: --angle is required"},
       {{"events", "7"}, "marvane events: '7' is not an option, nor the value of one"},
+      {{"events", "--set", "slide=1"},
+       "marvane events: --set slide=1: a straight slide needs rs as well; the editor gives it rs "
+       "10000 (add --set rs=10000)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(joined(c.args));

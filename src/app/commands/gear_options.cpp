@@ -240,7 +240,17 @@ ChosenGear resolve_gear(const GearOptions& options) {
     usage_error("no data file mardata here to find " + quoted(options.gear) +
                 " in; only the demonstration gear (--gear demo) is at hand");
   }
-  for (const std::string& setting : options.sets) set_field(&chosen.gear, setting);
+  const bool was_curved = chosen.gear.slide == -1;
+  bool rs_set = false;
+  for (const std::string& setting : options.sets) {
+    set_field(&chosen.gear, setting);
+    rs_set = rs_set || setting.starts_with("rs=");
+  }
+  // A curved slide's rs is its radius; straightened without a new rs the gear would be analysed
+  // with that radius still, a curved result under a straight title.
+  if (was_curved && chosen.gear.slide == 1 && !rs_set)
+    usage_error("--set slide=1: a straight slide needs rs as well; the editor gives it rs 10000 "
+                "(add --set rs=10000)");
   check_dimensions(chosen.gear);
   try {
     chosen.w_mid = mid_gear(chosen.gear);
