@@ -249,8 +249,9 @@ ChosenGear resolve_gear(const GearOptions& options) {
   // A curved slide's rs is its radius; straightened without a new rs the gear would be analysed
   // with that radius still, a curved result under a straight title.
   if (was_curved && chosen.gear.slide == 1 && !rs_set)
-    usage_error("--set slide=1: a straight slide needs rs as well; the editor gives it rs 10000 "
-                "(add --set rs=10000)");
+    usage_error(
+        "--set slide=1: a straight slide needs rs as well; the editor gives it rs 10000 "
+        "(add --set rs=10000)");
   check_dimensions(chosen.gear);
   try {
     chosen.w_mid = mid_gear(chosen.gear);
