@@ -3,6 +3,9 @@
 #   tools/window_display_test.sh fits PROGRAM PROBE WxH WINDOW_WxH [OPTION...]
 #       the window opens whole on the display at WINDOW_WxH, centred; with --scale larger than
 #       fits, one line on standard error says that it was reduced
+#   tools/window_display_test.sh full PROGRAM PROBE WxH WINDOW_WxH
+#       F11 makes the window fill the display, and F11 again gives it back its size, its place
+#       and its picture, on an X server with no window manager
 #   tools/window_display_test.sh taken PROGRAM PROBE destroy|kill
 #       the window destroyed by another client, or its connection cut, while the program waits
 #       on the title screen and while the moving picture runs: exit status 130, nothing printed
@@ -61,6 +64,26 @@ case $mode in
     elif [ -s "$work/stderr" ]; then
       fail "unexpected standard error: $(cat "$work/stderr")"
     fi
+    ;;
+  full)
+    size=$1 window=$2
+    # The window's place and pixels at the start, in full screen, and back again.
+    look="\"\$probe\" geometry 'Marvane valve gear'; \"\$probe\" pixels 'Marvane valve gear'"
+    on_display "$size" "\$program 2>\"$work/stderr\" & sleep 0.2; { $look; } >\"$work/before\";
+      \"\$probe\" key F11; sleep 0.5; { $look; } >\"$work/full\";
+      \"\$probe\" key F11; sleep 0.5; { $look; } >\"$work/after\";
+      \"\$probe\" kill 'Marvane valve gear'; wait"
+    { read -r x y w h _ _; read -r pixels; } <"$work/before" || fail "no window on $size"
+    [ "${w:-}x${h:-}" = "$window" ] || fail "on $size the window opened ${w:-?} x ${h:-?}, not $window"
+    { read -r fx fy fw fh _ _; read -r full_pixels; } <"$work/full" || fail "no window in full screen"
+    [ "${fx:-}:${fy:-}:${fw:-}x${fh:-}" = "0:0:$size" ] ||
+      fail "in full screen the window is ${fw:-?} x ${fh:-?} at (${fx:-?}, ${fy:-?}), not the display's $size"
+    # The picture stays whole: its middle as before, the corners bands or picture.
+    [ "${full_pixels##* }" = "${pixels##* }" ] ||
+      fail "in full screen the middle of the picture is ${full_pixels##* }, not ${pixels##* }"
+    [ "$(cat "$work/after")" = "$(cat "$work/before")" ] ||
+      fail "back from full screen the window and its pixels are $(cat "$work/after" | paste -sd' '), not $(cat "$work/before" | paste -sd' ')"
+    [ -s "$work/stderr" ] && fail "unexpected standard error: $(cat "$work/stderr")"
     ;;
   taken)
     how=$1

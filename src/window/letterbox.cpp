@@ -31,8 +31,8 @@ int fitting_scale(int area_w, int area_h) {
 }
 
 int fitting_halves(int area_w, int area_h) {
-  return std::max(2, std::min(2 * area_w / kScreenWidth,
-                              2 * (area_h - kFrameHeight) / kScreenHeight));
+  return std::max(2,
+                  std::min(2 * area_w / kScreenWidth, 2 * (area_h - kFrameHeight) / kScreenHeight));
 }
 
 void window_to_screen(const PictureRect& picture, int wx, int wy, int* x, int* y) {

@@ -122,7 +122,10 @@ WindowFrontEnd::WindowFrontEnd(SDL_Window* window, const WindowOptions& options,
       watch_(X11Watch::start(window)),
       options_(options),
       halves_(halves),
-      display_area_(display_area) {
+      display_area_(display_area),
+      no_window_manager_(SDL_GetCurrentVideoDriver() != nullptr &&
+                         std::string_view(SDL_GetCurrentVideoDriver()) == "x11" &&
+                         !x11_window_manager_present(window)) {
   // The driver's pointer is hidden until the program shows it.
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
@@ -282,7 +285,28 @@ SDL_Rect WindowFrontEnd::window_rect() const {
 }
 
 bool WindowFrontEnd::full_screen() const {
-  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  return windowed_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void WindowFrontEnd::toggle_full_screen() {
+  if (!no_window_manager_) {
+    SDL_SetWindowFullscreen(window_, full_screen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  // SDL asks the window manager for full screen; an X server alone has none to do it, and would
+  // leave the window as it was while SDL takes it for full screen.
+  if (windowed_) {
+    const SDL_Rect back = *windowed_;
+    windowed_.reset();
+    SDL_SetWindowSize(window_, back.w, back.h);
+    SDL_SetWindowPosition(window_, back.x, back.y);
+  } else {
+    windowed_ = window_rect();
+    SDL_Rect display{};
+    SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+  }
 }
 
 std::string WindowFrontEnd::video_description() const {
@@ -321,8 +345,7 @@ void WindowFrontEnd::handle(const SDL_Event& event) {
       break;
     case SDL_KEYDOWN:
       if (toggles_full_screen(event.key.keysym.sym, event.key.keysym.mod)) {
-        if (!event.key.repeat)
-          SDL_SetWindowFullscreen(window_, full_screen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (!event.key.repeat) toggle_full_screen();
         break;
       }
       for (int byte : key_down_bytes(event.key.keysym.sym, event.key.keysym.mod))

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,8 @@ class WindowFrontEnd : public FrontEnd {
   // Gives the window a new size, as a person dragging its edge does.
   void resize(int w, int h);
   bool full_screen() const;
+  // Full screen and back, as F11 and Alt+Enter do.
+  void toggle_full_screen();
 
   // The multiple of 640 x 480 the window opened at (1, 1.5, 2, ...), and the usable area of its
   // display.
@@ -100,6 +103,10 @@ class WindowFrontEnd : public FrontEnd {
   WindowOptions options_;
   int halves_;  // the first size in halves of 640 x 480
   SDL_Rect display_area_;
+  // With no window manager to ask, full screen is the window moved over the whole display by the
+  // program itself, and back to this place and size.
+  bool no_window_manager_ = false;
+  std::optional<SDL_Rect> windowed_;
   std::vector<std::uint32_t> picture_;  // the active screen, 0xffRRGGBB
   std::vector<std::uint32_t> band_;     // for a window memory of another pixel format
   int picture_w_ = 0, picture_h_ = 0;
