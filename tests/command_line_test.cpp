@@ -1,6 +1,10 @@
 // The commands' help and their messages for a mistyped command line: one style for every
 // command, a command added later included, and a message that names what was wrong.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -166,6 +170,54 @@ TEST(CommandOutput, ADashIsStandardOutput) {
   EXPECT_EQ(ran.status, 0);
   EXPECT_NE(ran.out.find("20.000"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(folder.path() + "/-"));
+}
+
+// The program run with its standard error on a terminal of its own (a pseudo-terminal): what it
+// wrote there.
+std::string stderr_on_terminal(const std::string& folder, const std::vector<std::string>& args) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return "no pseudo-terminal";
+  const std::string terminal = ptsname(master);
+  const pid_t child = fork();
+  if (child == 0) {
+    const int slave = open(terminal.c_str(), O_RDWR);
+    const int nothing = open("/dev/null", O_RDWR);
+    dup2(nothing, STDIN_FILENO);
+    dup2(nothing, STDOUT_FILENO);
+    dup2(slave, STDERR_FILENO);
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    std::vector<char*> argv{const_cast<char*>(MARVANE_BINARY)};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(MARVANE_BINARY, argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  std::string seen;
+  char buffer[256];
+  for (;;) {
+    pollfd ready{master, POLLIN, 0};
+    if (poll(&ready, 1, 100) <= 0) break;
+    const ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) break;
+    seen.append(buffer, std::size_t(n));
+  }
+  close(master);
+  return seen;
+}
+
+TEST(CommandOutput, AWrittenFileIsToldOnATerminalOnly) {
+  const TempFolder folder;
+  // On a terminal, one line says where the result went
+  EXPECT_EQ(stderr_on_terminal(folder.path(), {"events", "--angle", "20", "--output", "e.txt"}),
+            "wrote e.txt\r\n");
+  // Elsewhere nothing is said
+  const BinaryRun ran =
+      run_marvane(folder.path(), {"events", "--angle", "20", "--output", "f.txt"});
+  EXPECT_EQ(ran.status, 0);
+  EXPECT_EQ(ran.err, "");
+  EXPECT_TRUE(std::filesystem::exists(folder.path() + "/f.txt"));
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // A command's result to standard output, or to a file written whole or not at all.
 #include "app/commands/output_file.h"
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <iostream>
 
 #include "app/commands/command_error.h"
 #include "app/commands/help_style.h"
@@ -45,6 +48,8 @@ void write_result(const std::string& path, const std::string& text, std::ostream
   std::string why;
   if (!write_whole_file(path, text, &why))
     throw CommandError(kExitFailed, "cannot write " + path + ": " + why);
+  // A person at a terminal sees where the result went; a script's log stays quiet.
+  if (isatty(STDERR_FILENO)) std::cerr << "wrote " << path << "\n";
 }
 
 }  // namespace marvane
