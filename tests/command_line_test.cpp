@@ -121,6 +121,7 @@ TEST(CommandMessages, AMistypedCommandLineIsNamedWithWhatWasMeant) {
        "lap, pw, aq, de, pn, at, dg1, gg1, gh, mh, mn, rs, cd, as, fs, jt; did you mean lap?"},
       {{"events", "--angle", "x"}, "marvane events: --angle x: not a number"},
       {{"trace"}, "marvane trace: --angle is required"},
+      {{"--hedless"}, "marvane: unknown option '--hedless'; did you mean --headless?"},
       {{"events", "7"}, "marvane events: '7' is not an option, nor the value of one"},
       {{"events", "--set", "slide=1"},
        "marvane events: --set slide=1: a straight slide needs rs as well; the editor gives it rs "
