@@ -73,6 +73,45 @@ TEST(CommandHelp, EveryCommandInOneStyleWithinTheWidthEachOptionOnce) {
   }
 }
 
+// The words of a command line as a shell splits it: at blanks, 'quoted' words whole.
+std::vector<std::string> shell_words(const std::string& line) {
+  std::vector<std::string> words;
+  std::string word;
+  bool quoted = false, any = false;
+  for (char c : line) {
+    if (c == '\'') {
+      quoted = !quoted;
+      any = true;
+    } else if (c == ' ' && !quoted) {
+      if (any) words.push_back(word);
+      word.clear();
+      any = false;
+    } else {
+      word += c;
+      any = true;
+    }
+  }
+  if (any) words.push_back(word);
+  return words;
+}
+
+TEST(CommandHelp, EveryExampleRunsAsShown) {
+  for (const CommandLine& command : command_lines()) {
+    SCOPED_TRACE(joined(command.words));
+    std::vector<std::string> args = command.words;
+    args.push_back("--help");
+    const std::string help = run(args).out;
+    const std::size_t example = help.find("\nexample:\n  marvane ");
+    ASSERT_NE(example, std::string::npos);
+    const std::size_t start = example + std::string("\nexample:\n  marvane ").size();
+    const std::string line = help.substr(start, help.find('\n', start) - start);
+    // Run in an empty folder, on the demonstration gear, as a new user would
+    const TempFolder folder;
+    const BinaryRun ran = run_marvane(folder.path(), shell_words(line));
+    EXPECT_EQ(ran.status, 0) << line << "\n" << ran.err;
+  }
+}
+
 TEST(CommandHelp, TheWidthFollowsANarrowTerminal) {
   // Given a terminal of 70 columns, as the manual page is made for
   setenv("COLUMNS", "70", 1);
