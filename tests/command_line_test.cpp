@@ -112,6 +112,17 @@ TEST(CommandHelp, EveryExampleRunsAsShown) {
   }
 }
 
+TEST(CommandHelp, TheProgramsHelpListsEveryCommand) {
+  const TempFolder folder;
+  const BinaryRun help = run_marvane(folder.path(), {"--help"});
+  EXPECT_EQ(help.status, 0);
+  for (const CommandLine& command : command_lines())
+    if (command.words.size() == 1)
+      EXPECT_NE(help.out.find("\n  marvane " + command.words.front() + " "), std::string::npos)
+          << command.words.front() << " in\n"
+          << help.out;
+}
+
 TEST(CommandHelp, TheWidthFollowsANarrowTerminal) {
   // Given a terminal of 70 columns, as the manual page is made for
   setenv("COLUMNS", "70", 1);

@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     std::fputs(marvane::usage_text(), stdout);
-    std::fputs(marvane::commands_usage(), stdout);
+    std::fputs(marvane::commands_usage().c_str(), stdout);
     return 0;
   }
   if (options.version) {

@@ -29,18 +29,18 @@ struct Program {
   explicit Program(std::size_t help_width) {
     use_help_style(&cli, help_width);
     cli.require_subcommand(1, 1);
-    runs.push_back({add_events_command(&cli, &events),
-                    [this](auto& out, auto& err) { return run_events(events, out, err); }});
-    runs.push_back({add_trace_command(&cli, &trace),
-                    [this](auto& out, auto& err) { return run_trace(trace, out, err); }});
-    runs.push_back({add_draw_command(&cli, &draw),
-                    [this](auto& out, auto& err) { return run_draw(draw, out, err); }});
-    runs.push_back({add_report_command(&cli, &report),
-                    [this](auto& out, auto& err) { return run_report(report, out, err); }});
-    runs.push_back({add_study_command(&cli, &study),
-                    [this](auto& out, auto& err) { return run_study(study, out, err); }});
-    runs.push_back({add_optimise_command(&cli, &optimise),
-                    [this](auto& out, auto& err) { return run_optimise(optimise, out, err); }});
+    add(add_events_command(&cli, &events), "valve events notch by notch: table, csv or json",
+        [this](auto& out, auto& err) { return run_events(events, out, err); });
+    add(add_trace_command(&cli, &trace), "one revolution degree by degree: csv or json",
+        [this](auto& out, auto& err) { return run_trace(trace, out, err); });
+    add(add_draw_command(&cli, &draw), "drawings: ovals, gear or events as SVG, PDF, PNG or DXF",
+        [this](auto& out, auto& err) { return run_draw(draw, out, err); });
+    add(add_report_command(&cli, &report), "the design report of the gear as a PDF",
+        [this](auto& out, auto& err) { return run_report(report, out, err); });
+    add(add_study_command(&cli, &study), "figures of merit over a grid of one or two fields",
+        [this](auto& out, auto& err) { return run_study(study, out, err); });
+    add(add_optimise_command(&cli, &optimise), "a search for better dimensions under constraints",
+        [this](auto& out, auto& err) { return run_optimise(optimise, out, err); });
   }
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
@@ -54,9 +54,16 @@ struct Program {
   OptimiseCommand optimise;
   struct Run {
     CLI::App* command;
+    std::string summary;  // its line in the program's --help
     std::function<int(std::ostream&, std::ostream&)> run;
   };
   std::vector<Run> runs;
+
+ private:
+  void add(CLI::App* command, std::string summary,
+           std::function<int(std::ostream&, std::ostream&)> run) {
+    runs.push_back({command, std::move(summary), std::move(run)});
+  }
 };
 
 // Each line of the message under the command's name.
@@ -181,14 +188,15 @@ std::string no_display_note() {
          names + " (marvane --help)\n";
 }
 
-const char* commands_usage() {
-  return "commands (each with --help):\n"
-         "  marvane events   valve events notch by notch: table, csv or json\n"
-         "  marvane trace    one revolution degree by degree: csv or json\n"
-         "  marvane draw     drawings: ovals, gear or events as SVG, PDF, PNG or DXF\n"
-         "  marvane report   the design report of the gear as a PDF\n"
-         "  marvane study    figures of merit over a grid of one or two fields\n"
-         "  marvane optimise a search for better dimensions under constraints\n";
+std::string commands_usage() {
+  const Program program(100);
+  std::string usage = "commands (each with --help):\n";
+  for (const Program::Run& run : program.runs) {
+    std::string line = "  marvane " + run.command->get_name();
+    line.resize(std::max<std::size_t>(line.size() + 1, 19), ' ');
+    usage += line + run.summary + "\n";
+  }
+  return usage;
 }
 
 int run_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

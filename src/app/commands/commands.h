@@ -33,6 +33,6 @@ std::vector<CommandLine> command_lines();
 std::string no_display_note();
 
 // Lines for the program's --help that name the commands.
-const char* commands_usage();
+std::string commands_usage();
 
 }  // namespace marvane
