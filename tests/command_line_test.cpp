@@ -116,11 +116,12 @@ TEST(CommandHelp, TheProgramsHelpListsEveryCommand) {
   const TempFolder folder;
   const BinaryRun help = run_marvane(folder.path(), {"--help"});
   EXPECT_EQ(help.status, 0);
-  for (const CommandLine& command : command_lines())
-    if (command.words.size() == 1)
-      EXPECT_NE(help.out.find("\n  marvane " + command.words.front() + " "), std::string::npos)
-          << command.words.front() << " in\n"
-          << help.out;
+  for (const CommandLine& command : command_lines()) {
+    if (command.words.size() > 1) continue;
+    EXPECT_NE(help.out.find("\n  marvane " + command.words.front() + " "), std::string::npos)
+        << command.words.front() << " in\n"
+        << help.out;
+  }
 }
 
 TEST(CommandHelp, TheWidthFollowsANarrowTerminal) {
