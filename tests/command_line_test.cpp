@@ -172,6 +172,10 @@ TEST(CommandMessages, AMistypedCommandLineIsNamedWithWhatWasMeant) {
        "lap, pw, aq, de, pn, at, dg1, gg1, gh, mh, mn, rs, cd, as, fs, jt; did you mean lap?"},
       {{"events", "--angle", "x"}, "marvane events: --angle x: not a number"},
       {{"trace"}, "marvane trace: --angle is required"},
+      {{"events", "--angle"}, "marvane events: --angle needs a value: W"},
+      {{"events", "--admission", "insid"},
+       "marvane events: --admission: 'insid' is not an admission (outside|inside); did you mean "
+       "inside?"},
       {{"--hedless"}, "marvane: unknown option '--hedless'; did you mean --headless?"},
       {{"events", "7"}, "marvane events: '7' is not an option, nor the value of one"},
       {{"events", "--set", "slide=1"},

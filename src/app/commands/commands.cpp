@@ -138,6 +138,12 @@ std::string parse_message(const CLI::ParseError& error, const CLI::App* command)
   if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr &&
       !command->get_subcommands({}).empty())
     return "which one: " + one_of(command_names(command)) + "?";
+  // "--angle: 1 required W missing": the option was given no value.
+  const std::size_t required = message.find(": 1 required ");
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr &&
+      required != std::string::npos && message.ends_with(" missing"))
+    return message.substr(0, required) +
+           " needs a value: " + message.substr(required + 13, message.size() - required - 13 - 8);
   // "Could not convert: --angle = abc" names the option and the value already.
   constexpr std::string_view kConvert = "Could not convert: ";
   if (message.starts_with(kConvert)) {

@@ -46,4 +46,12 @@ std::string did_you_mean(const std::string& word, const std::vector<std::string>
   return name ? "; did you mean " + *name + "?" : "";
 }
 
+std::string not_one_of(const std::string& word, const std::vector<std::string>& names,
+                       const std::string& what) {
+  if (std::find(names.begin(), names.end(), word) != names.end()) return "";
+  std::string list;
+  for (const std::string& name : names) list += (list.empty() ? "" : "|") + name;
+  return "'" + word + "' is not " + what + " (" + list + ")" + did_you_mean(word, names);
+}
+
 }  // namespace marvane

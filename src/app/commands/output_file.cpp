@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
-#include <algorithm>
 #include <iostream>
 
 #include "app/commands/command_error.h"
@@ -22,12 +21,7 @@ void add_output_options(CLI::App* command, std::string* format,
   command->add_option("--format", *format, "how the result is written")
       ->type_name(names)
       ->check(CLI::Validator(
-          [formats, names](const std::string& name) {
-            if (std::find(formats.begin(), formats.end(), name) != formats.end())
-              return std::string();
-            return "'" + name + "' is not a format (" + names + ")" + did_you_mean(name, formats);
-          },
-          ""))
+          [formats](const std::string& name) { return not_one_of(name, formats, "a format"); }, ""))
       ->capture_default_str()
       ->group(kOutputGroup);
   // "-" is standard output, as for most tools.

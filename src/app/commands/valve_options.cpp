@@ -6,6 +6,7 @@
 
 #include "app/commands/command_error.h"
 #include "app/commands/help_style.h"
+#include "app/commands/near_miss.h"
 
 namespace marvane {
 
@@ -21,7 +22,11 @@ void add_valve_options(CLI::App* command, double* exhaust_lap, std::string* admi
                    "steam enters past the valve's outside edges (slide valve) or inside edges "
                    "(piston valve)")
       ->type_name("outside|inside")
-      ->check(CLI::IsMember({"outside", "inside"}))
+      ->check(CLI::Validator(
+          [](const std::string& edges) {
+            return not_one_of(edges, {"outside", "inside"}, "an admission");
+          },
+          ""))
       ->capture_default_str()
       ->group(kValveGroup);
 }
