@@ -17,6 +17,7 @@
 #include "app/commands/optimise_command.h"
 #include "app/commands/report_command.h"
 #include "app/commands/study_command.h"
+#include "app/commands/tolerance_command.h"
 #include "app/commands/trace_command.h"
 
 namespace marvane {
@@ -41,6 +42,9 @@ struct Program {
         [this](auto& out, auto& err) { return run_study(study, out, err); });
     add(add_optimise_command(&cli, &optimise), "a search for better dimensions under constraints",
         [this](auto& out, auto& err) { return run_optimise(optimise, out, err); });
+    add(add_tolerance_command(&cli, &tolerance),
+        "which dimensions to hold tight, how far the events spread",
+        [this](auto& out, auto& err) { return run_tolerance(tolerance, out, err); });
   }
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
@@ -52,6 +56,7 @@ struct Program {
   ReportCommand report;
   StudyCommand study;
   OptimiseCommand optimise;
+  ToleranceCommand tolerance;
   struct Run {
     CLI::App* command;
     std::string summary;  // its line in the program's --help
