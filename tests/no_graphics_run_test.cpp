@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "app/commands/commands.h"
 #include "run_binary.h"
 
 namespace marvane {
@@ -74,10 +75,14 @@ TEST(MainSequence, InATerminalTheEndingIsFollowedByTheCommandsThatWorkThere) {
   EXPECT_EQ(status, 1) << shown;
   const std::size_t ending = shown.find("Graphics hardware not detected");
   ASSERT_NE(ending, std::string::npos) << shown;
+  std::string commands;
+  for (const CommandLine& line : command_lines())
+    if (line.words.size() == 1) commands += (commands.empty() ? "" : ", ") + line.words.front();
+  EXPECT_EQ(commands.find("events, trace, draw, report"), 0u) << commands;
   const std::size_t note = shown.find(
       "marvane: with no graphics display the program ends at the graphics start; the "
-      "commands work without one: marvane events, trace, draw, report, study, optimise "
-      "(marvane --help)");
+      "commands work without one: marvane " +
+      commands + " (marvane --help)");
   ASSERT_NE(note, std::string::npos) << shown;
   EXPECT_GT(note, ending);
 }
