@@ -25,19 +25,7 @@ PREFIX ?= /usr/local
 DESTDIR ?=
 
 deps:
-	@missing=$$(for p in $(PACKAGES); do \
-	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
-	  done); \
-	if [ -n "$$missing" ]; then \
-	  if [ "$$(id -u)" = 0 ]; then \
-	    echo "installing:" $$missing; \
-	    apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; \
-	  elif command -v sudo >/dev/null 2>&1; then \
-	    sudo apt-get update && sudo DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; \
-	  else \
-	    echo "missing packages; run as root:  apt-get update && apt-get install -y $$missing"; exit 1; \
-	  fi; \
-	fi
+	@tools/install_packages.sh $(PACKAGES)
 
 build: deps
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
@@ -46,7 +34,7 @@ build: deps
 run: build
 	./build/marvane $(ARGS)
 
-test: build web web-test-deps
+test: web-deps build web web-test-deps
 	cd build && ctest --output-on-failure -j $(JOBS)
 
 asan: deps
@@ -97,17 +85,10 @@ package: deps
 	cmake --build build-package -j $(JOBS) --target package
 	@ls build-package/*.deb
 
-# A browser's desktop services (the packages it recommends) are not wanted for this.
-web-deps: deps
-	@missing=$$(for p in $(WEB_PACKAGES); do \
-	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
-	  done; command -v node >/dev/null || echo nodejs; command -v npm >/dev/null || echo npm); \
-	if [ -n "$$missing" ]; then \
-	  install="apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing"; \
-	  if [ "$$(id -u)" = 0 ]; then echo "installing:" $$missing; sh -c "$$install"; \
-	  elif command -v sudo >/dev/null 2>&1; then sudo sh -c "$$install"; \
-	  else echo "missing packages; run as root:  $$install"; exit 1; fi; \
-	fi
+# The packages of the build and those of the web version in one go (one apt-get update); Node.js
+# and npm from Debian only where the machine has none of its own.
+web-deps:
+	@tools/install_packages.sh $(PACKAGES) --no-recommends $(WEB_PACKAGES) nodejs:node npm:npm
 
 # Debian's emscripten runs its tools with the machine's Node.js, which may not look in Debian's
 # folder of JavaScript modules by itself.

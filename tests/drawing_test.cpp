@@ -2,6 +2,7 @@
 // survives anti-aliasing but not a curve out of place; scales and formats as the command line
 // names them; gears and notches that cannot be placed.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <fstream>
@@ -66,6 +67,44 @@ TEST_F(EventsPicture, ToleranceTakesTheShadesOfHalfAPixel) {
 
 TEST_F(EventsPicture, ACurveTwoPixelsOffFails) {
   EXPECT_FALSE(matches_golden_within(picture(moved(2)), "events_demo"));
+}
+
+// The chunks of a PNG file: type and data, each with its CRC checked.
+std::vector<std::pair<std::string, std::string>> png_chunks(const std::string& png) {
+  std::vector<std::pair<std::string, std::string>> chunks;
+  auto number = [&](std::size_t at) {
+    return std::uint32_t(std::uint8_t(png[at])) << 24 |
+           std::uint32_t(std::uint8_t(png[at + 1])) << 16 |
+           std::uint32_t(std::uint8_t(png[at + 2])) << 8 | std::uint32_t(std::uint8_t(png[at + 3]));
+  };
+  for (std::size_t at = 8; at + 12 <= png.size();) {
+    const std::uint32_t size = number(at);
+    const std::string typed = png.substr(at + 4, 4 + size);
+    EXPECT_EQ(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size())),
+              number(at + 8 + size))
+        << typed.substr(0, 4);
+    chunks.emplace_back(typed.substr(0, 4), typed.substr(4));
+    at += 12 + size;
+  }
+  return chunks;
+}
+
+TEST(PngDrawing, CarriesItsResolutionSoThatItPrintsAtTrueSize) {
+  // Given the events plot as a PNG
+  const std::string png =
+      render(events_sheet(events_plot(rows({-20, 0, 20}), LengthUnit::Inch), kTitle).sheet,
+             Format::Png, "test");
+  // Then a pHYs chunk after the header says 96 pixels to the inch (3780 to the metre) each way
+  const auto chunks = png_chunks(png);
+  ASSERT_GE(chunks.size(), 3u);
+  EXPECT_EQ(chunks[0].first, "IHDR");
+  EXPECT_EQ(chunks[1].first, "pHYs");
+  EXPECT_EQ(chunks[1].second, std::string("\0\0\x0e\xc4\0\0\x0e\xc4\x01", 9));
+  EXPECT_EQ(chunks.back().first, "IEND");
+  // And the file still reads as a picture
+  const TempFolder folder;
+  std::ofstream(folder.path() + "/p.png", std::ios::binary) << png;
+  EXPECT_GT(read_png(folder.path() + "/p.png").width, 0);
 }
 
 TEST(DrawingScale, ReadAsEngineersWriteIt) {

@@ -1,8 +1,15 @@
 // The whole program on a PC without a graphics display: it ends at the start of the graphics.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <string>
+#include <utility>
 
+#include "app/commands/commands.h"
 #include "run_binary.h"
 
 namespace marvane {
@@ -22,6 +29,62 @@ TEST(MainSequence, WithoutGraphicsEndsAtTheGraphicsStartWithStatusOne) {
   EXPECT_EQ(run.out.substr(run.out.size() - ending.size()), ending);
   EXPECT_EQ(run.out.rfind("Marvane valve gear", 0), 0u);
   EXPECT_EQ(run.err, "");
+}
+
+// The program in a terminal of its own (a pseudo-terminal) with no display to open a window on:
+// what the terminal showed after the keys were typed one by one, and the exit status.
+std::pair<std::string, int> run_in_terminal(const std::string& folder, const std::string& keys) {
+  int master = -1;
+  const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+  if (child == 0) {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    execl(MARVANE_BINARY, MARVANE_BINARY, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string shown;
+  char buffer[4096];
+  std::size_t typed = 0;
+  for (int quiet = 0; quiet < 20;) {
+    pollfd ready{master, POLLIN, 0};
+    if (poll(&ready, 1, 100) > 0) {
+      const ssize_t n = read(master, buffer, sizeof buffer);
+      if (n <= 0) break;  // the program has ended and closed the terminal
+      shown.append(buffer, std::size_t(n));
+      quiet = 0;
+    } else if (typed < keys.size()) {
+      if (write(master, &keys[typed++], 1) != 1) break;
+    } else {
+      ++quiet;
+    }
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(master);
+  return {shown, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+TEST(MainSequence, InATerminalTheEndingIsFollowedByTheCommandsThatWorkThere) {
+  // Given a fresh folder and a terminal with no display
+  const TempFolder folder;
+  // When the program is started there and a key given at every wait
+  const auto [shown, status] = run_in_terminal(folder.path(), "xxx");
+  // Then it ends at the graphics start as the PC did, and then one line names the commands
+  EXPECT_EQ(status, 1) << shown;
+  const std::size_t ending = shown.find("Graphics hardware not detected");
+  ASSERT_NE(ending, std::string::npos) << shown;
+  std::string commands;
+  for (const CommandLine& line : command_lines())
+    if (line.words.size() == 1) commands += (commands.empty() ? "" : ", ") + line.words.front();
+  EXPECT_EQ(commands.find("events, trace, draw, report"), 0u) << commands;
+  const std::size_t note = shown.find(
+      "marvane: with no graphics display the program ends at the graphics start; the "
+      "commands work without one: marvane " +
+      commands + " (marvane --help)");
+  ASSERT_NE(note, std::string::npos) << shown;
+  EXPECT_GT(note, ending);
 }
 
 }  // namespace

@@ -162,6 +162,47 @@ TEST(OptimiseCommand, StartBreakingAConstraint) {
   EXPECT_FALSE(std::filesystem::exists(folder.path() + "/mardata"));
 }
 
+TEST(OptimiseCommand, WithoutKeepEveryLeadStaysAtOrAboveZeroAndSaysSo) {
+  const TempFolder folder;
+  // Given a search of pn and jt with no --keep, which left free gives the gear no lead at all
+  const BinaryRun table = run_marvane(
+      folder.path(), {"optimise", "--vary", "pn", "--vary", "jt", "--evaluations", "150"});
+  ASSERT_EQ(table.status, 0) << table.err;
+  // Then the report says which bound it kept, and lists it with the constraints
+  EXPECT_NE(table.out.find("no --keep given: every lead is kept at or above 0 (lead>=0)\n"),
+            std::string::npos)
+      << table.out;
+  EXPECT_NE(table.out.find("\nlead>=0                 holds"), std::string::npos) << table.out;
+  const BinaryRun json = run_marvane(folder.path(), {"optimise", "--vary", "pn", "--vary", "jt",
+                                                     "--evaluations", "150", "--format", "json"});
+  const Json report = Json::parse(json.out);
+  EXPECT_TRUE(report["default_keep"].get<bool>());
+  EXPECT_GE(report["figures"]["result"]["lead_least"].get<double>(), 0);
+  // And a --keep of one's own takes its place
+  const BinaryRun own = run_marvane(folder.path(), with(demo_search("30"), {}));
+  EXPECT_EQ(own.out.find("no --keep given"), std::string::npos);
+}
+
+TEST(OptimiseCommand, AFieldAtItsBoundIsMarked) {
+  const TempFolder folder;
+  // Given pn free only a little above its start, where the search would take it further
+  const std::vector<std::string> args = {"optimise",      "--vary", "pn=19.9:20.05", "--vary", "jt",
+                                         "--evaluations", "60"};
+  const BinaryRun table = run_marvane(folder.path(), args);
+  ASSERT_EQ(table.status, 0) << table.err;
+  // Then its row says it stopped at the bound, and the free field's does not
+  EXPECT_NE(table.out.find("pn          20.000000   20.050000    +0.25 %   at its upper bound\n"),
+            std::string::npos)
+      << table.out;
+  const std::size_t jt = table.out.find("\njt ");
+  ASSERT_NE(jt, std::string::npos);
+  EXPECT_EQ(table.out.substr(jt + 1, table.out.find('\n', jt + 1) - jt - 1).find("bound"),
+            std::string::npos);
+  const Json json = Json::parse(run_marvane(folder.path(), with(args, {"--format", "json"})).out);
+  EXPECT_EQ(json["dimensions"][0]["at_bound"], "upper");
+  EXPECT_TRUE(json["dimensions"][1]["at_bound"].is_null());
+}
+
 TEST(OptimiseCommand, BadInputGetsAClearMessageTheRightStatusAndNothingWritten) {
   const struct {
     std::vector<std::string> args;

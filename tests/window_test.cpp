@@ -649,18 +649,31 @@ TEST(Letterbox, WindowPointsMapToScreenPixelsAndBack) {
   }
 }
 
-TEST(WindowOpen, AtTheLargestWholeMultipleThatFitsCentredOnTheUsableArea) {
+TEST(Letterbox, TheFirstSizeIsTheLargestHalfStepThatFitsWithTheFrame) {
+  struct Case {
+    int area_w, area_h, halves;
+  };
+  const Case cases[] = {{1366, 768, 3},  {1920, 1080, 4}, {1600, 1200, 4}, {3840, 2160, 8},
+                        {1280, 1008, 4}, {1280, 1007, 3}, {959, 1200, 2},  {600, 400, 2},
+                        {2560, 1440, 5}};
+  for (const Case& c : cases)
+    EXPECT_EQ(fitting_halves(c.area_w, c.area_h), c.halves) << c.area_w << " x " << c.area_h;
+}
+
+TEST(WindowOpen, AtTheLargestHalfStepThatFitsCentredOnTheUsableArea) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   struct Case {
     const char* usable;  // x, y, w, h
-    int requested, scale, x, y;
+    int requested;
+    double scale;
+    int x, y;
   };
   const Case cases[] = {
-      {"0,0,1366,768", 0, 1, 363, 144},   {"0,0,1600,1200", 0, 2, 160, 120},
-      {"0,0,3840,2160", 0, 4, 640, 120},  {"0,0,1366,768", 3, 1, 363, 144},
-      {"0,0,3840,2160", 2, 2, 1280, 600}, {"0,32,1920,1048", 0, 2, 320, 76},
-      {"0,0,600,400", 0, 1, 0, 0},
+      {"0,0,1366,768", 0, 1.5, 203, 24},  {"0,0,1920,1080", 0, 2, 320, 60},
+      {"0,0,1600,1200", 0, 2, 160, 120},  {"0,0,3840,2160", 0, 4, 640, 120},
+      {"0,0,1366,768", 3, 1, 363, 144},   {"0,0,3840,2160", 2, 2, 1280, 600},
+      {"0,32,1920,1048", 0, 2, 320, 76},  {"0,0,600,400", 0, 1, 0, 0},
   };
   for (const Case& c : cases) {
     // Given a display with this usable area
@@ -668,12 +681,12 @@ TEST(WindowOpen, AtTheLargestWholeMultipleThatFitsCentredOnTheUsableArea) {
     std::string why;
     const auto window = WindowFrontEnd::open(WindowOptions{c.requested, true}, &why);
     ASSERT_NE(window, nullptr) << why;
-    // Then the window opens at the largest whole multiple that fits, or as asked if smaller,
+    // Then the window opens at the largest half step that fits, or as asked if smaller,
     // whole on the usable area and centred on it
     EXPECT_EQ(window->scale(), c.scale) << c.usable << ", --scale " << c.requested;
     const SDL_Rect rect = window->window_rect();
-    EXPECT_EQ(rect.w, kScreenWidth * c.scale) << c.usable;
-    EXPECT_EQ(rect.h, kScreenHeight * c.scale) << c.usable;
+    EXPECT_EQ(rect.w, int(kScreenWidth * c.scale)) << c.usable;
+    EXPECT_EQ(rect.h, int(kScreenHeight * c.scale)) << c.usable;
     EXPECT_EQ(rect.x, c.x) << c.usable;
     EXPECT_EQ(rect.y, c.y) << c.usable;
   }

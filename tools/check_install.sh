@@ -70,6 +70,8 @@ done
 # The manual page: no warnings from groff, the sections a reader looks for, and every option.
 warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null) || fail "man cannot render the page"
 [ -z "$warnings" ] || fail "the manual page renders with warnings: $warnings"
+wide=$(MANWIDTH=80 man -l "$page" 2>/dev/null | awk 'length > 80' | head -3)
+[ -z "$wide" ] || fail "the manual page has lines over 80 columns: $wide"
 LC_ALL=C MANWIDTH=200 man -l "$page" 2>/dev/null | col -b >"$work/page.txt"
 headings="NAME SYNOPSIS DESCRIPTION OPTIONS INTERACTIVE_KEYS EXIT_STATUS FILES EXAMPLES"
 if [ "${#commands[@]}" -gt 0 ]; then headings+=" COMMANDS"; fi
@@ -88,7 +90,7 @@ options_of() {
 part_of_page() {
   awk -v start="$1" '
     $0 == start { inside = 1; next }
-    inside && (/^[A-Z]/ || /^   marvane [a-z]+$/) { exit }
+    inside && (/^[A-Z]/ || /^   marvane [a-z]+( [a-z]+)?$/) { exit }
     inside' "$work/page.txt"
 }
 check_options() {  # check_options HEADING WHOSE HELP...
@@ -106,6 +108,12 @@ check_options() {  # check_options HEADING WHOSE HELP...
 check_options OPTIONS marvane "$program" --help
 for command in "${commands[@]}"; do
   check_options "   marvane $command" "marvane $command" "$program" "$command" --help
+  # The kinds a command lists under "commands:", such as draw ovals.
+  for kind in $("$program" "$command" --help </dev/null | awk -v c="$command" '
+      /^[^ \t]/ { listing = ($0 == "commands:"); next }
+      listing && $1 == "marvane" && $2 == c { print $3 }'); do
+    check_options "   marvane $command $kind" "marvane $command $kind" "$program" "$command" "$kind" --help
+  done
 done
 
 if [ "$failures" -gt 0 ]; then echo "install check: FAILED"; exit 1; fi

@@ -27,11 +27,19 @@ verbatim() { sed -e 's/\\/\\e/g' -e 's/-/\\-/g' -e "s/^[.']/\\\\\\&&/"; }
     echo "2 for a bad command line. The options of each, as its"
     echo ".B \\-\\-help"
     echo "gives them:"
+    # Each command's help as the terminal of the page shows it (man indents it by 7 of its 80
+    # columns), then that of each kind it lists under "commands:" (draw ovals, gear, events).
     for command in "${commands[@]}"; do
-      echo ".SS \"marvane $command\""
-      echo ".nf"
-      "$program" "$command" --help </dev/null | verbatim
-      echo ".fi"
+      mapfile -t kinds < <(COLUMNS=72 "$program" "$command" --help </dev/null | awk -v c="$command" '
+        /^[^ \t]/ { listing = ($0 == "commands:"); next }
+        listing && $1 == "marvane" && $2 == c { print $3 }')
+      for line in "$command" "${kinds[@]/#/$command }"; do
+        echo ".SS \"marvane $line\""
+        echo ".nf"
+        # shellcheck disable=SC2086 # the line is the command's words
+        COLUMNS=72 "$program" $line --help </dev/null | verbatim
+        echo ".fi"
+      done
     done
   fi
   echo

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # The program's window on a virtual X display of a given size, checked from outside with x_probe.
-#   tools/window_display_test.sh fits PROGRAM PROBE WxH SCALE [OPTION...]
-#       the window opens whole on the display at SCALE times 640 x 480, centred; with --scale
-#       larger than fits, one line on standard error says that it was reduced
+#   tools/window_display_test.sh fits PROGRAM PROBE WxH WINDOW_WxH [OPTION...]
+#       the window opens whole on the display at WINDOW_WxH, centred; with --scale larger than
+#       fits, one line on standard error says that it was reduced
+#   tools/window_display_test.sh full PROGRAM PROBE WxH WINDOW_WxH
+#       F11 makes the window fill the display, and F11 again gives it back its size, its place
+#       and its picture, on an X server with no window manager
 #   tools/window_display_test.sh taken PROGRAM PROBE destroy|kill
 #       the window destroyed by another client, or its connection cut, while the program waits
 #       on the title screen and while the moving picture runs: exit status 130, nothing printed
@@ -37,15 +40,16 @@ on_display() {
 
 case $mode in
   fits)
-    size=$1 scale=$2
+    size=$1 window=$2
     shift 2
+    want_w=${window%x*} want_h=${window#*x}
     options="$*"
     # The window's place is read, then the program is ended from outside.
     on_display "$size" "\$program $options 2>\"$work/stderr\" & sleep 0.1;
       \"\$probe\" geometry 'Marvane valve gear' >\"$work/geometry\"; \"\$probe\" kill 'Marvane valve gear'; wait"
     read -r x y w h screen_w screen_h <"$work/geometry" || fail "no window on $size"
-    if [ "${w:-}" != $((640 * scale)) ] || [ "${h:-}" != $((480 * scale)) ]; then
-      fail "on $size the window is ${w:-?} x ${h:-?}, not $((640 * scale)) x $((480 * scale))"
+    if [ "${w:-}" != "$want_w" ] || [ "${h:-}" != "$want_h" ]; then
+      fail "on $size the window is ${w:-?} x ${h:-?}, not $want_w x $want_h"
     fi
     if [ -n "${x:-}" ] && { [ "$x" -lt 0 ] || [ "$y" -lt 0 ] || [ $((x + w)) -gt "$screen_w" ] ||
         [ $((y + h)) -gt "$screen_h" ]; }; then
@@ -55,11 +59,31 @@ case $mode in
       fail "on $size the window at ($x, $y) is not centred"
     fi
     if [[ " $options " == *" --scale "* ]]; then
-      grep -q "^marvane: --scale .* does not fit .*at scale $scale$" "$work/stderr" ||
+      grep -q "^marvane: --scale .* does not fit .*at scale $((want_w / 640))$" "$work/stderr" ||
         fail "no word on standard error that the scale was reduced: $(cat "$work/stderr")"
     elif [ -s "$work/stderr" ]; then
       fail "unexpected standard error: $(cat "$work/stderr")"
     fi
+    ;;
+  full)
+    size=$1 window=$2
+    # The window's place and pixels at the start, in full screen, and back again.
+    look="\"\$probe\" geometry 'Marvane valve gear'; \"\$probe\" pixels 'Marvane valve gear'"
+    on_display "$size" "\$program 2>\"$work/stderr\" & sleep 0.2; { $look; } >\"$work/before\";
+      \"\$probe\" key F11; sleep 0.5; { $look; } >\"$work/full\";
+      \"\$probe\" key F11; sleep 0.5; { $look; } >\"$work/after\";
+      \"\$probe\" kill 'Marvane valve gear'; wait"
+    { read -r x y w h _ _; read -r pixels; } <"$work/before" || fail "no window on $size"
+    [ "${w:-}x${h:-}" = "$window" ] || fail "on $size the window opened ${w:-?} x ${h:-?}, not $window"
+    { read -r fx fy fw fh _ _; read -r full_pixels; } <"$work/full" || fail "no window in full screen"
+    [ "${fx:-}:${fy:-}:${fw:-}x${fh:-}" = "0:0:$size" ] ||
+      fail "in full screen the window is ${fw:-?} x ${fh:-?} at (${fx:-?}, ${fy:-?}), not the display's $size"
+    # The picture stays whole: its middle as before, the corners bands or picture.
+    [ "${full_pixels##* }" = "${pixels##* }" ] ||
+      fail "in full screen the middle of the picture is ${full_pixels##* }, not ${pixels##* }"
+    [ "$(cat "$work/after")" = "$(cat "$work/before")" ] ||
+      fail "back from full screen the window and its pixels are $(cat "$work/after" | paste -sd' '), not $(cat "$work/before" | paste -sd' ')"
+    [ -s "$work/stderr" ] && fail "unexpected standard error: $(cat "$work/stderr")"
     ;;
   taken)
     how=$1

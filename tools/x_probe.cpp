@@ -1,14 +1,18 @@
 // What the window's checks and timings do to it from outside, as another X client on the same
-// display: find it and read its place, type on the keyboard, take the window away, and time how
-// long after start the title's pixels appear.
-//   x_probe geometry TITLE                  waits for the window; prints "x y w h screen_w
-//   screen_h" x_probe type KEYS                       types KEYS (letters, digits, '.', '-', space;
-//   '\n' is
-//                                           RETURN) where the keyboard's focus is
-//   x_probe destroy TITLE | kill TITLE      destroys the window, or cuts its client's connection
-//   x_probe time-title R,G,B PROGRAM ARGS   starts the program; prints its process number and the
-//                                           milliseconds until the middle of its window has that
-//                                           colour, and leaves it running
+// display: find it and read its place and pixels, type on the keyboard, take the window away,
+// and time how long after start the title's pixels appear.
+//   x_probe geometry TITLE     waits for the window; prints "x y w h screen_w screen_h"
+//   x_probe pixels TITLE       prints the colours (rrggbb) of the window's four corners and of
+//                              its middle
+//   x_probe type KEYS          types KEYS (letters, digits, '.', '-', space; '\n' is RETURN)
+//                              where the keyboard's focus is
+//   x_probe key NAME           presses the key of that X name (F11) where the focus is
+//   x_probe destroy TITLE | kill TITLE
+//                              destroys the window, or cuts its client's connection
+//   x_probe time-title R,G,B PROGRAM ARGS
+//                              starts the program; prints its process number and the
+//                              milliseconds until the middle of its window has that colour, and
+//                              leaves it running
 // Exit status 0, 1 when the window or the colour does not come within 10 s, 2 for a bad command.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -97,6 +101,35 @@ int type(Display* display, const char* keys) {
   return 0;
 }
 
+// Presses and lets go a key named by its X name (F11, Return).
+int key(Display* display, const char* name) {
+  const KeySym sym = XStringToKeysym(name);
+  const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(display, sym);
+  if (code == 0) {
+    std::fprintf(stderr, "x_probe: no key %s\n", name);
+    return 2;
+  }
+  XTestFakeKeyEvent(display, code, True, 0);
+  XTestFakeKeyEvent(display, code, False, 0);
+  XSync(display, False);
+  return 0;
+}
+
+int print_pixels(Display* display, Window window) {
+  XWindowAttributes attributes;
+  XGetWindowAttributes(display, window, &attributes);
+  const int w = attributes.width, h = attributes.height;
+  const int xs[] = {0, w - 1, 0, w - 1, w / 2};
+  const int ys[] = {0, 0, h - 1, h - 1, h / 2};
+  for (int i = 0; i < 5; ++i) {
+    XImage* image = XGetImage(display, window, xs[i], ys[i], 1, 1, AllPlanes, ZPixmap);
+    std::printf("%s%06lx", i ? " " : "", image ? XGetPixel(image, 0, 0) & 0xffffff : 0);
+    if (image) XDestroyImage(image);
+  }
+  std::printf("\n");
+  return 0;
+}
+
 int time_title(Display* display, const char* colour, char** program) {
   unsigned r = 0, g = 0, b = 0;
   if (std::sscanf(colour, "%u,%u,%u", &r, &g, &b) != 3) return 2;
@@ -139,10 +172,12 @@ int ignore_error(Display*, XErrorEvent*) {
 int run(Display* display, int argc, char** argv) {
   const std::string command = argv[1];
   if (command == "type") return type(display, argv[2]);
+  if (command == "key") return key(display, argv[2]);
   if (command == "time-title" && argc >= 4) return time_title(display, argv[2], argv + 3);
   const Window window = wait_for_window(display, argv[2]);
   if (!window) return 1;
   if (command == "geometry") return print_geometry(display, window);
+  if (command == "pixels") return print_pixels(display, window);
   if (command == "destroy") {
     XDestroyWindow(display, window);
   } else if (command == "kill") {

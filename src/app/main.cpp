@@ -20,6 +20,11 @@ int main(int argc, char** argv) {
   if (argc > 1 && marvane::is_command(argv[1]))
     return marvane::run_command(std::vector<std::string>(argv + 1, argv + argc), std::cout,
                                 std::cerr);
+  // A first word that is not an option was meant as a command.
+  if (argc > 1 && argv[1][0] != '-' && argv[1][0] != '\0') {
+    std::fprintf(stderr, "marvane: %s\n", marvane::unknown_command(argv[1]).c_str());
+    return 2;
+  }
   marvane::Options options;
   std::string error;
   if (!marvane::parse_options(std::vector<std::string>(argv + 1, argv + argc), &options, &error)) {
@@ -28,7 +33,7 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     std::fputs(marvane::usage_text(), stdout);
-    std::fputs(marvane::commands_usage(), stdout);
+    std::fputs(marvane::commands_usage().c_str(), stdout);
     return 0;
   }
   if (options.version) {

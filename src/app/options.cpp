@@ -1,6 +1,8 @@
 // The command line: the front end to run and what a headless run reads and writes.
 #include "app/options.h"
 
+#include "app/commands/near_miss.h"
+
 namespace marvane {
 
 const char* usage_text() {
@@ -53,7 +55,9 @@ bool parse_options(const std::vector<std::string>& args, Options* options, std::
       }
       options->scale = n[0] - '0';
     } else {
-      *error = "unknown option '" + arg + "'";
+      *error = "unknown option '" + arg + "'" +
+               did_you_mean(arg, {"--headless", "--keys", "--shots", "--trace", "--no-graphics",
+                                  "--scale", "--verbose", "--help", "--version"});
       return false;
     }
   }

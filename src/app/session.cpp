@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/commands/commands.h"
 #include "app/ending.h"
 #include "app/startup.h"
+#include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/key_script.h"
 #include "platform/terminal.h"
@@ -167,6 +169,8 @@ int run_in_terminal() {
   const int status = run_guarded(main_sequence);
   set_front_end(nullptr);
   restore_terminal();
+  // The PC's ending stays as it was; then a word on what does work without a display.
+  if (graphics_refused()) std::fprintf(stderr, "%s", no_display_note().c_str());
   return status;
 }
 

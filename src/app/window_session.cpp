@@ -25,11 +25,12 @@ std::optional<int> run_in_window(const Options& options) {
   if (options.scale > window->scale())
     std::fprintf(stderr,
                  "marvane: --scale %d does not fit the display's usable %d x %d; the window opens "
-                 "at scale %d\n",
+                 "at scale %g\n",
                  options.scale, area.w, area.h, window->scale());
   if (options.verbose)
-    std::fprintf(stderr, "marvane: window %d x %d (scale %d) on a display's usable %d x %d; %s\n",
-                 kScreenWidth * window->scale(), kScreenHeight * window->scale(), window->scale(),
+    std::fprintf(stderr, "marvane: window %d x %d (scale %g) on a display's usable %d x %d; %s\n",
+                 int(kScreenWidth * window->scale()), int(kScreenHeight * window->scale()),
+                 window->scale(),
                  area.w, area.h, window->video_description().c_str());
   set_front_end(window.get());
   const int status = run_guarded(main_sequence);

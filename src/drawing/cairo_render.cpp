@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <initializer_list>
@@ -180,6 +181,30 @@ std::string render_svg(const Sheet& sheet) {
   return bytes;
 }
 
+// The CRC of a PNG chunk's type and data (the standard's CRC-32, bit by bit: a chunk is short).
+std::uint32_t png_crc(const std::string& bytes) {
+  std::uint32_t crc = 0xffffffffu;
+  for (unsigned char byte : bytes) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+  }
+  return crc ^ 0xffffffffu;
+}
+
+std::string big_endian(std::uint32_t value) {
+  return {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+}
+
+// The picture's resolution as a pHYs chunk after the header chunk, which cairo does not write, so
+// that the drawing prints at its true size.
+std::string with_resolution(const std::string& png, double dpi) {
+  constexpr std::size_t kAfterHeader = 8 + 4 + 4 + 13 + 4;  // signature, then IHDR
+  const std::uint32_t per_metre = std::uint32_t(std::lround(dpi / 0.0254));
+  const std::string chunk = "pHYs" + big_endian(per_metre) + big_endian(per_metre) + '\1';
+  return png.substr(0, kAfterHeader) + big_endian(9) + chunk + big_endian(png_crc(chunk)) +
+         png.substr(kAfterHeader);
+}
+
 std::string render_png(const Sheet& sheet) {
   const double px_per_mm = kPngDpi / 25.4;
   const double width = std::ceil(sheet.width_mm * px_per_mm);
@@ -197,7 +222,7 @@ std::string render_png(const Sheet& sheet) {
   paint(c, sheet);
   std::string bytes;
   check(cairo_surface_write_to_png_stream(surface.get(), append, &bytes));
-  return bytes;
+  return with_resolution(bytes, kPngDpi);
 }
 
 }  // namespace

@@ -286,6 +286,10 @@ void initgraph(int* graphdriver, int* graphmode, const char* path) {
   front_end().mode_changed(true);
 }
 
+bool graphics_refused() {
+  return !error_text.empty();
+}
+
 int graphresult() {
   const int result = last_result;
   last_result = grOk;

@@ -66,6 +66,8 @@ bool graphics_active();
 int registerbgidriver(const void* driver);
 void initgraph(int* graphdriver, int* graphmode, const char* path);
 int graphresult();
+// True once initgraph found no graphics display: the run then ends at the graphics start.
+bool graphics_refused();
 const char* grapherrormsg(int code);
 void closegraph();
 void graphdefaults();

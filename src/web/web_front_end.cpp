@@ -80,15 +80,16 @@ void WebFrontEnd::present() {
       out += 4;
     }
   } else {
-    // The text screen is 400 rows of the same width: centred, as a monitor shows it.
+    // The text screen is 400 rows of the same width; the page stretches it over the same 4:3
+    // area as the graphics screen, as a monitor and the window show it.
     const RgbImage text = render_text_screen(text_screen());
-    std::fill(picture_.begin(), picture_.end(), std::uint8_t(0));
     const auto* rgb = reinterpret_cast<const unsigned char*>(text.rgb.data());
-    out += std::size_t(kTextTop) * kScreenWidth * 4;
     for (std::size_t k = 0, n = std::size_t(text.width) * text.height; k < n;
          ++k, rgb += 3, out += 4)
       put(out, Rgb{rgb[0], rgb[1], rgb[2]});
-    for (std::size_t k = 3; k < picture_.size(); k += 4) picture_[k] = 255;
+    page_present(picture_.data(), text.width, text.height);
+    last_present_ms_ = emscripten_get_now();
+    return;
   }
   page_present(picture_.data(), kScreenWidth, kScreenHeight);
   last_present_ms_ = emscripten_get_now();

@@ -16,10 +16,6 @@ class WebFrontEnd : public FrontEnd {
  public:
   // While the program only polls the keyboard, the screen is shown this often.
   static constexpr int kPollPresentMs = 50;
-  // The text screen (640 x 400) stands this far down in the 640 x 480 picture, black above and
-  // below, as the window shows it.
-  static constexpr int kTextTop = 40;
-
   explicit WebFrontEnd(bool graphics);
 
   bool graphics_available() const override { return graphics_; }

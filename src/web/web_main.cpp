@@ -71,6 +71,28 @@ void keep_in_browser(const std::string& path) {
 
 extern "C" {
 
+// The gear records of an uploaded file, before the page asks whether it may replace the data
+// file; -1, with the page told why, when it may not.
+EMSCRIPTEN_KEEPALIVE int marvane_web_upload_records(const char* bytes, int size) {
+  const marvane::UploadVerdict verdict =
+      marvane::check_upload(std::string(bytes, std::size_t(size > 0 ? size : 0)));
+  if (!verdict.refusal.empty()) {
+    page_upload_refused(verdict.refusal.c_str());
+    return -1;
+  }
+  return int(verdict.records);
+}
+
+// The gear records the data file holds now, which an upload would replace (0 without one).
+EMSCRIPTEN_KEEPALIVE int marvane_web_stored_records() {
+  marvane::DataFileText file;
+  std::string why;
+  if (marvane::read_data_file(marvane::data_file_name(kDataFile), &file, &why) !=
+      marvane::ReadOutcome::Read)
+    return 0;
+  return int(marvane::check_upload(file.bytes).records);
+}
+
 // The page has read an uploaded file whole. It takes the data file's place, by the same whole
 // write as every rewrite of the program, only if it reads whole as gear records.
 EMSCRIPTEN_KEEPALIVE void marvane_web_upload(const char* bytes, int size) {

@@ -30,6 +30,11 @@ int fitting_scale(int area_w, int area_h) {
   return std::max(1, std::min(area_w / kScreenWidth, area_h / kScreenHeight));
 }
 
+int fitting_halves(int area_w, int area_h) {
+  return std::max(2,
+                  std::min(2 * area_w / kScreenWidth, 2 * (area_h - kFrameHeight) / kScreenHeight));
+}
+
 void window_to_screen(const PictureRect& picture, int wx, int wy, int* x, int* y) {
   // The screen pixel under the middle of the window pixel. Points left of or above the picture
   // give negative offsets: clamp before dividing.

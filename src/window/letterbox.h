@@ -17,6 +17,14 @@ PictureRect letterbox(int window_w, int window_h);
 // The largest whole multiple of 640 x 480 that fits an area of the display (at least 1).
 int fitting_scale(int area_w, int area_h);
 
+// Room the window manager takes above the window for its frame and title bar, in pixels.
+inline constexpr int kFrameHeight = 48;
+
+// The window's first size, in halves of 640 x 480 (at least 2, the screen's own size): the
+// largest that fits an area of the display with room for the window's frame. The scaler is sharp
+// at whole multiples and an even blend at the halves between them.
+int fitting_halves(int area_w, int area_h);
+
 // The screen pixel under a window point, clamped to the screen (a point in a band gives the
 // nearest edge pixel, as a pointer held at the screen's edge).
 void window_to_screen(const PictureRect& picture, int wx, int wy, int* x, int* y);

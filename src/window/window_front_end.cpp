@@ -99,9 +99,10 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const WindowOptions& option
   const std::string_view driver = name ? name : "";
   if (driver == "x11" || driver == "offscreen") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const SDL_Rect area = usable_area();
-  const int fits = fitting_scale(area.w, area.h);
-  const int scale = options.scale > 0 ? std::min(options.scale, fits) : fits;
-  const int w = kScreenWidth * scale, h = kScreenHeight * scale;
+  // A scale asked for stays a whole multiple, reduced to the whole multiple that fits.
+  const int halves = options.scale > 0 ? 2 * std::min(options.scale, fitting_scale(area.w, area.h))
+                                       : fitting_halves(area.w, area.h);
+  const int w = kScreenWidth * halves / 2, h = kScreenHeight * halves / 2;
   SDL_Window* window =
       SDL_CreateWindow("Marvane valve gear", area.x + std::max(0, (area.w - w) / 2),
                        area.y + std::max(0, (area.h - h) / 2), w, h, SDL_WINDOW_RESIZABLE);
@@ -112,16 +113,19 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const WindowOptions& option
     return nullptr;
   }
   SDL_SetWindowMinimumSize(window, kScreenWidth / 2, kScreenHeight / 2);
-  return std::unique_ptr<WindowFrontEnd>(new WindowFrontEnd(window, options, scale, area));
+  return std::unique_ptr<WindowFrontEnd>(new WindowFrontEnd(window, options, halves, area));
 }
 
-WindowFrontEnd::WindowFrontEnd(SDL_Window* window, const WindowOptions& options, int scale,
+WindowFrontEnd::WindowFrontEnd(SDL_Window* window, const WindowOptions& options, int halves,
                                SDL_Rect display_area)
     : window_(window),
       watch_(X11Watch::start(window)),
       options_(options),
-      scale_(scale),
-      display_area_(display_area) {
+      halves_(halves),
+      display_area_(display_area),
+      no_window_manager_(SDL_GetCurrentVideoDriver() != nullptr &&
+                         std::string_view(SDL_GetCurrentVideoDriver()) == "x11" &&
+                         !x11_window_manager_present(window)) {
   // The driver's pointer is hidden until the program shows it.
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
@@ -281,7 +285,28 @@ SDL_Rect WindowFrontEnd::window_rect() const {
 }
 
 bool WindowFrontEnd::full_screen() const {
-  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  return windowed_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void WindowFrontEnd::toggle_full_screen() {
+  if (!no_window_manager_) {
+    SDL_SetWindowFullscreen(window_, full_screen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  // SDL asks the window manager for full screen; an X server alone has none to do it, and would
+  // leave the window as it was while SDL takes it for full screen.
+  if (windowed_) {
+    const SDL_Rect back = *windowed_;
+    windowed_.reset();
+    SDL_SetWindowSize(window_, back.w, back.h);
+    SDL_SetWindowPosition(window_, back.x, back.y);
+  } else {
+    windowed_ = window_rect();
+    SDL_Rect display{};
+    SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+  }
 }
 
 std::string WindowFrontEnd::video_description() const {
@@ -320,8 +345,7 @@ void WindowFrontEnd::handle(const SDL_Event& event) {
       break;
     case SDL_KEYDOWN:
       if (toggles_full_screen(event.key.keysym.sym, event.key.keysym.mod)) {
-        if (!event.key.repeat)
-          SDL_SetWindowFullscreen(window_, full_screen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (!event.key.repeat) toggle_full_screen();
         break;
       }
       for (int byte : key_down_bytes(event.key.keysym.sym, event.key.keysym.mod))

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ namespace marvane {
 
 struct WindowOptions {
   // The window's first size as a whole multiple of 640 x 480, reduced to what fits the display;
-  // 0 for the largest that fits.
+  // 0 for the largest multiple in halves that fits with the window's frame.
   int scale = 0;
   bool graphics = true;  // false: as a PC without a graphics display
 };
@@ -61,9 +62,12 @@ class WindowFrontEnd : public FrontEnd {
   // Gives the window a new size, as a person dragging its edge does.
   void resize(int w, int h);
   bool full_screen() const;
+  // Full screen and back, as F11 and Alt+Enter do.
+  void toggle_full_screen();
 
-  // The whole multiple the window opened at, and the usable area of its display.
-  int scale() const { return scale_; }
+  // The multiple of 640 x 480 the window opened at (1, 1.5, 2, ...), and the usable area of its
+  // display.
+  double scale() const { return halves_ / 2.0; }
   // The window's place on the display and its size.
   SDL_Rect window_rect() const;
   SDL_Rect display_area() const { return display_area_; }
@@ -73,7 +77,7 @@ class WindowFrontEnd : public FrontEnd {
   long pictures_shown() const { return pictures_shown_; }
 
  private:
-  WindowFrontEnd(SDL_Window* window, const WindowOptions& options, int scale,
+  WindowFrontEnd(SDL_Window* window, const WindowOptions& options, int halves,
                  SDL_Rect display_area);
   void compose();            // the active screen into picture_
   void set_cursor(bool on);  // the text cursor into picture_, or out of it
@@ -97,8 +101,12 @@ class WindowFrontEnd : public FrontEnd {
   int surface_w_ = 0, surface_h_ = 0;
   std::unique_ptr<X11Watch> watch_;
   WindowOptions options_;
-  int scale_;
+  int halves_;  // the first size in halves of 640 x 480
   SDL_Rect display_area_;
+  // With no window manager to ask, full screen is the window moved over the whole display by the
+  // program itself, and back to this place and size.
+  bool no_window_manager_ = false;
+  std::optional<SDL_Rect> windowed_;
   std::vector<std::uint32_t> picture_;  // the active screen, 0xffRRGGBB
   std::vector<std::uint32_t> band_;     // for a window memory of another pixel format
   int picture_w_ = 0, picture_h_ = 0;

@@ -2,6 +2,7 @@
 // means the display is gone; either ends the program quietly at its next call to the window.
 #include "window/x11_watch.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <atomic>
@@ -44,6 +45,25 @@ int on_io_error(Display*) {
 void on_io_exit(Display*, void*) {}
 
 }  // namespace
+
+bool x11_window_manager_present(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  Display* display = info.info.x11.display;
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0, left = 0;
+  unsigned char* data = nullptr;
+  const bool found =
+      XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                         &format, &items, &left, &data) == Success &&
+      type == XA_WINDOW && items == 1;
+  if (data) XFree(data);
+  return found;
+}
 
 std::unique_ptr<X11Watch> X11Watch::start(SDL_Window* window) {
   SDL_SysWMinfo info;

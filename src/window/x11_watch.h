@@ -11,6 +11,10 @@
 
 namespace marvane {
 
+// Whether a window manager runs on the window's X display (one that announces itself, as all
+// current ones do); false under any other video driver.
+bool x11_window_manager_present(SDL_Window* window);
+
 class X11Watch {
  public:
   // Watches the window if it is an X11 window; nullptr under any other video driver. One window

@@ -83,7 +83,9 @@ test("the screens from the title to the ovals at 20 and -20 are the native ones"
   // 99 ends the angles and a key the program; the page offers a new run, from the title
   await web.typeKeys(page, web.keysOf("99\nq"));
   assert.equal((await web.figures(page)).exitStatus, 0);
-  assert.match(await web.statusText(page, "#ended-text"), /exit status 0\b/);
+  assert.equal(await web.statusText(page, "#ended-text"), "The program has ended.");
+  assert.equal(await web.statusText(page, "#ended-status"), "exit status 0");
+  assert.equal(await web.statusText(page, "#again"), "Start again");
   const { waits } = await web.figures(page);
   await page.click("#again");
   await web.settled(page, waits);
@@ -135,10 +137,34 @@ test("without graphics the program ends with its message and status 1, shown on 
   await web.settled(page, 0);
   // The message is the native one but for the name of the switch, "?no-graphics" in the page's
   // address for "--no-graphics", at the start of the fourth text row
-  const switchRow = [web.TEXT_TOP + 3 * web.TEXT_ROW, web.TEXT_TOP + 4 * web.TEXT_ROW];
+  const switchRow = [3 * web.TEXT_ROW, 4 * web.TEXT_ROW];
   assert.deepEqual(await web.typeAndCompare(page, keys, native, work, "no-graphics", { 2: switchRow }), []);
   assert.equal((await web.figures(page)).exitStatus, 1);
-  assert.match(await web.statusText(page, "#ended-text"), /exit status 1\b/);
+  assert.equal(await web.statusText(page, "#ended-status"), "exit status 1");
+  await context.close();
+});
+
+test("the screen fills the browser's window at 4:3 beside the guide to the keys", async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  for (const [width, height, screen] of [
+    [1366, 768, [960, 720]],
+    [1920, 1080, [1280, 960]],
+  ]) {
+    await page.setViewport({ width, height });
+    await page.goto(server.url);
+    await web.settled(page, 0);
+    const box = await page.$eval("#screen", (canvas) => {
+      const r = canvas.getBoundingClientRect();
+      return [r.left, r.top, r.width, r.height];
+    });
+    const guide = await page.$eval("#guide", (element) => element.getBoundingClientRect().left);
+    assert.deepEqual(box.slice(2), screen, `${width} x ${height}`);
+    assert.ok(box[1] + box[3] <= height && box[0] + box[2] <= width, `${width} x ${height}: ${box}`);
+    assert.ok(guide >= box[0] + box[2], `${width} x ${height}: the guide at ${guide} is not beside the screen`);
+    // The title is a text screen: stretched over the same area, as the window shows it
+    assert.deepEqual(await page.$eval("#screen", (c) => [c.width, c.height]), [640, 400]);
+  }
   await context.close();
 });
 
@@ -149,7 +175,11 @@ test("a gear saved in the editor is there after a reload, and downloads as the f
   assert.ok(native.dataFile, native.stderr);
   const { context, page } = await web.openPage(browser, server.url);
   await web.typeKeys(page, keys);
+  await page.evaluate(() => marvanePage.storageSettled());
+  const bytes = native.dataFile.length;
+  assert.match(await web.statusText(page), new RegExp(`^The data file is kept in this browser: ${bytes} bytes, written `));
   await web.reload(page);
+  assert.equal(await web.statusText(page), `The data file kept in this browser is read back: ${bytes} bytes.`);
 
   // The next run loads the one gear of the file and analyses it under its new title
   const next = web.keysOf("xNO20\n");
@@ -178,6 +208,15 @@ test("a gear deleted from the file menu stays deleted; a damaged or impossible u
   const nativeNext = web.runNative(binary, folder, web.keysOf("x"));
   assert.deepEqual(await web.typeAndCompare(page, web.keysOf("x"), nativeNext, work, "deleted-next"), []);
   assert.deepEqual(await web.download(page, context, path.join(work, "after-delete")), native.dataFile);
+
+  // An upload over the gears kept asks first, naming both counts; kept, the file stays
+  let question = "";
+  assert.match(
+    await web.upload(page, upload, "no", (text) => (question = text)),
+    /^three-gears was not taken\. The data file is kept as it was \(2 gears\)\.$/,
+  );
+  assert.match(question, /holds 2 gears; three-gears holds 3 gears\. Replace the 2 gears with the 3 gears/);
+  assert.deepEqual(await web.download(page, context, path.join(work, "kept")), native.dataFile);
 
   // A second record whose cb is not a number: refused by name, and the file stays
   const damaged = path.join(work, "damaged");

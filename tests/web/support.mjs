@@ -11,7 +11,7 @@ import puppeteer from "puppeteer-core";
 
 export const WIDTH = 640;
 export const HEIGHT = 480;
-export const TEXT_TOP = 40; // where the 640 x 400 text screen stands in the picture
+export const TEXT_HEIGHT = 400; // the text screen, stretched over the same 4:3 area
 export const TEXT_ROW = 16; // pixels a row of the text screen
 const SETTLE_MS = 10000;
 
@@ -137,7 +137,8 @@ export async function canvasPixels(page) {
     for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode(...data.subarray(i, i + 0x8000));
     return btoa(text);
   });
-  return { width: WIDTH, height: HEIGHT, channels: 4, data: Buffer.from(base64, "base64") };
+  const [width, height] = await page.$eval("#screen", (canvas) => [canvas.width, canvas.height]);
+  return { width, height, channels: 4, data: Buffer.from(base64, "base64") };
 }
 
 export async function statusText(page, selector = "#status") {
@@ -230,23 +231,20 @@ export function writePng(file, image) {
 }
 
 // Where the canvas differs from a native shot: "" when they are the same pixel for pixel, but for
-// the canvas rows in `skip` ([first, last)). A shot of the text screen (640 x 400) stands at row
-// 40 of the canvas, black above and below.
+// the canvas rows in `skip` ([first, last)). The canvas holds the text screen as 640 x 400, the
+// graphics screen as 640 x 480, as the shots do.
 export function pictureDifference(canvas, shot, skip = [0, 0]) {
-  const top = shot.height === HEIGHT ? 0 : TEXT_TOP;
-  if (shot.width !== WIDTH || (shot.height !== HEIGHT && shot.height !== HEIGHT - 2 * TEXT_TOP))
+  if (shot.width !== WIDTH || (shot.height !== HEIGHT && shot.height !== TEXT_HEIGHT))
     return `the shot is ${shot.width} x ${shot.height}`;
+  if (canvas.width !== shot.width || canvas.height !== shot.height)
+    return `the canvas is ${canvas.width} x ${canvas.height}, the shot ${shot.width} x ${shot.height}`;
   let differing = 0, first = "";
-  for (let y = 0; y < HEIGHT; ++y) {
+  for (let y = 0; y < canvas.height; ++y) {
     if (y >= skip[0] && y < skip[1]) continue;
     for (let x = 0; x < WIDTH; ++x) {
       const k = (y * WIDTH + x) * 4;
       const seen = [canvas.data[k], canvas.data[k + 1], canvas.data[k + 2]];
-      const sy = y - top;
-      const wanted =
-        sy >= 0 && sy < shot.height
-          ? [...shot.data.subarray((sy * WIDTH + x) * shot.channels, (sy * WIDTH + x) * shot.channels + 3)]
-          : [0, 0, 0];
+      const wanted = [...shot.data.subarray((y * WIDTH + x) * shot.channels, (y * WIDTH + x) * shot.channels + 3)];
       if (seen.some((v, i) => v !== wanted[i])) {
         if (!first) first = ` first at (${x}, ${y}): ${seen} instead of ${wanted}`;
         ++differing;
@@ -328,12 +326,24 @@ export async function download(page, context, folder) {
   throw new Error(`no download in ${folder}: ${await statusText(page)}`);
 }
 
-// Uploads the file through the page's control and returns what the page says about it.
-export async function upload(page, file) {
+// Uploads the file through the page's control and returns what the page says about it. Where the
+// page asks before it replaces the gears kept, the answer is `answer` ("yes" or "no") and the
+// question goes to asked(text).
+export async function upload(page, file, answer = "yes", asked = () => {}) {
   const before = await statusText(page);
   const input = await page.$("#upload");
   await input.uploadFile(file);
-  await page.waitForFunction((old) => document.getElementById("status").textContent !== old, { timeout: SETTLE_MS }, before);
+  await page.waitForFunction(
+    (old) =>
+      document.getElementById("status").textContent !== old || !document.getElementById("replace").hidden,
+    { timeout: SETTLE_MS },
+    before,
+  );
+  if (await page.$eval("#replace", (box) => !box.hidden)) {
+    asked(await statusText(page, "#replace-text"));
+    await page.click(answer === "yes" ? "#replace-yes" : "#replace-no");
+    await page.waitForFunction((old) => document.getElementById("status").textContent !== old, { timeout: SETTLE_MS }, before);
+  }
   return statusText(page);
 }
 

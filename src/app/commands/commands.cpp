@@ -1,14 +1,19 @@
 // The program's commands: one command line parser for all of them, and the one place where a
-// command's failure becomes its message and exit status.
+// command's failure, or a command line that asks for what is not there, becomes its message and
+// exit status.
 #include "app/commands/commands.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <sstream>
 
 #include "app/commands/command_error.h"
 #include "app/commands/draw_command.h"
 #include "app/commands/events_command.h"
+#include "app/commands/help_style.h"
+#include "app/commands/near_miss.h"
 #include "app/commands/optimise_command.h"
 #include "app/commands/output_file.h"
 #include "app/commands/report_command.h"
@@ -20,8 +25,73 @@ namespace marvane {
 
 namespace {
 
-constexpr const char* kCommands[] = {"events", "trace",    "draw",     "report",
-                                     "study",  "optimise", "tolerance"};
+// Every command with its options, ready to parse a command line. A new command is added here,
+// once: the help, the checks of its messages and the manual page find it in the parser.
+struct Program {
+  explicit Program(std::size_t help_width) {
+    use_help_style(&cli, help_width);
+    cli.require_subcommand(1, 1);
+    // A command's output is never the data file it reads or saves to: refused before it runs.
+    add(add_events_command(&cli, &events), "valve events notch by notch: table, csv or json",
+        [this](auto& out, auto& err) {
+          refuse_output_on_data_file(events.output, events.gear);
+          return run_events(events, out, err);
+        });
+    add(add_trace_command(&cli, &trace), "one revolution degree by degree: csv or json",
+        [this](auto& out, auto& err) {
+          refuse_output_on_data_file(trace.output, trace.gear);
+          return run_trace(trace, out, err);
+        });
+    add(add_draw_command(&cli, &draw), "drawings: ovals, gear or events as SVG, PDF, PNG or DXF",
+        [this](auto& out, auto& err) {
+          refuse_output_on_data_file(draw.drawing.output, draw.gear);
+          return run_draw(draw, out, err);
+        });
+    add(add_report_command(&cli, &report), "the design report of the gear as a PDF",
+        [this](auto& out, auto& err) {
+          refuse_output_on_data_file(report.drawing.output, report.gear);
+          return run_report(report, out, err);
+        });
+    add(add_study_command(&cli, &study), "figures of merit over a grid of one or two fields",
+        [this](auto& out, auto& err) {
+          refuse_output_on_data_file(study.output, study.gear);
+          return run_study(study, out, err);
+        });
+    add(add_optimise_command(&cli, &optimise), "a search for better dimensions under constraints",
+        [this](auto& out, auto& err) {
+          refuse_output_on_data_file(optimise.output, optimise.gear);
+          return run_optimise(optimise, out, err);
+        });
+    add(add_tolerance_command(&cli, &tolerance),
+        "which dimensions to hold tight, how far the events spread", [this](auto& out, auto& err) {
+          refuse_output_on_data_file(tolerance.output, tolerance.gear);
+          return run_tolerance(tolerance, out, err);
+        });
+  }
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  CLI::App cli{"Marvane valve gear: the analysis as data, with no screen.", "marvane"};
+  EventsCommand events;
+  TraceCommand trace;
+  DrawCommand draw;
+  ReportCommand report;
+  StudyCommand study;
+  OptimiseCommand optimise;
+  ToleranceCommand tolerance;
+  struct Run {
+    CLI::App* command;
+    std::string summary;  // its line in the program's --help
+    std::function<int(std::ostream&, std::ostream&)> run;
+  };
+  std::vector<Run> runs;
+
+ private:
+  void add(CLI::App* command, std::string summary,
+           std::function<int(std::ostream&, std::ostream&)> run) {
+    runs.push_back({command, std::move(summary), std::move(run)});
+  }
+};
 
 // Each line of the message under the command's name.
 void tell(std::ostream& err, const std::string& command, const std::string& message) {
@@ -30,74 +100,160 @@ void tell(std::ostream& err, const std::string& command, const std::string& mess
     err << "marvane " << command << ": " << line << "\n";
 }
 
+std::vector<std::string> command_names(const CLI::App* app) {
+  std::vector<std::string> names;
+  for (const CLI::App* sub : app->get_subcommands({})) names.push_back(sub->get_name());
+  return names;
+}
+
+std::vector<std::string> option_names(const CLI::App* app) {
+  std::vector<std::string> names;
+  for (const CLI::Option* option : app->get_options())
+    for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
+  return names;
+}
+
+// The command the parser had reached, and the name it goes by ("draw gear").
+const CLI::App* reached(const CLI::App* app) {
+  for (;;) {
+    const std::vector<const CLI::App*> parsed =
+        app->get_subcommands([](const CLI::App* sub) { return sub->parsed(); });
+    if (parsed.empty()) return app;
+    app = parsed.front();
+  }
+}
+
+std::string path_of(const CLI::App* app) {
+  std::string path;
+  for (; app != nullptr && app->get_parent() != nullptr; app = app->get_parent())
+    path = app->get_name() + (path.empty() ? "" : " ") + path;
+  return path;
+}
+
+// "a, b or c".
+std::string one_of(const std::vector<std::string>& names) {
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); i++)
+    list += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+  return list;
+}
+
+// A word of the command line the command has no place for: an option it does not have, or a
+// kind of drawing that is not there. Options before values, since a mistyped option leaves its
+// value behind as well.
+std::string unexpected(const CLI::App* command, const std::vector<std::string>& left) {
+  // A command of commands ("draw") is first missing its kind, whatever options follow.
+  if (!command->get_subcommands({}).empty())
+    for (const std::string& word : left)
+      if (!word.starts_with("-"))
+        return "there is no '" + command->get_name() + " " + word + "' (" +
+               one_of(command_names(command)) + ")" + did_you_mean(word, command_names(command));
+  for (const std::string& word : left)
+    if (word.starts_with("-"))
+      return "there is no option " + word.substr(0, word.find('=')) +
+             did_you_mean(word.substr(0, word.find('=')), option_names(command));
+  return "'" + left.front() + "' is not an option, nor the value of one";
+}
+
+// What CLI11 says, in the commands' own words where it has none of its own worth keeping.
+std::string parse_message(const CLI::ParseError& error, const CLI::App* command) {
+  const std::vector<std::string> left = command->remaining();
+  if (!left.empty() && (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr ||
+                        dynamic_cast<const CLI::RequiredError*>(&error) != nullptr))
+    return unexpected(command, left);
+  std::string message = error.what();
+  if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr &&
+      !command->get_subcommands({}).empty())
+    return "which one: " + one_of(command_names(command)) + "?";
+  // "--angle: 1 required W missing": the option was given no value.
+  const std::size_t required = message.find(": 1 required ");
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr &&
+      required != std::string::npos && message.ends_with(" missing"))
+    return message.substr(0, required) +
+           " needs a value: " + message.substr(required + 13, message.size() - required - 13 - 8);
+  // "Could not convert: --angle = abc" names the option and the value already.
+  constexpr std::string_view kConvert = "Could not convert: ";
+  if (message.starts_with(kConvert)) {
+    message = message.substr(kConvert.size());
+    const std::size_t equals = message.find(" = ");
+    if (equals != std::string::npos)
+      message = message.substr(0, equals) + " " + message.substr(equals + 3) + ": not a number";
+  }
+  return message;
+}
+
 }  // namespace
 
 bool is_command(const std::string& word) {
-  return std::find(std::begin(kCommands), std::end(kCommands), word) != std::end(kCommands);
+  const Program program(100);
+  const std::vector<std::string> names = command_names(&program.cli);
+  return std::find(names.begin(), names.end(), word) != names.end();
 }
 
-const char* commands_usage() {
-  return "commands (each with --help):\n"
-         "  marvane events   valve events notch by notch: table, csv or json\n"
-         "  marvane trace    one revolution degree by degree: csv or json\n"
-         "  marvane draw     drawings: ovals, gear or events as SVG, PDF, PNG or DXF\n"
-         "  marvane report   the design report of the gear as a PDF\n"
-         "  marvane study    figures of merit over a grid of one or two fields\n"
-         "  marvane optimise a search for better dimensions under constraints\n"
-         "  marvane tolerance which dimensions to hold tight, how far the events spread\n";
+std::string unknown_command(const std::string& word) {
+  const Program program(100);
+  return "there is no command '" + word + "'" + did_you_mean(word, command_names(&program.cli)) +
+         "\nmarvane --help lists the commands";
+}
+
+std::vector<CommandLine> command_lines() {
+  const Program program(100);
+  std::vector<CommandLine> lines;
+  const std::function<void(const CLI::App*, const std::vector<std::string>&)> walk =
+      [&](const CLI::App* app, const std::vector<std::string>& words) {
+        for (const CLI::App* sub : app->get_subcommands({})) {
+          std::vector<std::string> longer = words;
+          longer.push_back(sub->get_name());
+          lines.push_back({longer, option_names(sub)});
+          walk(sub, longer);
+        }
+      };
+  walk(&program.cli, {});
+  return lines;
+}
+
+std::string no_display_note() {
+  std::string names;
+  for (const CommandLine& line : command_lines())
+    if (line.words.size() == 1) names += (names.empty() ? "" : ", ") + line.words.front();
+  return "marvane: with no graphics display the program ends at the graphics start; the commands "
+         "work without one: marvane " +
+         names + " (marvane --help)\n";
+}
+
+std::string commands_usage() {
+  const Program program(100);
+  std::string usage = "commands (each with --help):\n";
+  for (const Program::Run& run : program.runs) {
+    std::string line = "  marvane " + run.command->get_name();
+    line.resize(std::max<std::size_t>(line.size() + 1, 19), ' ');
+    usage += line + run.summary + "\n";
+  }
+  return usage;
 }
 
 int run_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  CLI::App program("Marvane valve gear: the analysis as data, with no screen.", "marvane");
-  program.require_subcommand(1, 1);
-  EventsCommand events;
-  TraceCommand trace;
-  DrawCommand draw;
-  ReportCommand report;
-  StudyCommand study;
-  OptimiseCommand optimise;
-  ToleranceCommand tolerance;
-  CLI::App* events_command = add_events_command(&program, &events);
-  CLI::App* trace_command = add_trace_command(&program, &trace);
-  CLI::App* draw_command = add_draw_command(&program, &draw);
-  CLI::App* report_command = add_report_command(&program, &report);
-  CLI::App* study_command = add_study_command(&program, &study);
-  CLI::App* optimise_command = add_optimise_command(&program, &optimise);
-  add_tolerance_command(&program, &tolerance);
+  Program program(help_width(std::getenv("COLUMNS")));
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // as the parser takes them
   try {
-    program.parse(reversed);
+    program.cli.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    out << reached(&program.cli)->help();
+    return 0;
   } catch (const CLI::ParseError& error) {
-    return program.exit(error, out, err) == 0 ? 0 : kExitUsage;
+    const CLI::App* command = reached(&program.cli);
+    const std::string path = path_of(command);
+    tell(err, path.substr(0, path.find(' ')), parse_message(error, command));
+    err << "marvane " << path << " --help lists its options\n";
+    return kExitUsage;
   }
-  const std::string name = program.get_subcommands().front()->get_name();
+  const CLI::App* command = reached(&program.cli);
+  const std::string path = path_of(command);
+  const std::string name = path.substr(0, path.find(' '));
   try {
-    if (events_command->parsed()) {
-      refuse_output_on_data_file(events.output, events.gear);
-      return run_events(events, out, err);
-    }
-    if (trace_command->parsed()) {
-      refuse_output_on_data_file(trace.output, trace.gear);
-      return run_trace(trace, out, err);
-    }
-    if (draw_command->parsed()) {
-      refuse_output_on_data_file(draw.drawing.output, draw.gear);
-      return run_draw(draw, out, err);
-    }
-    if (report_command->parsed()) {
-      refuse_output_on_data_file(report.drawing.output, report.gear);
-      return run_report(report, out, err);
-    }
-    if (study_command->parsed()) {
-      refuse_output_on_data_file(study.output, study.gear);
-      return run_study(study, out, err);
-    }
-    if (optimise_command->parsed()) {
-      refuse_output_on_data_file(optimise.output, optimise.gear);
-      return run_optimise(optimise, out, err);
-    }
-    refuse_output_on_data_file(tolerance.output, tolerance.gear);
-    return run_tolerance(tolerance, out, err);
+    for (const Program::Run& run : program.runs)
+      if (run.command->parsed()) return run.run(out, err);
+    return kExitUsage;
   } catch (const CommandError& error) {
     tell(err, name, error.what());
     return error.status;

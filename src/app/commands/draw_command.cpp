@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "app/commands/command_error.h"
+#include "app/commands/drawing_options.h"
+#include "app/commands/help_style.h"
 #include "app/commands/notch_table.h"
 #include "app/commands/valve_options.h"
 #include "drawing/events_plot.h"
@@ -59,6 +61,7 @@ CLI::App* add_draw_command(CLI::App* program, DrawCommand* command) {
   add_tolerance_drawing_options(ovals, &command->tolerance,
                                 "with --tol or --pin-clearance, the gears made to tolerance whose "
                                 "ovals stand faintly behind each oval (default 40)");
+  set_example(ovals, "marvane draw ovals --angle 20 --angle -20 --output ovals.svg");
 
   CLI::App* gear = drawing_subcommand(
       draw, command, "gear",
@@ -69,12 +72,8 @@ CLI::App* add_draw_command(CLI::App* program, DrawCommand* command) {
   gear->add_option("--angle", command->w, "the slide angle, degrees (default: mid gear)")
       ->type_name("W")
       ->each([command](const std::string&) { command->w_given = true; });
-  gear->add_option("--crank", command->crank,
-                   "the crank angle, whole degrees from front dead "
-                   "centre")
-      ->type_name("C")
-      ->check(CLI::Range(-360, 360))
-      ->capture_default_str();
+  add_crank_option(gear, &command->crank, "the crank angle, whole degrees from front dead centre");
+  set_example(gear, "marvane draw gear --angle 20 --crank 90 --unit in --output gear.dxf");
 
   CLI::App* events = drawing_subcommand(
       draw, command, "events",
@@ -87,6 +86,8 @@ CLI::App* add_draw_command(CLI::App* program, DrawCommand* command) {
                                 "with --tol or --pin-clearance, gears made to tolerance: the "
                                 "bands run from the least to the greatest of them (default: "
                                 "+-3 standard deviations to first order)");
+  set_example(events, "marvane draw events --output events.png");
+  set_example(draw, "marvane draw ovals --angle 20 --angle -20 --output ovals.svg");
   return draw;
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/commands/command_error.h"
 #include "app/commands/gear_options.h"
+#include "app/commands/help_style.h"
 #include "app/commands/output_file.h"
 
 namespace marvane {
@@ -37,14 +38,39 @@ void add_drawing_options(CLI::App* command, DrawingOptions* options,
       ->add_option("--output", options->output,
                    "the file to write, whole or not at all; its extension names the format")
       ->type_name("FILE")
-      ->required();
+      ->required()
+      ->group(kOutputGroup);
   command
       ->add_option("--unit", options->unit,
                    "what one unit of the gear record is, so that the drawing has its true size")
       ->type_name("in|mm")
-      ->capture_default_str();
+      ->capture_default_str()
+      ->group(kOutputGroup);
   if (!scale_help.empty())
-    command->add_option("--scale", options->scale, scale_help)->type_name("S");
+    command->add_option("--scale", options->scale, scale_help)->type_name("S")->group(kOutputGroup);
+}
+
+void add_crank_option(CLI::App* command, int* crank, const std::string& about) {
+  // A crank angle is taken in whole degrees, as the analysis turns the crank.
+  const CLI::Validator whole_degrees(
+      [](std::string& text) -> std::string {
+        std::size_t end = 0;
+        long degrees = 0;
+        try {
+          degrees = std::stol(text, &end);
+        } catch (const std::exception&) {
+          end = 0;
+        }
+        if (end == 0 || end != text.size())
+          return "'" + text + "' must be a whole number of degrees, from -360 to 360";
+        if (degrees < -360 || degrees > 360) return text + " is beyond -360 to 360 degrees";
+        return "";
+      },
+      "");
+  command->add_option("--crank", *crank, about)
+      ->type_name("C")
+      ->check(whole_degrees)
+      ->capture_default_str();
 }
 
 DrawingChoice resolve_drawing(const DrawingOptions& options,

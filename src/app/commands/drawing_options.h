@@ -26,6 +26,9 @@ struct DrawingOptions {
 
 // Adds --output FILE (required), --unit in|mm and, with its help when a drawing is at true
 // size, --scale S.
+// Adds --crank C, a crank angle in whole degrees from -360 to 360.
+void add_crank_option(CLI::App* command, int* crank, const std::string& about);
+
 void add_drawing_options(CLI::App* command, DrawingOptions* options,
                          const std::string& scale_help = {});
 // The help of --scale for a drawing on a sheet of its own.

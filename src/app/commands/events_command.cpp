@@ -5,6 +5,7 @@
 
 #include "app/commands/command_error.h"
 #include "app/commands/events_output.h"
+#include "app/commands/help_style.h"
 #include "app/commands/output_file.h"
 #include "app/commands/valve_options.h"
 
@@ -30,6 +31,7 @@ CLI::App* add_events_command(CLI::App* program, EventsCommand* command) {
   add_angle_options(events, &command->angles, kDefaultAngles);
   add_valve_options(events, &command->exhaust_lap, &command->admission);
   add_output_options(events, &command->format, {"table", "csv", "json"}, &command->output);
+  set_example(events, "marvane events --angles 15:25:5 --format csv");
   return events;
 }
 

@@ -10,6 +10,8 @@
 #include <limits>
 
 #include "app/commands/command_error.h"
+#include "app/commands/help_style.h"
+#include "app/commands/near_miss.h"
 #include "app/commands/number_text.h"
 #include "gear/gear_check.h"
 #include "gear/gear_error.h"
@@ -127,8 +129,10 @@ void set_field(locodata* gear, const std::string& setting) {
       return;
     }
   }
+  std::vector<std::string> fields{"slide"};
+  for (const Dimension& dimension : kDimensions) fields.emplace_back(dimension.name);
   usage_error("--set " + setting + ": there is no field " + quoted(field) + "; the fields are " +
-              "slide, " + dimension_names());
+              "slide, " + dimension_names() + did_you_mean(field, fields));
 }
 
 // What the commands add to a reason: where a 0 comes from, and what mends it.
@@ -188,12 +192,14 @@ void add_gear_options(CLI::App* command, GearOptions* options) {
       ->add_option("--file", options->file,
                    "the data file, read only (default: mardata in the working folder; without "
                    "one, the demonstration gear)")
-      ->type_name("PATH");
+      ->type_name("PATH")
+      ->group(kGearGroup);
   command
       ->add_option("--gear", options->gear,
                    "the title of the gear in the data file (needed when it holds several), or "
                    "demo for the demonstration gear")
-      ->type_name("NAME");
+      ->type_name("NAME")
+      ->group(kGearGroup);
   command
       ->add_option(
           "--set", options->sets,
@@ -202,7 +208,8 @@ void add_gear_options(CLI::App* command, GearOptions* options) {
           "dimension: " +
               dimension_names() + "; repeatable")
       ->type_name("FIELD=VALUE")
-      ->allow_extra_args(false);
+      ->allow_extra_args(false)
+      ->group(kGearGroup);
 }
 
 ChosenGear resolve_gear(const GearOptions& options) {
@@ -217,7 +224,18 @@ ChosenGear resolve_gear(const GearOptions& options) {
     usage_error("no data file mardata here to find " + quoted(options.gear) +
                 " in; only the demonstration gear (--gear demo) is at hand");
   }
-  for (const std::string& setting : options.sets) set_field(&chosen.gear, setting);
+  const bool was_curved = chosen.gear.slide == -1;
+  bool rs_set = false;
+  for (const std::string& setting : options.sets) {
+    set_field(&chosen.gear, setting);
+    rs_set = rs_set || setting.starts_with("rs=");
+  }
+  // A curved slide's rs is its radius; straightened without a new rs the gear would be analysed
+  // with that radius still, a curved result under a straight title.
+  if (was_curved && chosen.gear.slide == 1 && !rs_set)
+    usage_error(
+        "--set slide=1: a straight slide needs rs as well; the editor gives it rs 10000 "
+        "(add --set rs=10000)");
   const GearCheck check = check_gear(chosen.gear);
   refuse_unsound(chosen.gear, check);
   chosen.w_mid = *check.w_mid;

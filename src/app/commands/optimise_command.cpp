@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/commands/command_error.h"
+#include "app/commands/help_style.h"
 #include "app/commands/output_file.h"
 #include "app/commands/search_options.h"
 #include "app/commands/search_output.h"
@@ -126,7 +127,8 @@ CLI::App* add_optimise_command(CLI::App* program, OptimiseCommand* command) {
       ->add_option("--keep", command->keep,
                    "a bound every value must keep, such as 'lead>=0.02', 'lead<=0.10', "
                    "'swing<=25', 'fullcut>=75'; quantities: " +
-                       quantity_names(false) + "; repeatable")
+                       quantity_names(false) + "; repeatable (default " + kDefaultKeep +
+                       ", every lead at or above 0)")
       ->type_name("NAME<=VALUE|NAME>=VALUE")
       ->allow_extra_args(false);
   optimise
@@ -147,6 +149,7 @@ CLI::App* add_optimise_command(CLI::App* program, OptimiseCommand* command) {
       ->type_name("N")
       ->capture_default_str();
   add_output_options(optimise, &command->format, {"table", "csv", "json"}, &command->output);
+  set_example(optimise, "marvane optimise --vary lap --vary fe --keep 'lead>=0.02'");
   return optimise;
 }
 
@@ -155,7 +158,11 @@ int run_optimise(const OptimiseCommand& command, std::ostream& out, std::ostream
   SearchReport report;
   report.over = {command.over, resolve_over(command.over)};
   report.setup.objective = resolve_objective(command.objective);
-  report.setup.keep = resolve_constraints(command.keep);
+  // Without a bound of its own, a search is free to give the gear negative lead, which no
+  // designer wants: every lead is kept at or above 0 unless --keep says otherwise.
+  report.default_keep = command.keep.empty();
+  report.setup.keep = resolve_constraints(
+      report.default_keep ? std::vector<std::string>{kDefaultKeep} : command.keep);
   const ChosenGear gear = resolve_gear(command.gear);
   if (gear.note) err << "marvane optimise: " << *gear.note << "\n";
   report.gear = &gear;

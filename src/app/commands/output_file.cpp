@@ -1,12 +1,17 @@
 // A command's result to standard output, or to a file written whole or not at all.
 #include "app/commands/output_file.h"
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstring>
+#include <iostream>
 
 #include "app/commands/command_error.h"
 #include "app/commands/gear_options.h"
+#include "app/commands/help_style.h"
+#include "app/commands/near_miss.h"
 #include "store/data_file.h"
 
 namespace marvane {
@@ -14,15 +19,23 @@ namespace marvane {
 void add_output_options(CLI::App* command, std::string* format,
                         const std::vector<std::string>& formats, std::string* output) {
   *format = formats.front();
+  std::string names;
+  for (const std::string& name : formats) names += (names.empty() ? "" : "|") + name;
   command->add_option("--format", *format, "how the result is written")
-      ->check(CLI::IsMember(formats))
-      ->capture_default_str();
+      ->type_name(names)
+      ->check(CLI::Validator(
+          [formats](const std::string& name) { return not_one_of(name, formats, "a format"); }, ""))
+      ->capture_default_str()
+      ->group(kOutputGroup);
+  // "-" is standard output, as for most tools.
   command
       ->add_option(
           "--output", *output,
-          "write to FILE, not to stdout: a file whole or not at all, a device or FIFO as a "
-          "stream; never the data file")
-      ->type_name("FILE");
+          "write to FILE instead of standard output (- for it): a file whole or not at all, a "
+          "device or FIFO as a stream; never the data file")
+      ->type_name("FILE")
+      ->transform([](const std::string& path) { return path == "-" ? std::string() : path; })
+      ->group(kOutputGroup);
 }
 
 void refuse_output_on_data_file(const std::string& output, const GearOptions& gear) {
@@ -56,6 +69,8 @@ void write_result(const std::string& path, const std::string& text, std::ostream
   std::string why;
   if (!write_whole_file(path, text, &why))
     throw CommandError(kExitFailed, "cannot write " + path + ": " + why);
+  // A person at a terminal sees where the result went; a script's log stays quiet.
+  if (isatty(STDERR_FILENO)) std::cerr << "wrote " << path << "\n";
 }
 
 ResultWriter::ResultWriter(const std::string& path, std::ostream& out) : path_(path), out_(out) {
@@ -84,6 +99,7 @@ void ResultWriter::finish() {
   }
   std::string why;
   if (!file_->finish(&why)) throw CommandError(kExitFailed, "cannot write " + path_ + ": " + why);
+  if (isatty(STDERR_FILENO)) std::cerr << "wrote " << path_ << "\n";
 }
 
 }  // namespace marvane

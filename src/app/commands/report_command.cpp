@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/commands/command_error.h"
+#include "app/commands/help_style.h"
 #include "app/commands/notch_table.h"
 #include "app/commands/output_file.h"
 #include "app/commands/valve_options.h"
@@ -42,11 +43,8 @@ CLI::App* add_report_command(CLI::App* program, ReportCommand* command) {
   add_angle_options(report, &command->angles, kDefaultAngles);
   add_valve_options(report, &command->exhaust_lap, &command->admission);
   drawing::Thresholds& limits = command->limits;
-  report
-      ->add_option("--crank", command->crank, "the crank angle of the gear drawing, whole degrees")
-      ->type_name("C")
-      ->check(CLI::Range(-360, 360))
-      ->capture_default_str();
+  add_crank_option(report, &command->crank, "the crank angle of the gear drawing, whole degrees");
+  set_example(report, "marvane report --gear demo --max-imbalance 8 --output report.pdf");
   report
       ->add_option("--max-swing", limits.max_swing_deg,
                    "the largest swing of the vibrating lever either side, degrees")

@@ -18,6 +18,8 @@ class App;
 namespace marvane {
 
 inline constexpr const char* kDefaultOver = "+-10:25:2.5";
+// The bound a search keeps when none is given.
+inline constexpr const char* kDefaultKeep = "lead>=0";
 
 // Adds the gear options, --vary (required, repeatable, in the form and with the help given) and
 // --over RANGES.

@@ -3,9 +3,11 @@
 #include "app/commands/search_output.h"
 
 #include <array>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "app/commands/number_text.h"
+#include "app/commands/search_options.h"
 
 namespace marvane {
 
@@ -168,6 +170,16 @@ std::vector<Check> checks(const SearchReport& r) {
   return list;
 }
 
+// "lower bound" or "upper bound" for a result at one of its field's bounds, else nothing: there
+// the search may have wanted to go further. The local stage stops short of a bound it runs
+// into by a little, so within a thousandth of the field's range counts as at it.
+const char* at_bound(const Variable& v, double value) {
+  const double near = 1e-3 * (v.hi - v.lo);
+  if (std::abs(value - v.lo) <= near) return "lower bound";
+  if (std::abs(value - v.hi) <= near) return "upper bound";
+  return nullptr;
+}
+
 const char* state_name(StartState state) {
   switch (state) {
     case StartState::feasible:
@@ -204,19 +216,23 @@ bool found_any(const SearchReport& r) {
 }
 
 // What became of a start that breaks a constraint or cannot be placed: replaced by the nearest
-// gear that keeps them all, or nothing found.
+// gear that keeps them all, or nothing found; and the constraint kept when none was given.
 std::string start_note(const SearchReport& r, const std::vector<Check>& kept) {
   std::string broken;
   for (const Check& c : kept)
     if (!c.start_holds) broken += (broken.empty() ? "" : ", ") + c.name;
   if (!r.outcome.before.placed()) broken += (broken.empty() ? "" : ", ") + std::string("placing");
+  std::string text;
   if (r.outcome.start_state == StartState::repaired)
-    return "the start breaks " + broken +
-           ": the search began at the nearest gear found that keeps every constraint\n";
+    text += "the start breaks " + broken +
+            ": the search began at the nearest gear found that keeps every constraint\n";
   if (!found_any(r))
-    return "the start breaks " + broken +
-           ", and no gear within the bounds keeps every constraint: nothing found\n";
-  return "";
+    text += "the start breaks " + broken +
+            ", and no gear within the bounds keeps every constraint: nothing found\n";
+  if (r.default_keep)
+    text +=
+        "no --keep given: every lead is kept at or above 0 (" + std::string(kDefaultKeep) + ")\n";
+  return text;
 }
 
 // Each varied dimension at the start, where the search began, in the result, and its change.
@@ -238,6 +254,7 @@ std::string dimension_lines(const SearchReport& r) {
     if (found_any(r)) {
       append_number(&line, result, 6, 12);
       pad(&line, percent_change(start, result), 11);
+      if (const char* bound = at_bound(v, result)) line += std::string("   at its ") + bound;
     } else {
       pad(&line, "-", 12);
     }
@@ -342,7 +359,12 @@ std::string search_json(const SearchReport& r) {
                           {"hi", stored_value(v.hi)},
                           {"start", value(r.setup.start)},
                           {"began_at", value(o.from)},
-                          {"result", value(o.result)}});
+                          {"result", value(o.result)},
+                          {"at_bound", [&]() -> Json {
+                             const char* bound = at_bound(v, o.result.*v.dimension->field);
+                             if (o.start_state == StartState::none || !bound) return Json();
+                             return std::string(bound).substr(0, 5);
+                           }()}});
   }
   const auto figures = [](const MeritReading& reading) {
     if (!reading.placed()) return Json();
@@ -368,6 +390,7 @@ std::string search_json(const SearchReport& r) {
       {"seconds", stored_value(r.seconds)},
       {"threads", r.threads},
       {"start_state", state_name(o.start_state)},
+      {"default_keep", r.default_keep},
       {"dimensions", dimensions},
       {"figures", {{"start", figures(o.before)}, {"result", figures(o.after)}}},
       {"constraints", constraints},

@@ -32,6 +32,7 @@ struct SearchReport {
   SearchOutcome outcome;
   double seconds = 0;
   int threads = 1;
+  bool default_keep = false;            // no --keep was given: every lead kept at or above 0
   std::optional<std::string> saved_as;  // the title the result was saved under
   std::string saved_in;                 // and the data file
 };

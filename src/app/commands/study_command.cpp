@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "app/commands/command_error.h"
+#include "app/commands/help_style.h"
 #include "app/commands/output_file.h"
 #include "app/commands/search_options.h"
 #include "app/commands/search_output.h"
@@ -26,6 +27,7 @@ CLI::App* add_study_command(CLI::App* program, StudyCommand* command) {
                      "a field and the values it takes, FROM to TO in steps of STEP; once or twice",
                      &command->over);
   add_output_options(study, &command->format, {"table", "csv", "json"}, &command->output);
+  set_example(study, "marvane study --vary lap=0.40:0.46:0.02 --vary pn=19:21:1");
   return study;
 }
 

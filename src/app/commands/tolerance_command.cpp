@@ -9,6 +9,7 @@
 
 #include "app/commands/command_error.h"
 #include "app/commands/drawing_options.h"
+#include "app/commands/help_style.h"
 #include "app/commands/notch_table.h"
 #include "app/commands/output_file.h"
 #include "app/commands/tolerance_output.h"
@@ -84,9 +85,11 @@ CLI::App* add_tolerance_command(CLI::App* program, ToleranceCommand* command) {
   tol->add_option("--part", command->part,
                   "what a CSV holds: bands (a row per notch and event), ranked (a row per "
                   "dimension) or slopes (a row per notch and event, a column per dimension)")
+      ->type_name("bands|ranked|slopes")
       ->check(CLI::IsMember({"bands", "ranked", "slopes"}))
       ->capture_default_str();
   add_output_options(tol, &command->format, {"table", "csv", "json"}, &command->output);
+  set_example(tol, "marvane tolerance --tol 0.005 --angles 15:25:5 --samples 1000");
   return tol;
 }
 

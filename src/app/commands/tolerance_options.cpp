@@ -50,6 +50,7 @@ void add_tolerance_options(CLI::App* command, ToleranceOptions* options) {
       ->add_option("--distribution", options->distribution,
                    "how made sizes fall within +-T: uniform (evenly), or normal (T is three "
                    "standard deviations)")
+      ->type_name("uniform|normal")
       ->check(CLI::IsMember({"uniform", "normal"}))
       ->capture_default_str();
 }

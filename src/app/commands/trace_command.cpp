@@ -6,6 +6,7 @@
 
 #include "app/commands/command_error.h"
 #include "app/commands/events_output.h"
+#include "app/commands/help_style.h"
 #include "app/commands/number_text.h"
 #include "app/commands/output_file.h"
 #include "app/commands/valve_options.h"
@@ -98,6 +99,7 @@ CLI::App* add_trace_command(CLI::App* program, TraceCommand* command) {
   add_gear_options(trace, &command->gear);
   add_valve_options(trace, &command->exhaust_lap, &command->admission);
   add_output_options(trace, &command->format, {"csv", "json"}, &command->output);
+  set_example(trace, "marvane trace --angle 20 --output trace.csv");
   return trace;
 }
 

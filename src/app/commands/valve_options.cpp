@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "app/commands/command_error.h"
+#include "app/commands/help_style.h"
+#include "app/commands/near_miss.h"
 
 namespace marvane {
 
@@ -13,13 +15,20 @@ void add_valve_options(CLI::App* command, double* exhaust_lap, std::string* admi
       ->add_option("--exhaust-lap", *exhaust_lap,
                    "overlap of the exhaust edges, negative for exhaust clearance")
       ->type_name("E")
-      ->capture_default_str();
+      ->capture_default_str()
+      ->group(kValveGroup);
   command
       ->add_option("--admission", *admission,
                    "steam enters past the valve's outside edges (slide valve) or inside edges "
                    "(piston valve)")
-      ->check(CLI::IsMember({"outside", "inside"}))
-      ->capture_default_str();
+      ->type_name("outside|inside")
+      ->check(CLI::Validator(
+          [](const std::string& edges) {
+            return not_one_of(edges, {"outside", "inside"}, "an admission");
+          },
+          ""))
+      ->capture_default_str()
+      ->group(kValveGroup);
 }
 
 PortFace resolve_face(const locodata& gear, double exhaust_lap, const std::string& admission) {

@@ -1,6 +1,7 @@
 // The page around the program: the canvas that is its monitor, the keys and the mouse, the data
-// file in the browser's storage (IndexedDB), its download and upload, and the end of a run. The
-// program calls the methods of marvanePage; tests read its figures.
+// file in the browser's storage (IndexedDB), its download and upload (asked before it replaces the
+// gears kept), and the end of a run. The program calls the methods of marvanePage; tests read its
+// figures.
 "use strict";
 
 (function () {
@@ -8,15 +9,22 @@
   const HEIGHT = 480;
   // Larger than any data file: 21 short lines a gear.
   const UPLOAD_LIMIT = 1 << 20;
-  // Room under the screen for the controls and the status line, in CSS pixels.
-  const ROOM_BELOW = 110;
+  // The page's padding around the screen and the least width of the column beside it, with the
+  // gap between them, in CSS pixels (as marvane.css has them).
+  const PAD_X = 16;
+  const PAD_Y = 12;
+  const SIDE = 260 + 16;
 
   const canvas = document.getElementById("screen");
   const context = canvas.getContext("2d", { alpha: false });
   const statusLine = document.getElementById("status");
   const storageLine = document.getElementById("storage");
   const endedBox = document.getElementById("ended");
-  const endedText = document.getElementById("ended-text");
+  const endedStatus = document.getElementById("ended-status");
+  const replaceBox = document.getElementById("replace");
+  const replaceText = document.getElementById("replace-text");
+  const replaceYes = document.getElementById("replace-yes");
+  const replaceNo = document.getElementById("replace-no");
   const againButton = document.getElementById("again");
   const downloadButton = document.getElementById("download");
   const uploadInput = document.getElementById("upload");
@@ -27,6 +35,7 @@
   let running = true;
   let image = null;
   let uploadName = "";
+  let uploading = false; // the data file is written by an upload, which the status line tells of
   let database = null; // the browser's storage, or null where there is none
   let writes = Promise.resolve(); // the copies into it, one after another
 
@@ -34,17 +43,22 @@
     statusLine.textContent = text;
   }
 
-  // The screen at the largest whole multiple of 640 x 480 device pixels that fits the window,
-  // or shrunk to fit where not even one does; pixels stay square and sharp either way.
+  // The screen at 4:3 as large as the window holds beside the column of the title, the guide and
+  // the controls: the largest multiple of 640 x 480 device pixels in steps of a half (sharp at
+  // whole multiples, evenly blended between), as the program's window opens, or shrunk to fit
+  // where not even one does. A window too narrow for both puts the column below.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    const top = canvas.getBoundingClientRect().top + window.scrollY;
-    const roomWidth = Math.max(document.documentElement.clientWidth - 32, 160);
-    const roomHeight = Math.max(window.innerHeight - top - ROOM_BELOW, 120);
-    const factor = Math.floor(Math.min((roomWidth * ratio) / WIDTH, (roomHeight * ratio) / HEIGHT));
-    const cssWidth = factor >= 1 ? (WIDTH * factor) / ratio : Math.min(roomWidth, (roomHeight * WIDTH) / HEIGHT);
+    const width = document.documentElement.clientWidth - 2 * PAD_X;
+    const besideWidth = width - SIDE;
+    const roomWidth = Math.max(besideWidth >= WIDTH / 2 ? besideWidth : width, 160);
+    const roomHeight = Math.max(window.innerHeight - 2 * PAD_Y, 120);
+    const halves = Math.floor(Math.min((2 * roomWidth * ratio) / WIDTH, (2 * roomHeight * ratio) / HEIGHT));
+    const cssWidth =
+      halves >= 2 ? (WIDTH * halves) / 2 / ratio : Math.min(roomWidth, (roomHeight * WIDTH) / HEIGHT);
     canvas.style.width = cssWidth + "px";
     canvas.style.height = (cssWidth * HEIGHT) / WIDTH + "px";
+    canvas.classList.toggle("between", halves < 2 || halves % 2 === 1);
   }
 
   function wakeProgram() {
@@ -139,7 +153,14 @@
       return !new URLSearchParams(window.location.search).has("no-graphics");
     },
 
+    // A picture of the graphics screen (640 x 480) or the text screen (640 x 400), each over the
+    // whole of the canvas's 4:3 area.
     present(rgba, width, height) {
+      if (canvas.width !== width || canvas.height !== height) {
+        canvas.width = width;
+        canvas.height = height;
+        image = null;
+      }
       if (!image) image = context.createImageData(width, height);
       image.data.set(rgba);
       context.putImageData(image, 0, 0);
@@ -179,11 +200,16 @@
     async restoreFiles(fs, folder) {
       try {
         database = await openStorage();
+        let kept = null;
         for (const [name, bytes] of await storedFiles(database)) {
           if (typeof name !== "string" || !/^[^/]+$/.test(name) || name === "." || name === "..") continue;
           if (!(bytes instanceof Uint8Array)) continue;
           fs.writeFile(folder + "/" + name, bytes);
+          if (name === "mardata") kept = bytes;
         }
+        const read = kept ? "The data file kept in this browser is read back: " + kept.length + " bytes." : "";
+        storageLine.textContent = kept ? read : "No data file is kept in this browser yet.";
+        say(read);
       } catch (error) {
         database = null;
         storageLine.textContent =
@@ -196,13 +222,16 @@
     keepFile(name, bytes) {
       if (!database) return;
       const db = database;
+      const saved = !uploading;
       writes = writes
         .then(() => storeFile(db, name, bytes))
         .then(
           () => {
-            storageLine.textContent =
+            const kept =
               "The data file is kept in this browser: " + bytes.length + " bytes, written " +
               new Date().toLocaleTimeString() + ".";
+            storageLine.textContent = kept;
+            if (saved) say(kept);
           },
           (error) => {
             storageLine.textContent = "The data file could not be kept in this browser: " + error;
@@ -219,7 +248,7 @@
       running = false;
       keys.length = 0;
       page.exitStatus = status;
-      endedText.textContent = "The program has ended with exit status " + status + ".";
+      endedStatus.textContent = "exit status " + status;
       endedBox.hidden = false;
       againButton.focus();
     },
@@ -297,15 +326,58 @@
       return;
     }
     const bytes = new Uint8Array(buffer);
-    const copy = Module._malloc(Math.max(bytes.length, 1));
+    const records = withCopy(bytes, (copy, size) => Module._marvane_web_upload_records(copy, size));
+    if (records < 0) return; // refused, and the page told why
+    const stored = Module._marvane_web_stored_records();
+    if (stored > 0 && !(await replaceAgreed(stored, records))) {
+      say(uploadName + " was not taken. The data file is kept as it was (" + gears(stored) + ").");
+      canvas.focus();
+      return;
+    }
+    uploading = true;
     try {
-      Module.HEAPU8.set(bytes, copy);
-      Module._marvane_web_upload(copy, bytes.length);
+      withCopy(bytes, (copy, size) => Module._marvane_web_upload(copy, size));
     } finally {
-      Module._free(copy);
+      uploading = false;
     }
     canvas.focus();
   });
+
+  function gears(n) {
+    return n + " gear" + (n === 1 ? "" : "s");
+  }
+
+  // The bytes in the program's memory for the length of one call.
+  function withCopy(bytes, call) {
+    const copy = Module._malloc(Math.max(bytes.length, 1));
+    try {
+      Module.HEAPU8.set(bytes, copy);
+      return call(copy, bytes.length);
+    } finally {
+      Module._free(copy);
+    }
+  }
+
+  // Asks whether the upload may replace the gears kept: resolves true to replace them.
+  function replaceAgreed(stored, records) {
+    replaceText.textContent =
+      "The data file kept in this browser holds " + gears(stored) + "; " + uploadName + " holds " +
+      gears(records) + ". Replace the " + gears(stored) + " with the " + gears(records) +
+      " of the upload? Keeping them keeps all " + stored + " as they are.";
+    replaceBox.hidden = false;
+    uploadInput.disabled = true;
+    replaceYes.focus();
+    return new Promise((resolve) => {
+      const answer = (yes) => {
+        replaceBox.hidden = true;
+        uploadInput.disabled = false;
+        replaceYes.onclick = replaceNo.onclick = null;
+        resolve(yes);
+      };
+      replaceYes.onclick = () => answer(true);
+      replaceNo.onclick = () => answer(false);
+    });
+  }
 
   window.addEventListener("resize", fit);
   fit();
