@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/commands/engine_options.h"
 #include "app/commands/gear_options.h"
 
 namespace CLI {
@@ -19,6 +20,7 @@ struct EventsCommand {
   std::string admission = "outside";
   std::string format;
   std::string output;  // empty: standard output
+  EngineOptions engine;  // when given, the engine's figures join every row
 };
 
 // Adds the subcommand and its options to the program's command line.

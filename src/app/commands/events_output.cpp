@@ -5,6 +5,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "app/commands/engine_figures.h"
 #include "app/commands/number_text.h"
 #include "app/commands/parallel.h"
 
@@ -63,16 +64,29 @@ const std::array<Column, 21> kColumns = {{
 constexpr const char* kFailure = "failure";
 constexpr std::size_t kWidth = 9;  // the screen's columns
 
-std::string table_line(const NotchRow& row) {
+// The engine's cells of row i: a figure, or "-" where the engine has none there.
+void append_extra_cells(std::string* line, const ExtraColumns* extra, std::size_t i) {
+  if (!extra) return;
+  for (std::size_t c = 0; c < extra->columns.size(); c++) {
+    if (extra->values[i][c])
+      append_number(line, extra->values[i][c], extra->columns[c].decimals, kWidth);
+    else
+      line->append(kWidth - 1, ' ').append("-");
+  }
+  if (extra->failures[i]) *line += "  engine: " + *extra->failures[i];
+}
+
+std::string table_line(const NotchRow& row, const ExtraColumns* extra, std::size_t i) {
   std::string line;
   append_number(&line, row.w, 3, kWidth);
   if (row.failure) return line + "  cannot be placed: " + plain_reason(*row.failure) + "\n";
   for (std::size_t c = 1; c < kColumns.size(); c++)
     append_number(&line, kColumns[c].value(row), kColumns[c].decimals, kWidth);
+  append_extra_cells(&line, extra, i);
   return line + "\n";
 }
 
-std::string csv_line(const NotchRow& row) {
+std::string csv_line(const NotchRow& row, const ExtraColumns* extra, std::size_t i) {
   std::string line;
   append_number(&line, row.w, 6);
   for (std::size_t c = 1; c < kColumns.size(); c++) {
@@ -81,10 +95,18 @@ std::string csv_line(const NotchRow& row) {
   }
   line += ',';
   if (row.failure) line += csv_field(plain_reason(*row.failure));
+  if (extra) {
+    for (const std::optional<double>& value : extra->values[i]) {
+      line += ',';
+      if (value) append_number(&line, value, 6);
+    }
+    line += ',';
+    if (extra->failures[i]) line += csv_field(*extra->failures[i]);
+  }
   return line + "\n";
 }
 
-std::string json_row(const NotchRow& row) {
+std::string json_row(const NotchRow& row, const ExtraColumns* extra, std::size_t i) {
   std::string object = "{";
   append_json_member(&object, kColumns[0].name, row.w);
   if (row.failure) {
@@ -97,6 +119,14 @@ std::string json_row(const NotchRow& row) {
       object += ',';
       append_json_member(&object, kColumns[c].name, kColumns[c].value(row));
     }
+    if (extra) {
+      for (std::size_t c = 0; c < extra->columns.size(); c++) {
+        if (!extra->values[i][c]) continue;
+        object += ',';
+        append_json_member(&object, extra->columns[c].name, extra->values[i][c]);
+      }
+      if (extra->failures[i]) object += ",\"engine_failure\":" + Json(*extra->failures[i]).dump();
+    }
   }
   return object + "}";
 }
@@ -105,7 +135,7 @@ std::string json_row(const NotchRow& row) {
 template <class Line>
 std::string joined(const std::vector<NotchRow>& rows, const Line& line, const char* between) {
   const std::vector<std::string> lines =
-      parallel_map<std::string>(rows.size(), [&](std::size_t i) { return line(rows[i]); });
+      parallel_map<std::string>(rows.size(), [&](std::size_t i) { return line(rows[i], i); });
   std::size_t size = 0;
   for (const std::string& text : lines) size += text.size() + std::strlen(between);
   std::string text;
@@ -138,7 +168,7 @@ std::string json_head(const ChosenGear& gear, const PortFace& face) {
 }
 
 std::string events_table(const ChosenGear& gear, const PortFace& face,
-                         const std::vector<NotchRow>& rows) {
+                         const std::vector<NotchRow>& rows, const ExtraColumns* extra) {
   const std::string from = gear.data_file.empty() ? "" : " (" + gear.data_file + ")";
   std::string text = title_of(gear.gear) + from + ": mid gear " + fixed_text(gear.w_mid, 1) +
                      " degrees, exhaust lap " + fixed_text(face.exhaust_lap, 3) + ", " +
@@ -148,19 +178,36 @@ std::string events_table(const ChosenGear& gear, const PortFace& face,
     top.append(kWidth - std::strlen(column.top), ' ').append(column.top);
     bottom.append(kWidth - std::strlen(column.bottom), ' ').append(column.bottom);
   }
-  return text + top + "\n" + bottom + "\n" + joined(rows, table_line, "");
+  if (extra) {
+    text += "engine: " + extra->engine + "\n";
+    for (const ExtraColumns::Column& column : extra->columns) {
+      top.append(kWidth - std::min(kWidth, column.top.size()), ' ').append(column.top);
+      bottom.append(kWidth - std::min(kWidth, column.bottom.size()), ' ').append(column.bottom);
+    }
+  }
+  const auto line = [extra](const NotchRow& row, std::size_t i) { return table_line(row, extra, i); };
+  return text + top + "\n" + bottom + "\n" + joined(rows, line, "");
 }
 
-std::string events_csv(const std::vector<NotchRow>& rows) {
+std::string events_csv(const std::vector<NotchRow>& rows, const ExtraColumns* extra) {
   std::string header;
   for (const Column& column : kColumns) header += std::string(column.name) + ",";
-  return header + kFailure + "\n" + joined(rows, csv_line, "");
+  header += kFailure;
+  if (extra) {
+    for (const ExtraColumns::Column& column : extra->columns) header += "," + column.name;
+    header += ",engine_failure";
+  }
+  const auto line = [extra](const NotchRow& row, std::size_t i) { return csv_line(row, extra, i); };
+  return header + "\n" + joined(rows, line, "");
 }
 
 std::string events_json(const ChosenGear& gear, const PortFace& face,
-                        const std::vector<NotchRow>& rows) {
-  return "{\n" + json_head(gear, face) + ",\n  \"rows\": [\n    " +
-         joined(rows, json_row, ",\n    ") + "\n  ]\n}\n";
+                        const std::vector<NotchRow>& rows, const ExtraColumns* extra) {
+  std::string head = json_head(gear, face);
+  if (extra) head += ",\n  \"engine\": " + Json(extra->engine).dump();
+  const auto line = [extra](const NotchRow& row, std::size_t i) { return json_row(row, extra, i); };
+  return "{\n" + head + ",\n  \"rows\": [\n    " + joined(rows, line, ",\n    ") +
+         "\n  ]\n}\n";
 }
 
 }  // namespace marvane

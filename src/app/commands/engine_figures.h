@@ -1,0 +1,55 @@
+// The engine's figures as the commands print and draw them: the indicator command's table, CSV
+// and JSON, the p-V diagram in the units asked for, and the engine's columns of the notch table.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/commands/engine_options.h"
+#include "app/commands/gear_options.h"
+#include "drawing/engine_drawing.h"
+#include "engine/engine.h"
+#include "engine/notch_engine.h"
+#include "gear/notch.h"
+
+namespace marvane {
+
+// One notch's diagrams with what they were read from.
+struct IndicatorResult {
+  double w = 0;
+  engine::Engine engine;
+  engine::EndEvents front, back;
+  engine::IndicatorFigures figures;
+};
+
+std::string indicator_table(const ChosenGear& gear, const PortFace& face,
+                            const IndicatorResult& result, const FigureUnits& units);
+std::string indicator_csv(const IndicatorResult& result, const FigureUnits& units);
+std::string indicator_json(const ChosenGear& gear, const PortFace& face,
+                           const IndicatorResult& result, const FigureUnits& units);
+
+// The diagram of both ends with the figures as notes, volumes and pressures in the units asked for.
+drawing::PvDiagram pv_diagram(const std::string& title, const IndicatorResult& result,
+                              const FigureUnits& units);
+
+// Columns added to the notch table: the engine's figures at every notch.
+struct ExtraColumns {
+  struct Column {
+    std::string name;         // CSV heading and JSON key, with the unit
+    std::string top, bottom;  // the table's two heading lines
+    int decimals = 1;
+  };
+  std::vector<Column> columns;
+  std::vector<std::vector<std::optional<double>>> values;  // per row, per column
+  std::vector<std::optional<std::string>> failures;        // per row: why there are no figures
+  std::string engine;  // what engine it is, in one line
+};
+ExtraColumns engine_columns(const engine::Engine& engine, const std::vector<NotchRow>& rows,
+                            const FigureUnits& units);
+
+// The engine at each notch; a notch that cannot be placed has no figures.
+std::vector<engine::NotchEngine> engine_rows(const engine::Engine& engine,
+                                             const std::vector<NotchRow>& rows);
+
+}  // namespace marvane
