@@ -43,7 +43,7 @@ Axes pv_axes(const PvDiagram& d, double left, double bottom, double width, doubl
 
 void draw_pv(Figure* figure, const PvDiagram& d, const Axes& a, bool name_events) {
   Panel frame{"", d.pressure_title, {}, a.y};
-  draw_panel(figure, frame, {}, d.volume_title, a);
+  draw_panel(figure, frame, {}, d.volume_title, a, name_events ? 10 : 5);
   const int atmosphere = figure->layer(kAtmosphere), events = figure->layer(kEvents);
   figure->add(atmosphere, Line{a.at(a.x.lo, d.atmosphere), a.at(a.x.hi, d.atmosphere)},
               "atmosphere");
@@ -100,6 +100,40 @@ Sheet pv_sheet(const PvDiagram& d) {
   for (const std::string& note : d.notes) {
     figure.add(notes, label({x, y}, note, kTextMm * 0.95));
     y -= 4.2;
+  }
+  sheet.views.push_back({figure, page_mapping(sheet)});
+  return sheet;
+}
+
+Sheet pv_grid_sheet(const std::vector<PvDiagram>& diagrams, const std::string& title,
+                    const std::string& subtitle) {
+  Sheet sheet = a4();
+  Figure figure;
+  const int notes = figure.layer(kNotes);
+  figure.add(notes, label({kMarginMm + 5, sheet.height_mm - kMarginMm}, title, 3.5, Across::Left,
+                          Upright::Top));
+  figure.add(notes, label({kMarginMm + 5, sheet.height_mm - kMarginMm - 6}, subtitle, kTextMm,
+                          Across::Left, Upright::Top));
+  // One range for all, the widest of them.
+  PvDiagram all;
+  for (const PvDiagram& d : diagrams) {
+    all.atmosphere = d.atmosphere;
+    all.ends.insert(all.ends.end(), d.ends.begin(), d.ends.end());
+  }
+  constexpr int kAcross = 3;
+  const double cell_w = (sheet.width_mm - 2 * kMarginMm) / kAcross;
+  const double cell_h = (sheet.height_mm - 2 * kMarginMm - 16) / 2;
+  for (std::size_t i = 0; i < diagrams.size() && i < 6; i++) {
+    const double left = kMarginMm + double(i % kAcross) * cell_w + 16;
+    const double bottom = kMarginMm + (i < kAcross ? cell_h : 0) + 16;
+    Axes axes = pv_axes(all, left, bottom, cell_w - 24, cell_h - 30);
+    draw_pv(&figure, diagrams[i], axes, false);
+    double y = bottom + axes.height + 7;
+    for (auto line = diagrams[i].notes.rbegin(); line != diagrams[i].notes.rend(); ++line) {
+      figure.add(notes, label({left, y}, *line, kTextMm * 0.9));
+      y += 3.2;
+    }
+    figure.add(notes, label({left, y}, diagrams[i].title, kTextMm * 1.1));
   }
   sheet.views.push_back({figure, page_mapping(sheet)});
   return sheet;

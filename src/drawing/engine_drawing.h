@@ -27,11 +27,17 @@ struct PvDiagram {
 };
 
 // The diagram inside the axes: frame, ticks, the ends' outlines, the events marked and named.
+// Small diagrams (name_events false) have fewer ticks and no names at the events.
 void draw_pv(Figure* figure, const PvDiagram& diagram, const Axes& axes, bool name_events);
 // The axes' ranges for the diagram: volume from 0, pressure from 0 to above the highest point.
 Axes pv_axes(const PvDiagram& diagram, double left, double bottom, double width, double height);
 // The diagram on an A4 sheet of its own with its title, legend and notes.
 Sheet pv_sheet(const PvDiagram& diagram);
+
+// Diagrams of several notches side by side on one A4 sheet (up to six), each under its title,
+// on the same axes so that they compare at a glance.
+Sheet pv_grid_sheet(const std::vector<PvDiagram>& diagrams, const std::string& title,
+                    const std::string& subtitle);
 
 // The Zeuner diagram of one notch in the gear's units: the crank's plane, front dead centre to
 // the right, the crank turning anticlockwise when the engine runs forward.

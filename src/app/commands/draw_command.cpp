@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/commands/command_error.h"
+#include "app/commands/engine_figures.h"
 #include "app/commands/notch_table.h"
 #include "app/commands/valve_options.h"
 #include "drawing/events_plot.h"
@@ -70,10 +71,13 @@ CLI::App* add_draw_command(CLI::App* program, DrawCommand* command) {
   CLI::App* events = drawing_subcommand(
       draw, command, "events",
       "Plots over the slide angle of lead, port opening and cut-off, front and back, and of "
-      "release and compression: whether the gear is balanced.",
+      "release and compression: whether the gear is balanced. With engine data (--engine FILE "
+      "or the engine options) the mean effective pressure, tractive effort, power and steam per "
+      "stroke too, on an upright sheet.",
       false);
   add_angle_options(events, &command->angles, kEventAngles);
   add_valve_options(events, &command->exhaust_lap, &command->admission);
+  add_engine_options(events, &command->engine, false);
   return draw;
 }
 
@@ -105,10 +109,18 @@ int run_draw(const DrawCommand& command, std::ostream& out, std::ostream& err) {
     return drawn.failed ? kExitFailed : 0;
   }
   const PortFace face = resolve_face(gear.gear, command.exhaust_lap, command.admission);
+  std::optional<engine::Engine> engine;
+  if (engine_given(command.engine))
+    engine = resolve_engine(command.engine, gear.gear, command.drawing.unit);
   const std::vector<NotchRow> rows = notch_table(gear.gear, face, angles);
+  drawing::EventsPlot plot = drawing::events_plot(drawing_rows(rows), choice.unit);
+  if (engine) {
+    const std::vector<drawing::Panel> panels =
+        drawing::engine_panels(engine_curves(*engine, rows, figure_units(command.engine)));
+    plot.panels.insert(plot.panels.end(), panels.begin(), panels.end());
+  }
   const drawing::EventsSheet drawn =
-      drawing::events_sheet(drawing::events_plot(drawing_rows(rows), choice.unit),
-                            title(gear, "valve events over the slide angle"));
+      drawing::events_sheet(plot, title(gear, "valve events over the slide angle"));
   write_drawing(path, drawn.sheet, choice.format, title(gear, "valve events"), out);
   const bool failed =
       std::any_of(rows.begin(), rows.end(), [](const NotchRow& row) { return row.failure; });

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/commands/drawing_options.h"
+#include "app/commands/engine_options.h"
 #include "app/commands/gear_options.h"
 
 namespace CLI {
@@ -24,6 +25,7 @@ struct DrawCommand {
   double exhaust_lap = 0;  // events
   std::string admission = "outside";
   std::string kind;  // ovals, gear or events: the subcommand given
+  EngineOptions engine;  // events: with engine data, the engine's curves too
 };
 
 // Adds the subcommand draw with its three subcommands to the program's command line.

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/commands/events_output.h"
+#include "drawing/events_plot.h"
 #include "app/commands/number_text.h"
 #include "app/commands/parallel.h"
 #include "engine/quantity.h"
@@ -250,6 +251,73 @@ ExtraColumns engine_columns(const engine::Engine& engine, const std::vector<Notc
     extra.values.push_back(values);
   }
   return extra;
+}
+
+drawing::EngineCurves engine_curves(const engine::Engine& engine, const std::vector<NotchRow>& rows,
+                                    const FigureUnits& u) {
+  drawing::EngineCurves c;
+  c.pressure_unit = u.pressure;
+  c.force_unit = u.force;
+  c.power_unit = u.power;
+  c.mass_unit = u.mass;
+  c.with_tractive_effort = engine.wheel_m.has_value();
+  c.with_power = engine.wheel_m && engine.speed_m_s;
+  for (const engine::NotchEngine& at : engine_rows(engine, rows)) {
+    const auto value = [&](auto figure) -> std::optional<double> {
+      return at.figures ? figure(*at.figures) : std::nullopt;
+    };
+    using F = engine::IndicatorFigures;
+    c.front_mep.push_back(value([&](const F& f) { return std::optional(u.pressure_of(f.front.mep_pa)); }));
+    c.back_mep.push_back(value([&](const F& f) { return std::optional(u.pressure_of(f.back.mep_pa)); }));
+    c.tractive_effort.push_back(value([&](const F& f) {
+      return f.tractive_effort_n ? std::optional(u.force_of(*f.tractive_effort_n)) : std::nullopt;
+    }));
+    c.power.push_back(value([&](const F& f) {
+      return f.power_w ? std::optional(u.power_of(*f.power_w)) : std::nullopt;
+    }));
+    c.front_steam.push_back(value([&](const F& f) { return std::optional(u.mass_of(f.front.steam_kg)); }));
+    c.back_steam.push_back(value([&](const F& f) { return std::optional(u.mass_of(f.back.steam_kg)); }));
+  }
+  return c;
+}
+
+std::vector<drawing::Sheet> engine_report_pages(const ChosenGear& gear, const engine::Engine& engine,
+                                                const std::vector<NotchRow>& rows,
+                                                const FigureUnits& u) {
+  // Five notches spread over those of the range that have a diagram.
+  std::vector<std::size_t> usable;
+  const std::vector<engine::NotchEngine> at = engine_rows(engine, rows);
+  for (std::size_t i = 0; i < rows.size(); i++)
+    if (at[i].figures) usable.push_back(i);
+  std::vector<drawing::PvDiagram> diagrams;
+  constexpr std::size_t kNotches = 5;
+  for (std::size_t k = 0; k < kNotches && !usable.empty(); k++) {
+    const std::size_t i = usable[usable.size() == 1 ? 0 : k * (usable.size() - 1) / (kNotches - 1)];
+    if (!diagrams.empty() && diagrams.back().title == "slide angle " + fixed_text(rows[i].w, 1))
+      continue;
+    IndicatorResult result{rows[i].w, engine, engine::front_end_events(rows[i].events),
+                           engine::back_end_events(rows[i].events), *at[i].figures};
+    drawing::PvDiagram d = pv_diagram("slide angle " + fixed_text(rows[i].w, 1), result, u);
+    d.notes = {"mep front " + fixed_text(u.pressure_of(result.figures.front.mep_pa), 1) +
+                   ", back " + fixed_text(u.pressure_of(result.figures.back.mep_pa), 1) + " " +
+                   u.pressure,
+               "cut-off front " + fixed_text(100 * result.front.cut_off, 1) + ", back " +
+                   fixed_text(100 * result.back.cut_off, 1) + " %"};
+    diagrams.push_back(d);
+  }
+  std::vector<drawing::Sheet> pages;
+  const std::string name = title_of(gear.gear);
+  drawing::Sheet grid = drawing::pv_grid_sheet(
+      diagrams, name + ": indicator diagrams at five notches",
+      engine_line(engine, u) + "; front end blue, back end red");
+  pages.push_back(grid);
+  drawing::EventsPlot plot;
+  for (const NotchRow& row : rows) plot.w.push_back(row.w);
+  plot.panels = drawing::engine_panels(engine_curves(engine, rows, u));
+  for (std::size_t i = 0; i < rows.size(); i++)
+    if (rows[i].failure) plot.failures.push_back(fixed_text(rows[i].w, 1) + ": " + plain_reason(*rows[i].failure));
+  pages.push_back(drawing::events_sheet(plot, name + ": the engine over the slide angle").sheet);
+  return pages;
 }
 
 }  // namespace marvane

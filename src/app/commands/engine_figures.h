@@ -9,6 +9,8 @@
 #include "app/commands/engine_options.h"
 #include "app/commands/gear_options.h"
 #include "drawing/engine_drawing.h"
+#include "drawing/engine_plot.h"
+#include "drawing/sheet.h"
 #include "engine/engine.h"
 #include "engine/notch_engine.h"
 #include "gear/notch.h"
@@ -51,5 +53,15 @@ ExtraColumns engine_columns(const engine::Engine& engine, const std::vector<Notc
 // The engine at each notch; a notch that cannot be placed has no figures.
 std::vector<engine::NotchEngine> engine_rows(const engine::Engine& engine,
                                              const std::vector<NotchRow>& rows);
+
+// The engine's curves over the notches, for the plots of the events.
+drawing::EngineCurves engine_curves(const engine::Engine& engine, const std::vector<NotchRow>& rows,
+                                    const FigureUnits& units);
+
+// The report's pages of the engine: the diagrams at five notches of the range, and the curves
+// over the range.
+std::vector<drawing::Sheet> engine_report_pages(const ChosenGear& gear, const engine::Engine& engine,
+                                                const std::vector<NotchRow>& rows,
+                                                const FigureUnits& units);
 
 }  // namespace marvane

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/commands/command_error.h"
+#include "app/commands/engine_figures.h"
 #include "app/commands/notch_table.h"
 #include "app/commands/output_file.h"
 #include "app/commands/valve_options.h"
@@ -30,13 +31,16 @@ CLI::App* add_report_command(CLI::App* program, ReportCommand* command) {
       "of the design with their limits and verdicts, the gear drawing in mid gear, the oval "
       "diagrams at a few notches, the notch table and the plots of the events. Exit status 1 "
       "when the gear cannot be placed at a notch (the report says so), 2 for a bad command "
-      "line; the verdicts of the checks do not change it.");
+      "line; the verdicts of the checks do not change it. With engine data (--engine FILE or "
+      "the engine options) two pages more: indicator diagrams at five notches, and the "
+      "engine's figures over the range.");
   add_gear_options(report, &command->gear);
   add_drawing_options(report, &command->drawing,
                       "the scale of the gear drawing, such as 1:5 (default: the largest standard "
                       "scale at which it fits on its A4 page)");
   add_angle_options(report, &command->angles, kDefaultAngles);
   add_valve_options(report, &command->exhaust_lap, &command->admission);
+  add_engine_options(report, &command->engine, false);
   drawing::Thresholds& limits = command->limits;
   report
       ->add_option("--crank", command->crank, "the crank angle of the gear drawing, whole degrees")
@@ -84,6 +88,9 @@ int run_report(const ReportCommand& command, std::ostream& out, std::ostream& er
   const ChosenGear gear = resolve_gear(command.gear);
   if (gear.note) err << "marvane report: " << *gear.note << "\n";
   const PortFace face = resolve_face(gear.gear, command.exhaust_lap, command.admission);
+  std::optional<engine::Engine> engine;
+  if (engine_given(command.engine))
+    engine = resolve_engine(command.engine, gear.gear, command.drawing.unit);
 
   request.w = gear.w_mid;
   request.crank = command.crank;
@@ -92,8 +99,12 @@ int run_report(const ReportCommand& command, std::ostream& out, std::ostream& er
   drawing::Report report;
   std::string bytes;
   try {
-    report = drawing::design_report(gear.gear, drawing_rows(notch_table(gear.gear, face, angles)),
-                                    request);
+    const std::vector<NotchRow> rows = notch_table(gear.gear, face, angles);
+    report = drawing::design_report(gear.gear, drawing_rows(rows), request);
+    if (engine)
+      for (drawing::Sheet& page :
+           engine_report_pages(gear, *engine, rows, figure_units(command.engine)))
+        report.pages.push_back(std::move(page));
     bytes = drawing::render_pdf(report.pages, std::string(gear.gear.name) + ": design report");
   } catch (const drawing::DrawingError& error) {
     throw CommandError(kExitUsage, error.what());

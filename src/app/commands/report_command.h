@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/commands/drawing_options.h"
+#include "app/commands/engine_options.h"
 #include "app/commands/gear_options.h"
 #include "drawing/report.h"
 
@@ -24,6 +25,7 @@ struct ReportCommand {
   int crank = 0;  // of the gear drawing
   drawing::Thresholds limits;
   std::optional<double> lead_max, max_over_travel;
+  EngineOptions engine;  // with engine data, the report's pages of the engine
 };
 
 // Adds the subcommand and its options to the program's command line.
