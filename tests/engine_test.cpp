@@ -1,6 +1,8 @@
 // The engine side: the ideal indicator diagram against its textbook values and a numerical
 // integration, the rating of an engine, steam tables against python3-iapws, the equivalent
 // eccentric, and engine data read with their units or refused naming the bad value.
+#include "engine/engine.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,7 +13,6 @@
 #include <string>
 
 #include "engine/eccentric.h"
-#include "engine/engine.h"
 #include "engine/engine_data.h"
 #include "engine/notch_engine.h"
 #include "engine/quantity.h"
@@ -37,7 +38,9 @@ Engine engine_psia(double chest_psia, double back_psia, double clearance, double
   return e;
 }
 
-double mep_psi(const EndDiagram& d) { return d.mep_pa / kPaPerPsi; }
+double mep_psi(const EndDiagram& d) {
+  return d.mep_pa / kPaPerPsi;
+}
 
 TEST(IndicatorDiagram, TextbookMeanEffectivePressuresOfTheHyperbolicDiagram) {
   // Zero clearance, release at the end of the stroke, no compression, 100 psia in, 15 psia out.
@@ -260,8 +263,8 @@ TEST(EquivalentEccentric, HarmonicValveOfHalfTravelOneLap043Lead005) {
     ASSERT_TRUE(end->admission_deg && end->cut_off && end->release && end->compression);
     EXPECT_NEAR(*end->admission_deg, advance - std::asin(0.43) * 180 / std::numbers::pi, 1e-9);
     // Cut-off at crank 180 - asin(0.43) - advance: the piston at (1 - cos) / 2 of the stroke.
-    const double cut = (180 - std::asin(0.43) * 180 / std::numbers::pi - advance) *
-                       std::numbers::pi / 180;
+    const double cut =
+        (180 - std::asin(0.43) * 180 / std::numbers::pi - advance) * std::numbers::pi / 180;
     EXPECT_NEAR(*end->cut_off, 100 * (1 - std::cos(cut)) / 2, 1e-6);
     // No exhaust lap: release and compression where the travel passes the middle.
     const double release = (180 - advance) * std::numbers::pi / 180;
@@ -339,7 +342,8 @@ TEST(EngineData, BadEngineDataIsRefusedNamingIt) {
   const Case cases[] = {
       {"pressure = 200psi\n", "bore is not given"},
       {"bore = 18in\n", "pressure is not given"},
-      {"bore = 18in\npressure = 200psi\nclearance = -2\n", "line 3 (clearance) \"-2\": the clearance must not be negative"},
+      {"bore = 18in\npressure = 200psi\nclearance = -2\n",
+       "line 3 (clearance) \"-2\": the clearance must not be negative"},
       {"bore = 18in\npressure = 200\n", "line 2 (pressure) \"200\": a pressure needs its unit"},
       {"bore = 18in\npressure = 100psia\nback-pressure = 120psia\n",
        "line 3 (back-pressure) \"120psia\": the back pressure must be below the steam chest"},

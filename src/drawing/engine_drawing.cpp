@@ -72,8 +72,8 @@ void draw_pv(Figure* figure, const PvDiagram& d, const Axes& a, bool name_events
       // end's a line further out, where the two ends' corners meet.
       const double away = (mark.upright == Upright::Top ? -1 : 1) * (1.2 + 3.2 * double(i));
       if (name_events)
-        figure->add(layer, label({p.x + 1.5, p.y + away}, end.name + " " + mark.name,
-                                 kTextMm * 0.9, Across::Left, mark.upright));
+        figure->add(layer, label({p.x + 1.5, p.y + away}, end.name + " " + mark.name, kTextMm * 0.9,
+                                 Across::Left, mark.upright));
     }
   }
 }
@@ -82,8 +82,8 @@ Sheet pv_sheet(const PvDiagram& d) {
   Sheet sheet = a4();
   Figure figure;
   const int notes = figure.layer(kNotes);
-  figure.add(notes, label({kMarginMm + 15, sheet.height_mm - kMarginMm}, d.title, 3.5,
-                          Across::Left, Upright::Top));
+  figure.add(notes, label({kMarginMm + 15, sheet.height_mm - kMarginMm}, d.title, 3.5, Across::Left,
+                          Upright::Top));
   const double left = kMarginMm + 18, bottom = kMarginMm + 16;
   const double width = 170, height = sheet.height_mm - bottom - kMarginMm - 20;
   draw_pv(&figure, d, pv_axes(d, left, bottom, width, height), true);
@@ -161,7 +161,8 @@ Sheet zeuner_sheet(const ZeunerDiagram& d) {
   f.add(f.layer(kCircles), Line{{0, 0}, d.eccentric}, "eccentric");
   const int laps = f.layer(kLaps);
   if (d.lap > 0) f.add(laps, Circle{{0, 0}, d.lap}, "lap circle");
-  if (d.exhaust_lap != 0) f.add(laps, Circle{{0, 0}, std::abs(d.exhaust_lap)}, "exhaust-lap circle");
+  if (d.exhaust_lap != 0)
+    f.add(laps, Circle{{0, 0}, std::abs(d.exhaust_lap)}, "exhaust-lap circle");
   const int cranks = f.layer(kCranks);
   for (const ZeunerEvent& event : d.events) {
     const double a = event.crank_deg / kDegPerRad;
@@ -186,14 +187,14 @@ Sheet zeuner_sheet(const ZeunerDiagram& d) {
 
   // Names of the crank positions and the circles, on the sheet beside their marks.
   const auto at_sheet = [&](Point q) {
-    const Point s = mapping.to_page(q);          // from the top left, downward
-    return Point{s.x, sheet.height_mm - s.y};   // upward from the bottom left, as page marks go
+    const Point s = mapping.to_page(q);        // from the top left, downward
+    return Point{s.x, sheet.height_mm - s.y};  // upward from the bottom left, as page marks go
   };
   for (const ZeunerEvent& event : d.events) {
     const double a = event.crank_deg / kDegPerRad;
     const Point end = at_sheet({reach * 0.95 * std::cos(a), reach * 0.95 * std::sin(a)});
     page.add(page.layer(kCranks), label(end, event.name, kTextMm,
-                                        std::cos(a) < -0.2 ? Across::Right
+                                        std::cos(a) < -0.2  ? Across::Right
                                         : std::cos(a) > 0.2 ? Across::Left
                                                             : Across::Centre,
                                         Upright::Middle));

@@ -13,7 +13,7 @@ namespace marvane::drawing {
 
 // One end's diagram: its outline round the cycle and the corners where the events fall.
 struct PvEnd {
-  std::string name;  // "front", "back"
+  std::string name;            // "front", "back"
   std::vector<Point> outline;  // (volume, pressure), closed
   Point admission, cut_off, release, compression;
 };

@@ -33,7 +33,8 @@ EquivalentEccentric equivalent_eccentric(const double* valtrav) {
       b[k] += 2.0 / kDegrees * valtrav[j] * std::sin(k * theta);
     }
   }
-  // a1 cos + b1 sin = radius sin(theta + advance): a1 = radius sin advance, b1 = radius cos advance.
+  // a1 cos + b1 sin = radius sin(theta + advance): a1 = radius sin advance, b1 = radius cos
+  // advance.
   e.radius = std::hypot(a[1], b[1]);
   e.advance_deg = std::atan2(a[1], b[1]) * kDegPerRad;
   e.x = a[1];

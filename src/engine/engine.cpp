@@ -16,7 +16,9 @@ namespace {
 constexpr int kCurveSteps = 40;  // points on each curve of the outline
 
 // The pressure at v_m3 on the curve p V^n = p_a v_a^n.
-double on_curve(double p_a, double v_a, double v, double n) { return p_a * std::pow(v_a / v, n); }
+double on_curve(double p_a, double v_a, double v, double n) {
+  return p_a * std::pow(v_a / v, n);
+}
 
 // The work of the steam along that curve from v_a to v_b (negative going down in volume).
 double curve_work(double p_a, double v_a, double v_b, double n) {
@@ -32,7 +34,9 @@ void add_curve(std::vector<PvPoint>* outline, double p_a, double v_a, double v_b
   }
 }
 
-double clamp_fraction(double f) { return std::clamp(f, 0.0, 1.0); }
+double clamp_fraction(double f) {
+  return std::clamp(f, 0.0, 1.0);
+}
 
 // Dry saturated steam at the back pressure: the cushion the exhaust leaves in the cylinder.
 double exhaust_steam_kg_per_m3(const Engine& engine) {

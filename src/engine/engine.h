@@ -20,19 +20,21 @@ struct EngineError : std::runtime_error {
 struct Engine {
   double bore_m = 0;
   double stroke_m = 0;
-  double clearance = 0;  // clearance volume as a fraction of the swept volume
-  double chest_pa = 0;   // steam chest pressure
-  double back_pa = 0;    // exhaust back pressure
-  double n = 1;          // exponent of expansion and compression, p V^n constant
-  double dryness = 1;    // of the steam in the chest, 1 for dry steam
-  std::optional<double> steam_k;     // temperature of superheated steam; none for saturated
-  std::optional<double> wheel_m;     // driving wheel diameter
-  std::optional<double> speed_m_s;   // road speed
-  std::optional<double> boiler_pa;   // for the rated tractive effort; default the chest pressure
+  double clearance = 0;             // clearance volume as a fraction of the swept volume
+  double chest_pa = 0;              // steam chest pressure
+  double back_pa = 0;               // exhaust back pressure
+  double n = 1;                     // exponent of expansion and compression, p V^n constant
+  double dryness = 1;               // of the steam in the chest, 1 for dry steam
+  std::optional<double> steam_k;    // temperature of superheated steam; none for saturated
+  std::optional<double> wheel_m;    // driving wheel diameter
+  std::optional<double> speed_m_s;  // road speed
+  std::optional<double> boiler_pa;  // for the rated tractive effort; default the chest pressure
 };
 
 // Zeuner's exponent for steam of dryness x expanding in a cylinder.
-inline double zeuner_n(double dryness) { return 1.035 + 0.1 * dryness; }
+inline double zeuner_n(double dryness) {
+  return 1.035 + 0.1 * dryness;
+}
 
 // The events of one end as the diagram takes them, fractions of the stroke measured from the dead
 // centre at which the stroke they fall in began: cut-off and release in the working stroke,
@@ -48,12 +50,12 @@ struct PvPoint {
 };
 
 struct EndDiagram {
-  double mep_pa = 0;     // mean effective pressure, the net work over the swept volume
-  double work_j = 0;     // indicated work of the end in one revolution
+  double mep_pa = 0;              // mean effective pressure, the net work over the swept volume
+  double work_j = 0;              // indicated work of the end in one revolution
   double compression_end_pa = 0;  // pressure at the end of compression
   bool compression_above_chest = false;  // the cushion would lift the valve off its face
-  double steam_m3 = 0;   // steam taken per stroke, as its volume at chest pressure
-  double steam_kg = 0;   // and its mass
+  double steam_m3 = 0;                   // steam taken per stroke, as its volume at chest pressure
+  double steam_kg = 0;                   // and its mass
   // admission, cut-off, release, end of the working stroke, compression, end of compression
   PvPoint admission, cut_off, release, stroke_end, compression, compression_end;
   std::vector<PvPoint> outline;  // the closed diagram, curves in small steps, for drawing
@@ -71,7 +73,7 @@ EndDiagram end_diagram(const Engine& engine, const EndEvents& events);
 // Both ends of the cylinder and what the two cylinders of the engine do with them.
 struct IndicatorFigures {
   EndDiagram front, back;
-  double mep_pa = 0;  // the mean of the two ends
+  double mep_pa = 0;                        // the mean of the two ends
   std::optional<double> tractive_effort_n;  // with the wheel diameter
   std::optional<double> power_w;            // with the wheel and the speed
   std::optional<double> steam_kg_per_s;     // with the wheel and the speed

@@ -16,15 +16,18 @@ const std::vector<EngineKey> kEngineKeys = {
     {"clearance", "8 or 8%", "clearance volume, per cent of the swept volume (default 8)"},
     {"pressure", kPressureForms, "steam chest pressure (needed)"},
     {"back-pressure", kPressureForms, "exhaust back pressure (default 0psi, the atmosphere)"},
-    {"n", "1.0 or zeuner", "exponent of expansion and compression, p V^n (default 1, hyperbolic; "
-                           "zeuner: 1.035 + 0.1 x dryness)"},
+    {"n", "1.0 or zeuner",
+     "exponent of expansion and compression, p V^n (default 1, hyperbolic; "
+     "zeuner: 1.035 + 0.1 x dryness)"},
     {"dryness", "0.95", "dryness fraction of saturated steam (default 1, dry)"},
-    {"temperature", kTemperatureForms, "steam chest temperature of superheated steam "
-                                       "(default: saturated steam)"},
+    {"temperature", kTemperatureForms,
+     "steam chest temperature of superheated steam "
+     "(default: saturated steam)"},
     {"wheel", kLengthForms, "driving wheel diameter (for tractive effort and power)"},
     {"speed", kSpeedForms, "road speed (for power and steam rate)"},
-    {"boiler", kPressureForms, "boiler pressure of the rated tractive effort (default: the "
-                               "steam chest pressure)"},
+    {"boiler", kPressureForms,
+     "boiler pressure of the rated tractive effort (default: the "
+     "steam chest pressure)"},
 };
 
 namespace {
@@ -101,8 +104,8 @@ Engine engine_from(const EngineValues& values, double default_stroke_m) {
   };
   const auto needed = [&](const char* key) -> const Given& {
     if (const Given* g = given(key)) return *g;
-    throw EngineError(std::string("the engine's ") + key + " is not given: --" + key +
-                      " or \"" + key + " =\" in the engine file");
+    throw EngineError(std::string("the engine's ") + key + " is not given: --" + key + " or \"" +
+                      key + " =\" in the engine file");
   };
   Engine engine;
 
@@ -121,19 +124,22 @@ Engine engine_from(const EngineValues& values, double default_stroke_m) {
     const Reading r = read_number(clearance->text, true);
     if (!r.value) throw EngineError(clearance->where + " " + r.why);
     if (*r.value < 0) bad(*clearance, "the clearance must not be negative");
-    if (*r.value >= 100) bad(*clearance, "the clearance is a per cent of the swept volume, below 100");
+    if (*r.value >= 100)
+      bad(*clearance, "the clearance is a per cent of the swept volume, below 100");
     engine.clearance = *r.value / 100;
   }
 
   const Given& chest = needed("pressure");
   engine.chest_pa = read(chest, read_pressure);
-  if (engine.chest_pa <= kAtmospherePa) bad(chest, "the steam chest pressure must be above the atmosphere");
+  if (engine.chest_pa <= kAtmospherePa)
+    bad(chest, "the steam chest pressure must be above the atmosphere");
   if (engine.chest_pa > 16.5e6) bad(chest, "above the 16.5 MPa the steam tables are taken to here");
 
   engine.back_pa = kAtmospherePa;
   if (const Given* back = given("back-pressure")) {
     engine.back_pa = read(*back, read_pressure);
-    if (engine.back_pa < kTriplePa) bad(*back, "an absolute pressure below that of the triple point of water");
+    if (engine.back_pa < kTriplePa)
+      bad(*back, "an absolute pressure below that of the triple point of water");
     if (engine.back_pa >= engine.chest_pa)
       bad(*back, "the back pressure must be below the steam chest pressure " +
                      pressure_text(engine.chest_pa));
@@ -144,7 +150,8 @@ Engine engine_from(const EngineValues& values, double default_stroke_m) {
   if (const Given* dryness = given("dryness")) {
     const Reading r = read_number(dryness->text);
     if (!r.value) throw EngineError(dryness->where + " " + r.why);
-    if (!(*r.value > 0 && *r.value <= 1)) bad(*dryness, "the dryness fraction is above 0 and at most 1");
+    if (!(*r.value > 0 && *r.value <= 1))
+      bad(*dryness, "the dryness fraction is above 0 and at most 1");
     engine.dryness = *r.value;
   }
 
@@ -154,13 +161,15 @@ Engine engine_from(const EngineValues& values, double default_stroke_m) {
     } else {
       const Reading r = read_number(n->text);
       if (!r.value) throw EngineError(n->where + " " + r.why + " (or zeuner)");
-      if (!(*r.value >= 0.5 && *r.value <= 2)) bad(*n, "the exponent of expansion is from 0.5 to 2");
+      if (!(*r.value >= 0.5 && *r.value <= 2))
+        bad(*n, "the exponent of expansion is from 0.5 to 2");
       engine.n = *r.value;
     }
   }
 
   if (const Given* temperature = given("temperature")) {
-    if (given("dryness")) bad(*temperature, "superheated steam has no dryness fraction: give one of the two");
+    if (given("dryness"))
+      bad(*temperature, "superheated steam has no dryness fraction: give one of the two");
     const double t = read(*temperature, read_temperature);
     const double t_sat = saturation_temperature_k(engine.chest_pa);
     if (t < t_sat) {
@@ -184,7 +193,8 @@ Engine engine_from(const EngineValues& values, double default_stroke_m) {
   }
   if (const Given* boiler = given("boiler")) {
     engine.boiler_pa = read(*boiler, read_pressure);
-    if (*engine.boiler_pa <= kAtmospherePa) bad(*boiler, "the boiler pressure must be above the atmosphere");
+    if (*engine.boiler_pa <= kAtmospherePa)
+      bad(*boiler, "the boiler pressure must be above the atmosphere");
   }
   return engine;
 }

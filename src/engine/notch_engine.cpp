@@ -5,7 +5,9 @@ namespace marvane::engine {
 
 namespace {
 
-double fraction(const std::optional<double>& percent) { return percent ? *percent / 100 : 1; }
+double fraction(const std::optional<double>& percent) {
+  return percent ? *percent / 100 : 1;
+}
 
 }  // namespace
 

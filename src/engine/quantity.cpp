@@ -23,12 +23,12 @@ Split split(std::string_view text) {
     text.remove_suffix(1);
   Split result;
   std::size_t end = 0;
-  while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) ||
-                               text[end] == '.' || text[end] == '-' || text[end] == '+' ||
-                               ((text[end] == 'e' || text[end] == 'E') && end > 0 &&
-                                end + 1 < text.size() &&
-                                (std::isdigit(static_cast<unsigned char>(text[end + 1])) ||
-                                 text[end + 1] == '-' || text[end + 1] == '+'))))
+  while (end < text.size() &&
+         (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.' ||
+          text[end] == '-' || text[end] == '+' ||
+          ((text[end] == 'e' || text[end] == 'E') && end > 0 && end + 1 < text.size() &&
+           (std::isdigit(static_cast<unsigned char>(text[end + 1])) || text[end + 1] == '-' ||
+            text[end + 1] == '+'))))
     end++;
   std::string_view digits = text.substr(0, end);
   if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
@@ -64,7 +64,8 @@ Reading read_with(std::string_view text, const Unit (&units)[N], const char* wha
     return refused(text, std::string("a ").append(what).append(" needs its unit").append(write));
   for (const Unit& unit : units)
     if (parts.unit == unit.name) return {*parts.number * unit.scale + unit.offset, {}};
-  return refused(text, std::string("unknown unit \"").append(parts.unit).append("\"").append(write));
+  return refused(text,
+                 std::string("unknown unit \"").append(parts.unit).append("\"").append(write));
 }
 
 }  // namespace
@@ -80,8 +81,11 @@ Reading read_pressure(std::string_view text) {
 }
 
 Reading read_length(std::string_view text) {
-  static const Unit kUnits[] = {{"in", kMetresPerInch, 0}, {"mm", 1e-3, 0}, {"cm", 1e-2, 0},
-                                {"m", 1, 0},               {"ft", kMetresPerFoot, 0}};
+  static const Unit kUnits[] = {{"in", kMetresPerInch, 0},
+                                {"mm", 1e-3, 0},
+                                {"cm", 1e-2, 0},
+                                {"m", 1, 0},
+                                {"ft", kMetresPerFoot, 0}};
   return read_with(text, kUnits, "length", kLengthForms);
 }
 

@@ -20,8 +20,8 @@ namespace marvane {
 
 namespace {
 
-constexpr const char* kCommands[] = {"events", "trace", "draw", "report", "study", "optimise",
-                                   "indicator", "zeuner"};
+constexpr const char* kCommands[] = {"events", "trace",    "draw",      "report",
+                                     "study",  "optimise", "indicator", "zeuner"};
 
 // Each line of the message under the command's name.
 void tell(std::ostream& err, const std::string& command, const std::string& message) {

@@ -24,7 +24,7 @@ struct DrawCommand {
   int crank = 0;           // gear: the crank angle
   double exhaust_lap = 0;  // events
   std::string admission = "outside";
-  std::string kind;  // ovals, gear or events: the subcommand given
+  std::string kind;      // ovals, gear or events: the subcommand given
   EngineOptions engine;  // events: with engine data, the engine's curves too
 };
 

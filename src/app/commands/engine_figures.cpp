@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/commands/events_output.h"
-#include "drawing/events_plot.h"
 #include "app/commands/number_text.h"
 #include "app/commands/parallel.h"
+#include "drawing/events_plot.h"
 #include "engine/quantity.h"
 
 namespace marvane {
@@ -37,8 +37,8 @@ std::vector<EndFigure> end_figures(const IndicatorResult& r, const FigureUnits& 
       {"release", "release", "% of stroke", 1, 100 * r.front.release, 100 * r.back.release},
       {"compression", "compression", "% of return stroke", 1, 100 * r.front.compression,
        100 * r.back.compression},
-      {"mean_effective_pressure", "mean effective pressure", u.pressure, 3,
-       u.pressure_of(f.mep_pa), u.pressure_of(b.mep_pa)},
+      {"mean_effective_pressure", "mean effective pressure", u.pressure, 3, u.pressure_of(f.mep_pa),
+       u.pressure_of(b.mep_pa)},
       {"indicated_work", "indicated work per cycle", u.work, 1, u.work_of(f.work_j),
        u.work_of(b.work_j)},
       {"compression_end_pressure", "compression-end pressure", u.absolute, 1,
@@ -110,10 +110,10 @@ std::string indicator_table(const ChosenGear& gear, const PortFace& face,
     if (f.value)
       append_number(&line, f.value, f.decimals, kNumber);
     else
-      line += "   (needs " + std::string(f.key == "tractive_effort" ||
-                                                 f.key == "rated_tractive_effort"
-                                             ? "--wheel)"
-                                             : "--wheel and --speed)");
+      line +=
+          "   (needs " + std::string(f.key == "tractive_effort" || f.key == "rated_tractive_effort"
+                                         ? "--wheel)"
+                                         : "--wheel and --speed)");
     text += line + "\n";
   }
   return text;
@@ -139,16 +139,17 @@ std::string indicator_csv(const IndicatorResult& result, const FigureUnits& unit
 
 std::string indicator_json(const ChosenGear& gear, const PortFace& face,
                            const IndicatorResult& result, const FigureUnits& units) {
-  std::string text = "{\n" + json_head(gear, face) + ",\n  \"slide_angle\": " +
-                     fixed_text(result.w, 6) + ",\n  \"engine\": " +
-                     Json(engine_line(result.engine, units)).dump() + ",\n  \"units\": {";
+  std::string text =
+      "{\n" + json_head(gear, face) + ",\n  \"slide_angle\": " + fixed_text(result.w, 6) +
+      ",\n  \"engine\": " + Json(engine_line(result.engine, units)).dump() + ",\n  \"units\": {";
   bool first = true;
   for (const EndFigure& f : end_figures(result, units)) {
     text += std::string(first ? "" : ",") + Json(f.key).dump() + ":" + Json(f.unit).dump();
     first = false;
   }
   for (const EngineFigure& f : engine_figures(result, units))
-    if (f.key != "mean_effective_pressure") text += "," + Json(f.key).dump() + ":" + Json(f.unit).dump();
+    if (f.key != "mean_effective_pressure")
+      text += "," + Json(f.key).dump() + ":" + Json(f.unit).dump();
   text += "}";
   for (const char* end : {"front", "back"}) {
     text += ",\n  \"" + std::string(end) + "\": {";
@@ -223,11 +224,10 @@ ExtraColumns engine_columns(const engine::Engine& engine, const std::vector<Notc
     std::function<std::optional<double>(const Figures&)> value;
   };
   const std::string p = u.pressure, force = u.force, power = u.power, mass = u.mass;
-  std::vector<Source> sources = {
-      {{"front_mep_" + p, "front", "mep " + p, 2},
-       [&](const Figures& f) { return u.pressure_of(f.front.mep_pa); }},
-      {{"back_mep_" + p, "back", "mep " + p, 2},
-       [&](const Figures& f) { return u.pressure_of(f.back.mep_pa); }}};
+  std::vector<Source> sources = {{{"front_mep_" + p, "front", "mep " + p, 2},
+                                  [&](const Figures& f) { return u.pressure_of(f.front.mep_pa); }},
+                                 {{"back_mep_" + p, "back", "mep " + p, 2},
+                                  [&](const Figures& f) { return u.pressure_of(f.back.mep_pa); }}};
   // Tractive effort with the wheels, power with the speed too: no column without its data.
   if (engine.wheel_m)
     sources.push_back({{"tractive_effort_" + force, "tractive", "eff. " + force, u.si ? 2 : 0},
@@ -267,21 +267,26 @@ drawing::EngineCurves engine_curves(const engine::Engine& engine, const std::vec
       return at.figures ? figure(*at.figures) : std::nullopt;
     };
     using F = engine::IndicatorFigures;
-    c.front_mep.push_back(value([&](const F& f) { return std::optional(u.pressure_of(f.front.mep_pa)); }));
-    c.back_mep.push_back(value([&](const F& f) { return std::optional(u.pressure_of(f.back.mep_pa)); }));
+    c.front_mep.push_back(
+        value([&](const F& f) { return std::optional(u.pressure_of(f.front.mep_pa)); }));
+    c.back_mep.push_back(
+        value([&](const F& f) { return std::optional(u.pressure_of(f.back.mep_pa)); }));
     c.tractive_effort.push_back(value([&](const F& f) {
       return f.tractive_effort_n ? std::optional(u.force_of(*f.tractive_effort_n)) : std::nullopt;
     }));
     c.power.push_back(value([&](const F& f) {
       return f.power_w ? std::optional(u.power_of(*f.power_w)) : std::nullopt;
     }));
-    c.front_steam.push_back(value([&](const F& f) { return std::optional(u.mass_of(f.front.steam_kg)); }));
-    c.back_steam.push_back(value([&](const F& f) { return std::optional(u.mass_of(f.back.steam_kg)); }));
+    c.front_steam.push_back(
+        value([&](const F& f) { return std::optional(u.mass_of(f.front.steam_kg)); }));
+    c.back_steam.push_back(
+        value([&](const F& f) { return std::optional(u.mass_of(f.back.steam_kg)); }));
   }
   return c;
 }
 
-std::vector<drawing::Sheet> engine_report_pages(const ChosenGear& gear, const engine::Engine& engine,
+std::vector<drawing::Sheet> engine_report_pages(const ChosenGear& gear,
+                                                const engine::Engine& engine,
                                                 const std::vector<NotchRow>& rows,
                                                 const FigureUnits& u) {
   // Five notches spread over those of the range that have a diagram.
@@ -307,15 +312,16 @@ std::vector<drawing::Sheet> engine_report_pages(const ChosenGear& gear, const en
   }
   std::vector<drawing::Sheet> pages;
   const std::string name = title_of(gear.gear);
-  drawing::Sheet grid = drawing::pv_grid_sheet(
-      diagrams, name + ": indicator diagrams at five notches",
-      engine_line(engine, u) + "; front end blue, back end red");
+  drawing::Sheet grid =
+      drawing::pv_grid_sheet(diagrams, name + ": indicator diagrams at five notches",
+                             engine_line(engine, u) + "; front end blue, back end red");
   pages.push_back(grid);
   drawing::EventsPlot plot;
   for (const NotchRow& row : rows) plot.w.push_back(row.w);
   plot.panels = drawing::engine_panels(engine_curves(engine, rows, u));
   for (std::size_t i = 0; i < rows.size(); i++)
-    if (rows[i].failure) plot.failures.push_back(fixed_text(rows[i].w, 1) + ": " + plain_reason(*rows[i].failure));
+    if (rows[i].failure)
+      plot.failures.push_back(fixed_text(rows[i].w, 1) + ": " + plain_reason(*rows[i].failure));
   pages.push_back(drawing::events_sheet(plot, name + ": the engine over the slide angle").sheet);
   return pages;
 }

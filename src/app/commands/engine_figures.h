@@ -45,7 +45,7 @@ struct ExtraColumns {
   std::vector<Column> columns;
   std::vector<std::vector<std::optional<double>>> values;  // per row, per column
   std::vector<std::optional<std::string>> failures;        // per row: why there are no figures
-  std::string engine;  // what engine it is, in one line
+  std::string engine;                                      // what engine it is, in one line
 };
 ExtraColumns engine_columns(const engine::Engine& engine, const std::vector<NotchRow>& rows,
                             const FigureUnits& units);
@@ -60,7 +60,8 @@ drawing::EngineCurves engine_curves(const engine::Engine& engine, const std::vec
 
 // The report's pages of the engine: the diagrams at five notches of the range, and the curves
 // over the range.
-std::vector<drawing::Sheet> engine_report_pages(const ChosenGear& gear, const engine::Engine& engine,
+std::vector<drawing::Sheet> engine_report_pages(const ChosenGear& gear,
+                                                const engine::Engine& engine,
                                                 const std::vector<NotchRow>& rows,
                                                 const FigureUnits& units);
 

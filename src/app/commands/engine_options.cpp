@@ -23,7 +23,8 @@ std::string file_text(const std::string& path) {
   bytes << in.rdbuf();
   if (in.bad()) throw CommandError(kExitUsage, "--engine '" + path + "': cannot be read");
   if (bytes.str().size() > kMostEngineBytes)
-    throw CommandError(kExitUsage, "--engine '" + path + "': larger than 1 MiB, not an engine file");
+    throw CommandError(kExitUsage,
+                       "--engine '" + path + "': larger than 1 MiB, not an engine file");
   return bytes.str();
 }
 
@@ -64,7 +65,8 @@ engine::Engine resolve_engine(const EngineOptions& options, const locodata& gear
                               const std::string& gear_unit) {
   try {
     engine::EngineValues values;
-    if (!options.file.empty()) values = engine::read_engine_file(file_text(options.file), options.file);
+    if (!options.file.empty())
+      values = engine::read_engine_file(file_text(options.file), options.file);
     for (const auto& [key, value] : options.values)
       if (!value.empty()) values[key] = {value, "--" + key};
     const double metres_per_unit = gear_unit == "mm" ? 1e-3 : engine::kMetresPerInch;
@@ -77,21 +79,37 @@ engine::Engine resolve_engine(const EngineOptions& options, const locodata& gear
 double FigureUnits::pressure_of(double pa) const {
   return si ? pa / engine::kPaPerBar : pa / engine::kPaPerPsi;
 }
-double FigureUnits::gauge_of(double pa) const { return pressure_of(pa - engine::kAtmospherePa); }
-double FigureUnits::absolute_of(double pa) const { return pressure_of(pa); }
-double FigureUnits::work_of(double j) const { return si ? j / 1000 : j / (engine::kNewtonsPerLbf * engine::kMetresPerFoot); }
+double FigureUnits::gauge_of(double pa) const {
+  return pressure_of(pa - engine::kAtmospherePa);
+}
+double FigureUnits::absolute_of(double pa) const {
+  return pressure_of(pa);
+}
+double FigureUnits::work_of(double j) const {
+  return si ? j / 1000 : j / (engine::kNewtonsPerLbf * engine::kMetresPerFoot);
+}
 double FigureUnits::volume_of(double m3) const {
   const double foot = engine::kMetresPerFoot;
   return si ? m3 * 1000 : m3 / (foot * foot * foot);
 }
-double FigureUnits::mass_of(double kg) const { return si ? kg : kg / engine::kKgPerLb; }
-double FigureUnits::force_of(double n) const { return si ? n / 1000 : n / engine::kNewtonsPerLbf; }
-double FigureUnits::power_of(double w) const { return si ? w / 1000 : w / engine::kWattsPerHp; }
-double FigureUnits::rate_of(double kg_per_s) const { return mass_of(kg_per_s) * 3600; }
+double FigureUnits::mass_of(double kg) const {
+  return si ? kg : kg / engine::kKgPerLb;
+}
+double FigureUnits::force_of(double n) const {
+  return si ? n / 1000 : n / engine::kNewtonsPerLbf;
+}
+double FigureUnits::power_of(double w) const {
+  return si ? w / 1000 : w / engine::kWattsPerHp;
+}
+double FigureUnits::rate_of(double kg_per_s) const {
+  return mass_of(kg_per_s) * 3600;
+}
 double FigureUnits::speed_of(double m_s) const {
   return si ? m_s * 3.6 : m_s / engine::kMetresPerSecondPerMph;
 }
-double FigureUnits::length_of(double m) const { return si ? m * 1000 : m / engine::kMetresPerInch; }
+double FigureUnits::length_of(double m) const {
+  return si ? m * 1000 : m / engine::kMetresPerInch;
+}
 
 FigureUnits figure_units(const EngineOptions& options) {
   if (options.units == "si")

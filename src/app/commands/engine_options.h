@@ -39,16 +39,16 @@ engine::Engine resolve_engine(const EngineOptions& options, const locodata& gear
 // The figures in the units asked for: names and factors from SI.
 struct FigureUnits {
   bool si = false;
-  const char* pressure;   // a difference of pressures, or gauge
-  const char* absolute;   // an absolute pressure
-  const char* work;       // per stroke
-  const char* volume;     // of steam
-  const char* mass;       // of steam
-  const char* force;      // tractive effort
+  const char* pressure;  // a difference of pressures, or gauge
+  const char* absolute;  // an absolute pressure
+  const char* work;      // per stroke
+  const char* volume;    // of steam
+  const char* mass;      // of steam
+  const char* force;     // tractive effort
   const char* power;
-  const char* rate;       // steam per hour
+  const char* rate;  // steam per hour
   const char* speed;
-  const char* length;     // cylinder and wheel
+  const char* length;  // cylinder and wheel
   double pressure_of(double pa) const;
   double gauge_of(double pa_absolute) const;
   double absolute_of(double pa) const;

@@ -19,7 +19,7 @@ struct EventsCommand {
   double exhaust_lap = 0;
   std::string admission = "outside";
   std::string format;
-  std::string output;  // empty: standard output
+  std::string output;    // empty: standard output
   EngineOptions engine;  // when given, the engine's figures join every row
 };
 

@@ -185,7 +185,9 @@ std::string events_table(const ChosenGear& gear, const PortFace& face,
       bottom.append(kWidth - std::min(kWidth, column.bottom.size()), ' ').append(column.bottom);
     }
   }
-  const auto line = [extra](const NotchRow& row, std::size_t i) { return table_line(row, extra, i); };
+  const auto line = [extra](const NotchRow& row, std::size_t i) {
+    return table_line(row, extra, i);
+  };
   return text + top + "\n" + bottom + "\n" + joined(rows, line, "");
 }
 
@@ -206,8 +208,7 @@ std::string events_json(const ChosenGear& gear, const PortFace& face,
   std::string head = json_head(gear, face);
   if (extra) head += ",\n  \"engine\": " + Json(extra->engine).dump();
   const auto line = [extra](const NotchRow& row, std::size_t i) { return json_row(row, extra, i); };
-  return "{\n" + head + ",\n  \"rows\": [\n    " + joined(rows, line, ",\n    ") +
-         "\n  ]\n}\n";
+  return "{\n" + head + ",\n  \"rows\": [\n    " + joined(rows, line, ",\n    ") + "\n  ]\n}\n";
 }
 
 }  // namespace marvane

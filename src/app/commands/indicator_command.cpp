@@ -66,8 +66,8 @@ int run_indicator(const IndicatorCommand& command, std::ostream& out, std::ostre
   result.back = engine::back_end_events(row.events);
   const engine::NotchEngine at = engine::engine_at_notch(result.engine, row.events);
   if (!at.figures)
-    throw CommandError(kExitFailed, "no diagram at slide angle " + fixed_text(command.w, 3) +
-                                        ": " + *at.failure);
+    throw CommandError(
+        kExitFailed, "no diagram at slide angle " + fixed_text(command.w, 3) + ": " + *at.failure);
   result.figures = *at.figures;
 
   const FigureUnits units = figure_units(command.engine);

@@ -64,8 +64,8 @@ std::vector<Row> event_rows(const NotchEccentric& at, const engine::HarmonicEven
   return {
       {"lead", 3, g.row.front_lead, h.front.lead, g.row.back_lead, h.back.lead},
       {"opening to steam", 3, g.front.opening, h.front.opening, g.back.opening, h.back.opening},
-      {"admission (crank degrees before dead centre)", 1, g.front.admission,
-       h.front.admission_deg, g.back.admission, h.back.admission_deg},
+      {"admission (crank degrees before dead centre)", 1, g.front.admission, h.front.admission_deg,
+       g.back.admission, h.back.admission_deg},
       {"cut-off (% of stroke)", 1, g.row.front_cut, h.front.cut_off, g.row.back_cut,
        h.back.cut_off},
       {"release (% of stroke)", 1, g.front.release, h.front.release, g.back.release,
@@ -131,8 +131,8 @@ std::string figures_json(const ChosenGear& gear, const PortFace& face, const Not
                          const engine::HarmonicEvents& h,
                          const std::vector<NotchEccentric>& locus) {
   const engine::EquivalentEccentric& e = at.eccentric;
-  std::string text = "{\n" + json_head(gear, face) + ",\n  \"slide_angle\": " +
-                     fixed_text(at.w, 6) + ",\n  \"eccentric\": {";
+  std::string text = "{\n" + json_head(gear, face) +
+                     ",\n  \"slide_angle\": " + fixed_text(at.w, 6) + ",\n  \"eccentric\": {";
   append_json_member(&text, "radius", e.radius);
   text += ',';
   append_json_member(&text, "advance_deg", e.advance_deg);
@@ -187,8 +187,8 @@ drawing::ZeunerDiagram diagram_of(const ChosenGear& gear, const PortFace& face,
                                   const NotchEccentric& at, const engine::HarmonicEvents& h,
                                   const std::vector<NotchEccentric>& locus) {
   drawing::ZeunerDiagram d;
-  d.title = title_of(gear.gear) + ": Zeuner diagram at slide angle " + fixed_text(at.w, 1) +
-            " degrees";
+  d.title =
+      title_of(gear.gear) + ": Zeuner diagram at slide angle " + fixed_text(at.w, 1) + " degrees";
   d.eccentric = centre_of(at);
   d.lap = face.lap;
   d.exhaust_lap = face.exhaust_lap;
@@ -200,24 +200,29 @@ drawing::ZeunerDiagram diagram_of(const ChosenGear& gear, const PortFace& face,
   const auto event = [&](const char* name, const std::optional<double>& psi_deg) {
     if (psi_deg) d.events.push_back({name, at.step * *psi_deg});
   };
-  event("front admission", h.front.admission_deg ? std::optional(-*h.front.admission_deg)
-                                                 : std::nullopt);
+  event("front admission",
+        h.front.admission_deg ? std::optional(-*h.front.admission_deg) : std::nullopt);
   event("front cut-off", h.front.cut_off_deg);
   event("front release", h.front.release_deg);
   event("front compression", h.front.compression_deg);
   for (const NotchEccentric& n : locus)
     if (!n.failure) d.locus.push_back(centre_of(n));
   const engine::EquivalentEccentric& e = at.eccentric;
-  d.notes = {"lengths in the gear's units",
-             "radius " + fixed_text(e.radius, 4) + ", advance " + fixed_text(e.advance_deg, 2) +
-                 " degrees",
-             "lap " + fixed_text(face.lap, 4) + ", exhaust lap " + fixed_text(face.exhaust_lap, 4),
-             "largest higher harmonic " +
-                 fixed_text(e.radius > 0 ? 100 * *std::max_element(e.higher.begin(), e.higher.end()) / e.radius : 0, 1) +
-                 " % of the first",
-             std::string("crank turning ") + (at.step > 0 ? "anticlockwise (forward)" : "clockwise (backward)"),
-             "locus over slide angles " + fixed_text(locus.front().w, 1) + " to " +
-                 fixed_text(locus.back().w, 1)};
+  d.notes = {
+      "lengths in the gear's units",
+      "radius " + fixed_text(e.radius, 4) + ", advance " + fixed_text(e.advance_deg, 2) +
+          " degrees",
+      "lap " + fixed_text(face.lap, 4) + ", exhaust lap " + fixed_text(face.exhaust_lap, 4),
+      "largest higher harmonic " +
+          fixed_text(e.radius > 0
+                         ? 100 * *std::max_element(e.higher.begin(), e.higher.end()) / e.radius
+                         : 0,
+                     1) +
+          " % of the first",
+      std::string("crank turning ") +
+          (at.step > 0 ? "anticlockwise (forward)" : "clockwise (backward)"),
+      "locus over slide angles " + fixed_text(locus.front().w, 1) + " to " +
+          fixed_text(locus.back().w, 1)};
   return d;
 }
 
