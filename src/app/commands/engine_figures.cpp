@@ -178,6 +178,7 @@ drawing::PvDiagram pv_diagram(const std::string& title, const IndicatorResult& r
                               const FigureUnits& u) {
   drawing::PvDiagram d;
   d.title = title;
+  d.subtitle = engine_line(result.engine, u);
   d.volume_title = std::string("cylinder volume, clearance included (") + u.volume + ")";
   d.pressure_title = std::string("cylinder pressure (") + u.absolute + ")";
   d.atmosphere = u.absolute_of(engine::kAtmospherePa);
