@@ -26,6 +26,7 @@ constexpr double kLbfTolerance = 0.5;           // printed to the pound
 constexpr double kDegreeTolerance = 0.0005;     // printed to three decimals
 constexpr double kIntegrationTolerance = 1e-6;  // relative, Simpson's rule on 20000 steps
 constexpr double kExactTolerance = 1e-12;
+constexpr double kIapwsRelative = 1e-12;  // the same equations, to the last digits of a double
 
 Engine engine_psia(double chest_psia, double back_psia, double clearance, double n) {
   Engine e;
@@ -193,15 +194,16 @@ TEST(SteamTables, AgreeWithPython3IapwsAtATableOfStates) {
     if (kind == "sat") {
       double t, p_mpa;
       lines >> t >> p_mpa;
-      EXPECT_NEAR(saturation_pressure_pa(t), p_mpa * 1e6, p_mpa * 1e6 * 1e-12) << "T " << t;
+      EXPECT_NEAR(saturation_pressure_pa(t), p_mpa * 1e6, p_mpa * 1e6 * kIapwsRelative)
+          << "T " << t;
     } else if (kind == "tsat") {
       double p_mpa, t;
       lines >> p_mpa >> t;
-      EXPECT_NEAR(saturation_temperature_k(p_mpa * 1e6), t, t * 1e-12) << "p " << p_mpa;
+      EXPECT_NEAR(saturation_temperature_k(p_mpa * 1e6), t, t * kIapwsRelative) << "p " << p_mpa;
     } else {
       double p_mpa, t, v;
       lines >> p_mpa >> t >> v;
-      EXPECT_NEAR(steam_volume_m3_per_kg(p_mpa * 1e6, t), v, v * 1e-12)
+      EXPECT_NEAR(steam_volume_m3_per_kg(p_mpa * 1e6, t), v, v * kIapwsRelative)
           << "p " << p_mpa << ", T " << t;
     }
     checked++;

@@ -141,7 +141,7 @@ std::string indicator_json(const ChosenGear& gear, const PortFace& face,
                            const IndicatorResult& result, const FigureUnits& units) {
   std::string text =
       "{\n" + json_head(gear, face) + ",\n  \"slide_angle\": " + fixed_text(result.w, 6) +
-      ",\n  \"engine\": " + Json(engine_line(result.engine, units)).dump() + ",\n  \"units\": {";
+      ",\n  \"engine\": " + engine_json(result.engine) + ",\n  \"units\": {";
   bool first = true;
   for (const EndFigure& f : end_figures(result, units)) {
     text += std::string(first ? "" : ",") + Json(f.key).dump() + ":" + Json(f.unit).dump();
@@ -244,6 +244,7 @@ ExtraColumns engine_columns(const engine::Engine& engine, const std::vector<Notc
   ExtraColumns extra;
   for (const Source& source : sources) extra.columns.push_back(source.column);
   extra.engine = engine_line(engine, u);
+  extra.engine_json = engine_json(engine);
   for (const engine::NotchEngine& at : engine_rows(engine, rows)) {
     std::vector<std::optional<double>> values;
     for (const Source& source : sources)

@@ -46,6 +46,7 @@ struct ExtraColumns {
   std::vector<std::vector<std::optional<double>>> values;  // per row, per column
   std::vector<std::optional<std::string>> failures;        // per row: why there are no figures
   std::string engine;                                      // what engine it is, in one line
+  std::string engine_json;                                 // and as a JSON object
 };
 ExtraColumns engine_columns(const engine::Engine& engine, const std::vector<NotchRow>& rows,
                             const FigureUnits& units);

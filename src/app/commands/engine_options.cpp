@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/commands/command_error.h"
@@ -115,6 +116,22 @@ FigureUnits figure_units(const EngineOptions& options) {
   if (options.units == "si")
     return {true, "bar", "bara", "kJ", "litre", "kg", "kN", "kW", "kg/h", "km/h", "mm"};
   return {false, "psi", "psia", "ft lbf", "cu ft", "lb", "lbf", "hp", "lb/h", "mph", "in"};
+}
+
+std::string engine_json(const engine::Engine& e) {
+  nlohmann::ordered_json j;
+  j["bore_m"] = e.bore_m;
+  j["stroke_m"] = e.stroke_m;
+  j["clearance_pct"] = e.clearance * 100;
+  j["chest_pressure_pa_absolute"] = e.chest_pa;
+  j["back_pressure_pa_absolute"] = e.back_pa;
+  j["n"] = e.n;
+  j["dryness"] = e.dryness;
+  j["steam_temperature_k"] = e.steam_k ? nlohmann::ordered_json(*e.steam_k) : nullptr;
+  j["wheel_m"] = e.wheel_m ? nlohmann::ordered_json(*e.wheel_m) : nullptr;
+  j["speed_m_per_s"] = e.speed_m_s ? nlohmann::ordered_json(*e.speed_m_s) : nullptr;
+  j["boiler_pressure_pa_absolute"] = e.boiler_pa.value_or(e.chest_pa);
+  return j.dump();
 }
 
 std::string engine_line(const engine::Engine& e, const FigureUnits& u) {

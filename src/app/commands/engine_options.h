@@ -63,6 +63,9 @@ struct FigureUnits {
 };
 FigureUnits figure_units(const EngineOptions& options);
 
+// The engine as a JSON object in SI units, each key naming its unit.
+std::string engine_json(const engine::Engine& engine);
+
 // One line that says what engine it is: cylinders, clearance, pressures, exponent, steam, wheel.
 std::string engine_line(const engine::Engine& engine, const FigureUnits& units);
 

@@ -206,7 +206,7 @@ std::string events_csv(const std::vector<NotchRow>& rows, const ExtraColumns* ex
 std::string events_json(const ChosenGear& gear, const PortFace& face,
                         const std::vector<NotchRow>& rows, const ExtraColumns* extra) {
   std::string head = json_head(gear, face);
-  if (extra) head += ",\n  \"engine\": " + Json(extra->engine).dump();
+  if (extra) head += ",\n  \"engine\": " + extra->engine_json;
   const auto line = [extra](const NotchRow& row, std::size_t i) { return json_row(row, extra, i); };
   return "{\n" + head + ",\n  \"rows\": [\n    " + joined(rows, line, ",\n    ") + "\n  ]\n}\n";
 }
