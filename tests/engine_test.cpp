@@ -129,6 +129,22 @@ TEST(IndicatorDiagram, TrappedSteamWithoutClearanceIsRefusedNotInfinite) {
   ASSERT_TRUE(at.failure);
 }
 
+TEST(IndicatorDiagram, EventsThatNeverHappenAreReadAsTheDiagramNeedsThem) {
+  FullValveEvents events;
+  events.front.opening = 0.3;  // opens, never closes, never releases, never compresses
+  events.back.opening = 0;     // never opens to steam
+  events.row.back_cut = 40;
+  events.back.release = 90;
+  events.back.compression = 80;
+  const EndEvents front = front_end_events(events), back = back_end_events(events);
+  EXPECT_EQ(front.cut_off, 1);
+  EXPECT_EQ(front.release, 1);
+  EXPECT_EQ(front.compression, 1);
+  EXPECT_EQ(back.cut_off, 0);
+  EXPECT_DOUBLE_EQ(back.release, 0.9);
+  EXPECT_DOUBLE_EQ(back.compression, 0.8);
+}
+
 TEST(IndicatorDiagram, SteamPerStrokeIsTheCutOffVolumeLessTheCushion) {
   Engine e = engine_psia(200, 15, 0.1, 1);
   const double swept = swept_volume_m3(e);

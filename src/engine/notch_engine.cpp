@@ -5,20 +5,21 @@ namespace marvane::engine {
 
 namespace {
 
-double fraction(const std::optional<double>& percent) {
-  return percent ? *percent / 100 : 1;
+double fraction(const std::optional<double>& percent) { return percent ? *percent / 100 : 1; }
+
+// The events of one end; a port that never opens to steam admits none, cutting off at once.
+EndEvents end_events(const std::optional<double>& cut, const marvane::EndEvents& end) {
+  return {end.opening > 0 ? fraction(cut) : 0, fraction(end.release), fraction(end.compression)};
 }
 
 }  // namespace
 
 EndEvents front_end_events(const FullValveEvents& events) {
-  return {fraction(events.row.front_cut), fraction(events.front.release),
-          fraction(events.front.compression)};
+  return end_events(events.row.front_cut, events.front);
 }
 
 EndEvents back_end_events(const FullValveEvents& events) {
-  return {fraction(events.row.back_cut), fraction(events.back.release),
-          fraction(events.back.compression)};
+  return end_events(events.row.back_cut, events.back);
 }
 
 NotchEngine engine_at_notch(const Engine& engine, const FullValveEvents& events) {

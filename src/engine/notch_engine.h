@@ -12,8 +12,8 @@
 namespace marvane::engine {
 
 // The events of each end as the diagram takes them: a port that never closes cuts off at the
-// end of the stroke, an exhaust that never opens in the working stroke releases at its end, one
-// that never closes compresses nothing.
+// end of the stroke, one that never opens at its start; an exhaust that never opens in the
+// working stroke releases at its end, one that never closes compresses nothing.
 EndEvents front_end_events(const FullValveEvents& events);
 EndEvents back_end_events(const FullValveEvents& events);
 
