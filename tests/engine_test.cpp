@@ -11,6 +11,7 @@
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "engine/eccentric.h"
 #include "engine/engine_data.h"
@@ -288,6 +289,37 @@ TEST(EquivalentEccentric, HarmonicValveOfHalfTravelOneLap043Lead005) {
     const double release = (180 - advance) * std::numbers::pi / 180;
     EXPECT_NEAR(*end->release, 100 * (1 - std::cos(release)) / 2, 1e-6);
     EXPECT_NEAR(*end->compression, *end->release, 1e-6);
+  }
+}
+
+TEST(EquivalentEccentric, HarmonicEventsFallWhereTheTravelCrossesTheLapsAtBothEndsAndAdmissions) {
+  // An eccentric with a mean offset, an exhaust lap and either admission: at each event the
+  // travel, as the end's edge sees it, stands exactly at the lap or at minus the exhaust lap.
+  const EquivalentEccentric e = equivalent_eccentric(harmonic_travel(0.02, 1.2, 31, 0).data());
+  constexpr double kEdgeTolerance = 1e-9;
+  for (Admission admission : {Admission::Outside, Admission::Inside}) {
+    const PortFace face{0.45, 0.9, 0.05, admission};
+    // Inside admission wants the advance turned half round to work; the crossings hold anyway.
+    const HarmonicEvents h = harmonic_events(e, face, 1, 4);
+    const double front_sign = admission == Admission::Outside ? 1 : -1;
+    for (const auto& [end, sign, start] :
+         {std::tuple{&h.front, front_sign, 0.0}, std::tuple{&h.back, -front_sign, 180.0}}) {
+      const auto seen = [&, sign = sign, start = start](double psi_deg) {
+        const double theta = (start + psi_deg) * std::numbers::pi / 180;
+        return sign *
+               (e.mean + e.radius * std::sin(theta + e.advance_deg * std::numbers::pi / 180));
+      };
+      ASSERT_TRUE(end->admission_deg && end->cut_off_deg && end->release_deg &&
+                  end->compression_deg);
+      EXPECT_NEAR(seen(-*end->admission_deg), face.lap, kEdgeTolerance);
+      EXPECT_NEAR(seen(*end->cut_off_deg), face.lap, kEdgeTolerance);
+      EXPECT_NEAR(seen(*end->release_deg), -face.exhaust_lap, kEdgeTolerance);
+      EXPECT_NEAR(seen(*end->compression_deg), -face.exhaust_lap, kEdgeTolerance);
+      // Steam is admitted between admission and cut-off, the exhaust open between release and
+      // compression.
+      EXPECT_GT(seen((*end->cut_off_deg - *end->admission_deg) / 2), face.lap);
+      EXPECT_LT(seen((*end->release_deg + *end->compression_deg) / 2), -face.exhaust_lap);
+    }
   }
 }
 
