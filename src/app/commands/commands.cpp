@@ -38,14 +38,14 @@ bool is_command(const std::string& word) {
 
 const char* commands_usage() {
   return "commands (each with --help):\n"
-         "  marvane events   valve events notch by notch: table, csv or json\n"
-         "  marvane trace    one revolution degree by degree: csv or json\n"
-         "  marvane draw     drawings: ovals, gear or events as SVG, PDF, PNG or DXF\n"
-         "  marvane report   the design report of the gear as a PDF\n"
-         "  marvane study    figures of merit over a grid of one or two fields\n"
-         "  marvane optimise a search for better dimensions under constraints\n"
-         "  marvane indicator the indicator diagram and the engine's figures at one notch\n"
-         "  marvane zeuner   the equivalent eccentric and the Zeuner diagram at one notch\n";
+         "  marvane events     valve events notch by notch: table, csv or json\n"
+         "  marvane trace      one revolution degree by degree: csv or json\n"
+         "  marvane draw       drawings: ovals, gear or events as SVG, PDF, PNG or DXF\n"
+         "  marvane report     the design report of the gear as a PDF\n"
+         "  marvane study      figures of merit over a grid of one or two fields\n"
+         "  marvane optimise   a search for better dimensions under constraints\n"
+         "  marvane indicator  the indicator diagram and the engine's figures at one notch\n"
+         "  marvane zeuner     the equivalent eccentric and the Zeuner diagram at one notch\n";
 }
 
 int run_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
