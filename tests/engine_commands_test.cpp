@@ -167,11 +167,11 @@ TEST(IndicatorCommand, BadEngineDataIsRefusedNamingIt) {
   const Case cases[] = {
       {{"--pressure", "100psi"}, "the engine's bore is not given"},
       {{"--bore", "4.5in", "--pressure", "100psi", "--clearance", "-3"},
-       "--clearance \"-3\": the clearance must not be negative"},
-      {{"--bore", "4.5in", "--pressure", "100"}, "--pressure \"100\": a pressure needs its unit"},
+       "--clearance '-3': the clearance must not be negative"},
+      {{"--bore", "4.5in", "--pressure", "100"}, "--pressure '100': a pressure needs its unit"},
       {{"--bore", "4.5in", "--pressure", "100psia", "--back-pressure", "7bara"},
-       "--back-pressure \"7bara\": the back pressure must be below the steam chest pressure"},
-      {{"--engine", "bad.engine"}, "bad.engine line 4 (back-pressure) \"15\": a pressure needs"},
+       "--back-pressure '7bara': the back pressure must be below the steam chest pressure"},
+      {{"--engine", "bad.engine"}, "bad.engine line 4 (back-pressure) '15': a pressure needs"},
       {{"--engine", "missing.engine"}, "--engine 'missing.engine': cannot be read"},
       {{"--bore", "4.5in", "--pressure", "100psi", "--clearance", "0"},
        "no clearance, yet the exhaust closes"},
@@ -217,6 +217,16 @@ TEST(EventsCommand, EngineDataAddTheEnginesFiguresToEveryRow) {
   ASSERT_EQ(bare.status, 0) << bare.err;
   EXPECT_NE(bare.out.find("mep psi"), std::string::npos) << bare.out;
   EXPECT_EQ(bare.out.find("eff. lbf"), std::string::npos) << bare.out;
+  // A notch without a diagram says why in its row, and the run fails as for a row that failed.
+  const BinaryRun trapped =
+      run_marvane(folder.path(), {"events", "--angles", "10:20:10", "--bore", "4.5in", "--pressure",
+                                  "100psi", "--clearance", "0"});
+  EXPECT_EQ(trapped.status, 1);
+  const std::vector<std::string> rows = lines_of(trapped.out);
+  ASSERT_EQ(rows.size(), 6u) << trapped.out;
+  EXPECT_NE(rows[4].find("       -  engine: no clearance, yet the exhaust closes"),
+            std::string::npos)
+      << rows[4];
   // Without engine data the table is as it always was.
   const BinaryRun plain = run_marvane(folder.path(), {"events", "--angle", "20"});
   EXPECT_EQ(plain.out.find("mep"), std::string::npos);

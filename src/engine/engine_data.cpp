@@ -51,7 +51,7 @@ std::string key_list() {
 }
 
 [[noreturn]] void bad(const Given& given, const std::string& why) {
-  throw EngineError(given.where + " \"" + given.text + "\": " + why);
+  throw EngineError(given.where + " '" + given.text + "': " + why);
 }
 
 double read(const Given& given, Reading (*reader)(std::string_view)) {
@@ -81,11 +81,11 @@ EngineValues read_engine_file(std::string_view text, const std::string& name) {
     if (line.empty()) continue;
     const std::size_t equals = line.find('=');
     if (equals == std::string::npos)
-      throw EngineError(where + ": \"" + line + "\" is not key = value");
+      throw EngineError(where + ": '" + line + "' is not key = value");
     const std::string key = trimmed(line.substr(0, equals));
     const std::string value = trimmed(line.substr(equals + 1));
     if (!known(key))
-      throw EngineError(where + ": unknown key \"" + key + "\" (the keys: " + key_list() + ")");
+      throw EngineError(where + ": unknown key '" + key + "' (the keys: " + key_list() + ")");
     if (const auto first = values.find(key); first != values.end()) {
       const std::string& at = first->second.where;
       throw EngineError(where + ": " + key + " is given twice (first at " +
@@ -104,8 +104,8 @@ Engine engine_from(const EngineValues& values, double default_stroke_m) {
   };
   const auto needed = [&](const char* key) -> const Given& {
     if (const Given* g = given(key)) return *g;
-    throw EngineError(std::string("the engine's ") + key + " is not given: --" + key + " or \"" +
-                      key + " =\" in the engine file");
+    throw EngineError(std::string("the engine's ") + key + " is not given: --" + key + " or '" +
+                      key + " =' in the engine file");
   };
   Engine engine;
 

@@ -5,7 +5,9 @@ namespace marvane::engine {
 
 namespace {
 
-double fraction(const std::optional<double>& percent) { return percent ? *percent / 100 : 1; }
+double fraction(const std::optional<double>& percent) {
+  return percent ? *percent / 100 : 1;
+}
 
 // The events of one end; a port that never opens to steam admits none, cutting off at once.
 EndEvents end_events(const std::optional<double>& cut, const marvane::EndEvents& end) {

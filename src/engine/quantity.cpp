@@ -44,8 +44,8 @@ Split split(std::string_view text) {
 }
 
 Reading refused(std::string_view text, const std::string& why) {
-  std::string message = "\"";
-  message.append(text).append("\": ").append(why);
+  std::string message = "'";
+  message.append(text).append("': ").append(why);
   return {std::nullopt, message};
 }
 
@@ -64,8 +64,7 @@ Reading read_with(std::string_view text, const Unit (&units)[N], const char* wha
     return refused(text, std::string("a ").append(what).append(" needs its unit").append(write));
   for (const Unit& unit : units)
     if (parts.unit == unit.name) return {*parts.number * unit.scale + unit.offset, {}};
-  return refused(text,
-                 std::string("unknown unit \"").append(parts.unit).append("\"").append(write));
+  return refused(text, std::string("unknown unit '").append(parts.unit).append("'").append(write));
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ CLI::App* add_events_command(CLI::App* program, EventsCommand* command) {
       "admission (crank degrees before dead centre), opening and over-travel, die slip. \"never\" "
       "where an event does not happen. With engine data (--engine FILE or the engine options), "
       "the mean effective pressure of each end, tractive effort, power and steam per stroke "
-      "join every row. Exit status 1 when a row failed, 2 for a bad command line.");
+      "join every row. Exit status 1 when a row failed (the gear cannot be placed there, or the "
+      "engine has no diagram), 2 for a bad command line.");
   add_gear_options(events, &command->gear);
   add_angle_options(events, &command->angles, kDefaultAngles);
   add_valve_options(events, &command->exhaust_lap, &command->admission);
@@ -53,8 +54,11 @@ int run_events(const EventsCommand& command, std::ostream& out, std::ostream& er
                            : command.format == "json" ? events_json(gear, face, rows, columns)
                                                       : events_table(gear, face, rows, columns);
   write_result(command.output, text, out);
+  // A row fails when the gear cannot be placed there, or the engine has no diagram there.
   const bool failed =
-      std::any_of(rows.begin(), rows.end(), [](const NotchRow& row) { return row.failure; });
+      std::any_of(rows.begin(), rows.end(), [](const NotchRow& row) { return row.failure; }) ||
+      (extra && std::any_of(extra->failures.begin(), extra->failures.end(),
+                            [](const std::optional<std::string>& why) { return why.has_value(); }));
   return failed ? kExitFailed : 0;
 }
 
