@@ -20,7 +20,7 @@ struct PvEnd {
 
 struct PvDiagram {
   std::string title;
-  std::string subtitle;  // the engine, under the title of a sheet of its own
+  std::string subtitle;                      // the engine, under the title of a sheet of its own
   std::string volume_title, pressure_title;  // what the axes are, with their units
   std::vector<PvEnd> ends;
   double atmosphere = 0;           // drawn as a dashed line, in the pressure's units

@@ -139,9 +139,9 @@ std::string indicator_csv(const IndicatorResult& result, const FigureUnits& unit
 
 std::string indicator_json(const ChosenGear& gear, const PortFace& face,
                            const IndicatorResult& result, const FigureUnits& units) {
-  std::string text =
-      "{\n" + json_head(gear, face) + ",\n  \"slide_angle\": " + fixed_text(result.w, 6) +
-      ",\n  \"engine\": " + engine_json(result.engine) + ",\n  \"units\": {";
+  std::string text = "{\n" + json_head(gear, face) +
+                     ",\n  \"slide_angle\": " + fixed_text(result.w, 6) +
+                     ",\n  \"engine\": " + engine_json(result.engine) + ",\n  \"units\": {";
   bool first = true;
   for (const EndFigure& f : end_figures(result, units)) {
     text += std::string(first ? "" : ",") + Json(f.key).dump() + ":" + Json(f.unit).dump();
