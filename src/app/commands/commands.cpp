@@ -13,6 +13,7 @@
 #include "app/commands/optimise_command.h"
 #include "app/commands/report_command.h"
 #include "app/commands/study_command.h"
+#include "app/commands/tolerance_command.h"
 #include "app/commands/trace_command.h"
 #include "app/commands/zeuner_command.h"
 
@@ -20,8 +21,8 @@ namespace marvane {
 
 namespace {
 
-constexpr const char* kCommands[] = {"events", "trace",    "draw",      "report",
-                                     "study",  "optimise", "indicator", "zeuner"};
+constexpr const char* kCommands[] = {"events",   "trace",     "draw",      "report", "study",
+                                     "optimise", "tolerance", "indicator", "zeuner"};
 
 // Each line of the message under the command's name.
 void tell(std::ostream& err, const std::string& command, const std::string& message) {
@@ -44,6 +45,7 @@ const char* commands_usage() {
          "  marvane report     the design report of the gear as a PDF\n"
          "  marvane study      figures of merit over a grid of one or two fields\n"
          "  marvane optimise   a search for better dimensions under constraints\n"
+         "  marvane tolerance  which dimensions to hold tight, how far the events spread\n"
          "  marvane indicator  the indicator diagram and the engine's figures at one notch\n"
          "  marvane zeuner     the equivalent eccentric and the Zeuner diagram at one notch\n";
 }
@@ -57,6 +59,7 @@ int run_command(const std::vector<std::string>& args, std::ostream& out, std::os
   ReportCommand report;
   StudyCommand study;
   OptimiseCommand optimise;
+  ToleranceCommand tolerance;
   IndicatorCommand indicator;
   ZeunerCommand zeuner;
   CLI::App* events_command = add_events_command(&program, &events);
@@ -65,6 +68,7 @@ int run_command(const std::vector<std::string>& args, std::ostream& out, std::os
   CLI::App* report_command = add_report_command(&program, &report);
   CLI::App* study_command = add_study_command(&program, &study);
   CLI::App* optimise_command = add_optimise_command(&program, &optimise);
+  CLI::App* tolerance_command = add_tolerance_command(&program, &tolerance);
   CLI::App* indicator_command = add_indicator_command(&program, &indicator);
   add_zeuner_command(&program, &zeuner);
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // as the parser takes them
@@ -81,6 +85,7 @@ int run_command(const std::vector<std::string>& args, std::ostream& out, std::os
     if (report_command->parsed()) return run_report(report, out, err);
     if (study_command->parsed()) return run_study(study, out, err);
     if (optimise_command->parsed()) return run_optimise(optimise, out, err);
+    if (tolerance_command->parsed()) return run_tolerance(tolerance, out, err);
     if (indicator_command->parsed()) return run_indicator(indicator, out, err);
     return run_zeuner(zeuner, out, err);
   } catch (const CommandError& error) {

@@ -8,6 +8,7 @@
 #include "app/commands/drawing_options.h"
 #include "app/commands/engine_options.h"
 #include "app/commands/gear_options.h"
+#include "app/commands/tolerance_drawing.h"
 #include "drawing/report.h"
 
 namespace CLI {
@@ -25,7 +26,8 @@ struct ReportCommand {
   int crank = 0;  // of the gear drawing
   drawing::Thresholds limits;
   std::optional<double> lead_max, max_over_travel;
-  EngineOptions engine;  // with engine data, the report's pages of the engine
+  ToleranceDrawingOptions tolerance;  // a page of tolerance and wear when given
+  EngineOptions engine;               // with engine data, the report's pages of the engine
 };
 
 // Adds the subcommand and its options to the program's command line.
