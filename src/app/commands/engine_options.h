@@ -31,8 +31,8 @@ void add_engine_options(CLI::App* command, EngineOptions* options, bool with_gea
 bool engine_given(const EngineOptions& options);
 
 // The engine the options and the file describe, the stroke twice the gear's crank by default
-// (in_per_unit: inches in one unit of the record). Throws CommandError(kExitUsage) naming the
-// bad value, or the file that cannot be read.
+// (gear_unit, in or mm, being one unit of the record). Throws CommandError(kExitUsage) naming
+// the bad value, or the file that cannot be read.
 engine::Engine resolve_engine(const EngineOptions& options, const locodata& gear,
                               const std::string& gear_unit);
 

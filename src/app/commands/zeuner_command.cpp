@@ -243,7 +243,7 @@ CLI::App* add_zeuner_command(CLI::App* program, ZeunerCommand* command) {
       ->type_name("W")
       ->required();
   zeuner
-      ->add_option("--angles", command->locus.range,
+      ->add_option("--angles", command->locus,
                    "the notches of the locus of the eccentric's centre, FROM:TO:STEP (default " +
                        std::string(kLocusAngles) + ")")
       ->type_name("FROM:TO:STEP");
@@ -269,7 +269,7 @@ int run_zeuner(const ZeunerCommand& command, std::ostream& out, std::ostream& er
                                          "': the diagram is drawn as .svg, .pdf or .png");
   }
   const std::vector<double> angles =
-      angle_range(command.locus.range.empty() ? kLocusAngles : command.locus.range);
+      angle_range(command.locus.empty() ? kLocusAngles : command.locus);
   const ChosenGear gear = resolve_gear(command.gear);
   if (gear.note) err << "marvane zeuner: " << *gear.note << "\n";
   const PortFace face = resolve_face(gear.gear, command.exhaust_lap, command.admission);

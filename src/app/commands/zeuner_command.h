@@ -17,7 +17,7 @@ namespace marvane {
 struct ZeunerCommand {
   GearOptions gear;
   double w = 0;
-  AngleOptions locus;  // the notches of the locus
+  std::string locus;  // FROM:TO:STEP, the notches of the locus; empty: the default range
   double exhaust_lap = 0;
   std::string admission = "outside";
   std::string format;
