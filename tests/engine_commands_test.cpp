@@ -3,6 +3,7 @@
 // pages; their numbers against the engine model and each other, and bad engine data refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -249,6 +250,10 @@ TEST(ZeunerCommand, EquivalentEccentricBesideTheGearAndItsDiagram) {
   EXPECT_NEAR(lead["harmonic_front"].get<double>(), e.mean + e.x - gear.lap, kSixDecimals);
   // The locus runs through the notches, backward ones with the crank turning the other way.
   ASSERT_EQ(doc["locus"].size(), 21u);
+  const Json& at_20 = doc["locus"][18];
+  EXPECT_EQ(at_20["slide_angle"].get<double>(), 20);
+  EXPECT_NEAR(at_20["largest_higher_pct"].get<double>(),
+              100 * *std::max_element(e.higher.begin(), e.higher.end()) / e.radius, kSixDecimals);
   EXPECT_LT(doc["locus"][0]["y"].get<double>(), 0);
   EXPECT_GT(doc["locus"][20]["y"].get<double>(), 0);
 

@@ -2,6 +2,7 @@
 #include "app/commands/zeuner_command.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -51,6 +52,12 @@ NotchEccentric eccentric_at(const locodata& gear, const PortFace& face, double w
 // anticlockwise, backward running clockwise.
 Point centre_of(const NotchEccentric& at) {
   return {at.eccentric.x, at.step * at.eccentric.y};
+}
+
+// The largest of the higher harmonics against the first, per cent.
+double largest_higher_pct(const engine::EquivalentEccentric& e) {
+  if (e.radius <= 0) return 0;
+  return 100 * *std::max_element(e.higher.begin(), e.higher.end()) / e.radius;
 }
 
 struct Row {
@@ -110,7 +117,9 @@ std::string figures_table(const ChosenGear& gear, const NotchEccentric& at,
       append_number(&l, v, row.decimals, 9);
     text += l + "\n";
   }
-  text += "\nthe eccentric over the notches\n    slide   radius  advance        x        y\n";
+  text +=
+      "\nthe eccentric over the notches (higher: the largest higher harmonic, % of the first)\n"
+      "    slide   radius  advance        x        y   higher\n";
   for (const NotchEccentric& n : locus) {
     std::string l;
     append_number(&l, n.w, 3, 9);
@@ -122,6 +131,7 @@ std::string figures_table(const ChosenGear& gear, const NotchEccentric& at,
     append_number(&l, n.eccentric.advance_deg, 3, 9);
     append_number(&l, centre_of(n).x, 4, 9);
     append_number(&l, centre_of(n).y, 4, 9);
+    append_number(&l, largest_higher_pct(n.eccentric), 2, 9);
     text += l + "\n";
   }
   return text;
@@ -178,6 +188,8 @@ std::string figures_json(const ChosenGear& gear, const PortFace& face, const Not
     append_json_member(&text, "x", centre_of(locus[n]).x);
     text += ',';
     append_json_member(&text, "y", centre_of(locus[n]).y);
+    text += ',';
+    append_json_member(&text, "largest_higher_pct", largest_higher_pct(locus[n].eccentric));
     text += "}";
   }
   return text + "\n  ]\n}\n";
@@ -208,21 +220,15 @@ drawing::ZeunerDiagram diagram_of(const ChosenGear& gear, const PortFace& face,
   for (const NotchEccentric& n : locus)
     if (!n.failure) d.locus.push_back(centre_of(n));
   const engine::EquivalentEccentric& e = at.eccentric;
-  d.notes = {
-      "lengths in the gear's units",
-      "radius " + fixed_text(e.radius, 4) + ", advance " + fixed_text(e.advance_deg, 2) +
-          " degrees",
-      "lap " + fixed_text(face.lap, 4) + ", exhaust lap " + fixed_text(face.exhaust_lap, 4),
-      "largest higher harmonic " +
-          fixed_text(e.radius > 0
-                         ? 100 * *std::max_element(e.higher.begin(), e.higher.end()) / e.radius
-                         : 0,
-                     1) +
-          " % of the first",
-      std::string("crank turning ") +
-          (at.step > 0 ? "anticlockwise (forward)" : "clockwise (backward)"),
-      "locus over slide angles " + fixed_text(locus.front().w, 1) + " to " +
-          fixed_text(locus.back().w, 1)};
+  d.notes = {"lengths in the gear's units",
+             "radius " + fixed_text(e.radius, 4) + ", advance " + fixed_text(e.advance_deg, 2) +
+                 " degrees",
+             "lap " + fixed_text(face.lap, 4) + ", exhaust lap " + fixed_text(face.exhaust_lap, 4),
+             "largest higher harmonic " + fixed_text(largest_higher_pct(e), 1) + " % of the first",
+             std::string("crank turning ") +
+                 (at.step > 0 ? "anticlockwise (forward)" : "clockwise (backward)"),
+             "locus over slide angles " + fixed_text(locus.front().w, 1) + " to " +
+                 fixed_text(locus.back().w, 1)};
   return d;
 }
 
