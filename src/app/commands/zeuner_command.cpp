@@ -142,7 +142,11 @@ std::string figures_json(const ChosenGear& gear, const PortFace& face, const Not
                          const std::vector<NotchEccentric>& locus) {
   const engine::EquivalentEccentric& e = at.eccentric;
   std::string text = "{\n" + json_head(gear, face) +
-                     ",\n  \"slide_angle\": " + fixed_text(at.w, 6) + ",\n  \"eccentric\": {";
+                     ",\n  \"slide_angle\": " + fixed_text(at.w, 6) +
+                     ",\n  \"units\": {\"lengths\":\"the gear's units\",\"angles\":\"degrees\","
+                     "\"cut_off\":\"% of stroke\",\"release\":\"% of stroke\","
+                     "\"compression\":\"% of return stroke\",\"largest_higher_pct\":\"% of the "
+                     "first harmonic\"},\n  \"eccentric\": {";
   append_json_member(&text, "radius", e.radius);
   text += ',';
   append_json_member(&text, "advance_deg", e.advance_deg);
