@@ -217,41 +217,42 @@ std::vector<engine::NotchEngine> engine_rows(const engine::Engine& engine,
   });
 }
 
-ExtraColumns engine_columns(const engine::Engine& engine, const std::vector<NotchRow>& rows,
-                            const FigureUnits& u) {
+ExtraColumns engine_columns(const engine::Engine& engine, const FigureUnits& u) {
   using Figures = engine::IndicatorFigures;
-  struct Source {
-    ExtraColumns::Column column;
-    std::function<std::optional<double>(const Figures&)> value;
-  };
+  using Value = std::function<std::optional<double>(const Figures&)>;
   const std::string p = u.pressure, force = u.force, power = u.power, mass = u.mass;
-  std::vector<Source> sources = {{{"front_mep_" + p, "front", "mep " + p, 2},
-                                  [&](const Figures& f) { return u.pressure_of(f.front.mep_pa); }},
-                                 {{"back_mep_" + p, "back", "mep " + p, 2},
-                                  [&](const Figures& f) { return u.pressure_of(f.back.mep_pa); }}};
+  std::vector<std::pair<ExtraColumns::Column, Value>> sources = {
+      {{"front_mep_" + p, "front", "mep " + p, 2},
+       [u](const Figures& f) { return u.pressure_of(f.front.mep_pa); }},
+      {{"back_mep_" + p, "back", "mep " + p, 2},
+       [u](const Figures& f) { return u.pressure_of(f.back.mep_pa); }}};
   // Tractive effort with the wheels, power with the speed too: no column without its data.
   if (engine.wheel_m)
     sources.push_back({{"tractive_effort_" + force, "tractive", "eff. " + force, u.si ? 2 : 0},
-                       [&](const Figures& f) { return u.force_of(*f.tractive_effort_n); }});
+                       [u](const Figures& f) { return u.force_of(*f.tractive_effort_n); }});
   if (engine.wheel_m && engine.speed_m_s)
     sources.push_back({{"indicated_power_" + power, "power", power, 0},
-                       [&](const Figures& f) { return u.power_of(*f.power_w); }});
+                       [u](const Figures& f) { return u.power_of(*f.power_w); }});
   sources.push_back({{"front_steam_" + mass, "front", "steam " + mass, 4},
-                     [&](const Figures& f) { return u.mass_of(f.front.steam_kg); }});
+                     [u](const Figures& f) { return u.mass_of(f.front.steam_kg); }});
   sources.push_back({{"back_steam_" + mass, "back", "steam " + mass, 4},
-                     [&](const Figures& f) { return u.mass_of(f.back.steam_kg); }});
+                     [u](const Figures& f) { return u.mass_of(f.back.steam_kg); }});
 
   ExtraColumns extra;
-  for (const Source& source : sources) extra.columns.push_back(source.column);
+  std::vector<Value> values;
+  for (const auto& [column, value] : sources) {
+    extra.columns.push_back(column);
+    values.push_back(value);
+  }
+  extra.cells = [engine, values](const NotchRow& row) {
+    const engine::NotchEngine at = engine::engine_at_notch(engine, row.events);
+    ExtraColumns::Cells cells{{}, at.failure};
+    for (const Value& value : values)
+      cells.values.push_back(at.figures ? value(*at.figures) : std::nullopt);
+    return cells;
+  };
   extra.engine = engine_line(engine, u);
   extra.engine_json = engine_json(engine);
-  for (const engine::NotchEngine& at : engine_rows(engine, rows)) {
-    std::vector<std::optional<double>> values;
-    for (const Source& source : sources)
-      values.push_back(at.figures ? source.value(*at.figures) : std::nullopt);
-    extra.failures.push_back(at.failure);
-    extra.values.push_back(values);
-  }
   return extra;
 }
 

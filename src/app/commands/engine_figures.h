@@ -2,6 +2,7 @@
 // and JSON, the p-V diagram in the units asked for, and the engine's columns of the notch table.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,21 +36,26 @@ std::string indicator_json(const ChosenGear& gear, const PortFace& face,
 drawing::PvDiagram pv_diagram(const std::string& title, const IndicatorResult& result,
                               const FigureUnits& units);
 
-// Columns added to the notch table: the engine's figures at every notch.
+// Columns added to the notch table: the engine's figures at every notch, worked out row by row
+// as the table is.
 struct ExtraColumns {
   struct Column {
     std::string name;         // CSV heading and JSON key, with the unit
     std::string top, bottom;  // the table's two heading lines
     int decimals = 1;
   };
+  // The figures of one row, a value for each column (none where the engine has none there),
+  // and why the row has no diagram.
+  struct Cells {
+    std::vector<std::optional<double>> values;
+    std::optional<std::string> failure;
+  };
   std::vector<Column> columns;
-  std::vector<std::vector<std::optional<double>>> values;  // per row, per column
-  std::vector<std::optional<std::string>> failures;        // per row: why there are no figures
-  std::string engine;                                      // what engine it is, in one line
-  std::string engine_json;                                 // and as a JSON object
+  std::function<Cells(const NotchRow&)> cells;
+  std::string engine;       // what engine it is, in one line
+  std::string engine_json;  // and as a JSON object
 };
-ExtraColumns engine_columns(const engine::Engine& engine, const std::vector<NotchRow>& rows,
-                            const FigureUnits& units);
+ExtraColumns engine_columns(const engine::Engine& engine, const FigureUnits& units);
 
 // The engine at each notch; a notch that cannot be placed has no figures.
 std::vector<engine::NotchEngine> engine_rows(const engine::Engine& engine,

@@ -2,12 +2,10 @@
 #include "app/commands/events_command.h"
 
 #include <CLI/CLI.hpp>
-#include <algorithm>
 
 #include "app/commands/command_error.h"
 #include "app/commands/engine_figures.h"
 #include "app/commands/events_output.h"
-#include "app/commands/notch_table.h"
 #include "app/commands/output_file.h"
 #include "app/commands/valve_options.h"
 
@@ -43,22 +41,16 @@ int run_events(const EventsCommand& command, std::ostream& out, std::ostream& er
   const ChosenGear gear = resolve_gear(command.gear);
   if (gear.note) err << "marvane events: " << *gear.note << "\n";
   const PortFace face = resolve_face(gear.gear, command.exhaust_lap, command.admission);
-  std::optional<engine::Engine> engine;
-  if (engine_given(command.engine))
-    engine = resolve_engine(command.engine, gear.gear, command.engine.gear_unit);
-  const std::vector<NotchRow> rows = notch_table(gear.gear, face, angles);
   std::optional<ExtraColumns> extra;
-  if (engine) extra = engine_columns(*engine, rows, figure_units(command.engine));
-  const ExtraColumns* columns = extra ? &*extra : nullptr;
-  const std::string text = command.format == "csv"    ? events_csv(rows, columns)
-                           : command.format == "json" ? events_json(gear, face, rows, columns)
-                                                      : events_table(gear, face, rows, columns);
-  write_result(command.output, text, out);
-  // A row fails when the gear cannot be placed there, or the engine has no diagram there.
-  const bool failed =
-      std::any_of(rows.begin(), rows.end(), [](const NotchRow& row) { return row.failure; }) ||
-      (extra && std::any_of(extra->failures.begin(), extra->failures.end(),
-                            [](const std::optional<std::string>& why) { return why.has_value(); }));
+  if (engine_given(command.engine))
+    extra = engine_columns(resolve_engine(command.engine, gear.gear, command.engine.gear_unit),
+                           figure_units(command.engine));
+  // Rows written as they are done, so that a long table takes no more memory than a short one.
+  ResultWriter result(command.output, out);
+  const bool failed = write_events(
+      gear, face, angles, command.format, [&](std::string_view text) { result.write(text); },
+      extra ? &*extra : nullptr);
+  result.finish();
   return failed ? kExitFailed : 0;
 }
 

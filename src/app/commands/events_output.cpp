@@ -2,6 +2,7 @@
 #include "app/commands/events_output.h"
 
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <nlohmann/json.hpp>
 
@@ -64,29 +65,31 @@ const std::array<Column, 21> kColumns = {{
 constexpr const char* kFailure = "failure";
 constexpr std::size_t kWidth = 9;  // the screen's columns
 
-// The engine's cells of row i: a figure, or "-" where the engine has none there.
-void append_extra_cells(std::string* line, const ExtraColumns* extra, std::size_t i) {
-  if (!extra) return;
-  for (std::size_t c = 0; c < extra->columns.size(); c++) {
-    if (extra->values[i][c])
-      append_number(line, extra->values[i][c], extra->columns[c].decimals, kWidth);
+using Cells = ExtraColumns::Cells;
+
+// The engine's cells of a row: a figure, or "-" where the engine has none there.
+void append_extra_cells(std::string* line, const Cells* cells, const ExtraColumns* extra) {
+  if (!cells) return;
+  for (std::size_t c = 0; c < cells->values.size(); c++) {
+    if (cells->values[c])
+      append_number(line, cells->values[c], extra->columns[c].decimals, kWidth);
     else
       line->append(kWidth - 1, ' ').append("-");
   }
-  if (extra->failures[i]) *line += "  engine: " + *extra->failures[i];
+  if (cells->failure) *line += "  engine: " + *cells->failure;
 }
 
-std::string table_line(const NotchRow& row, const ExtraColumns* extra, std::size_t i) {
+std::string table_line(const NotchRow& row, const Cells* cells, const ExtraColumns* extra) {
   std::string line;
   append_number(&line, row.w, 3, kWidth);
   if (row.failure) return line + "  cannot be placed: " + plain_reason(*row.failure) + "\n";
   for (std::size_t c = 1; c < kColumns.size(); c++)
     append_number(&line, kColumns[c].value(row), kColumns[c].decimals, kWidth);
-  append_extra_cells(&line, extra, i);
+  append_extra_cells(&line, cells, extra);
   return line + "\n";
 }
 
-std::string csv_line(const NotchRow& row, const ExtraColumns* extra, std::size_t i) {
+std::string csv_line(const NotchRow& row, const Cells* cells, const ExtraColumns*) {
   std::string line;
   append_number(&line, row.w, 6);
   for (std::size_t c = 1; c < kColumns.size(); c++) {
@@ -95,18 +98,18 @@ std::string csv_line(const NotchRow& row, const ExtraColumns* extra, std::size_t
   }
   line += ',';
   if (row.failure) line += csv_field(plain_reason(*row.failure));
-  if (extra) {
-    for (const std::optional<double>& value : extra->values[i]) {
+  if (cells) {
+    for (const std::optional<double>& value : cells->values) {
       line += ',';
       if (value) append_number(&line, value, 6);
     }
     line += ',';
-    if (extra->failures[i]) line += csv_field(*extra->failures[i]);
+    if (cells->failure) line += csv_field(*cells->failure);
   }
   return line + "\n";
 }
 
-std::string json_row(const NotchRow& row, const ExtraColumns* extra, std::size_t i) {
+std::string json_row(const NotchRow& row, const Cells* cells, const ExtraColumns* extra) {
   std::string object = "{";
   append_json_member(&object, kColumns[0].name, row.w);
   if (row.failure) {
@@ -119,23 +122,34 @@ std::string json_row(const NotchRow& row, const ExtraColumns* extra, std::size_t
       object += ',';
       append_json_member(&object, kColumns[c].name, kColumns[c].value(row));
     }
-    if (extra) {
-      for (std::size_t c = 0; c < extra->columns.size(); c++) {
-        if (!extra->values[i][c]) continue;
+    if (cells) {
+      for (std::size_t c = 0; c < cells->values.size(); c++) {
+        if (!cells->values[c]) continue;
         object += ',';
-        append_json_member(&object, extra->columns[c].name, extra->values[i][c]);
+        append_json_member(&object, extra->columns[c].name, cells->values[c]);
       }
-      if (extra->failures[i]) object += ",\"engine_failure\":" + Json(*extra->failures[i]).dump();
+      if (cells->failure) object += ",\"engine_failure\":" + Json(*cells->failure).dump();
     }
   }
   return object + "}";
 }
 
+// A row's line of a format, with the engine's cells when there are engine data.
+using LineOf = std::string (*)(const NotchRow&, const Cells*, const ExtraColumns*);
+
+// The engine's cells of a row that could be placed; nothing without engine data.
+std::optional<Cells> cells_of(const NotchRow& row, const ExtraColumns* extra) {
+  if (!extra || row.failure) return std::nullopt;
+  return extra->cells(row);
+}
+
 // Lines worked out in parallel for a long table, joined in order.
-template <class Line>
-std::string joined(const std::vector<NotchRow>& rows, const Line& line, const char* between) {
-  const std::vector<std::string> lines =
-      parallel_map<std::string>(rows.size(), [&](std::size_t i) { return line(rows[i], i); });
+std::string joined(const std::vector<NotchRow>& rows, LineOf line, const char* between,
+                   const ExtraColumns* extra) {
+  const std::vector<std::string> lines = parallel_map<std::string>(rows.size(), [&](std::size_t i) {
+    const std::optional<Cells> cells = cells_of(rows[i], extra);
+    return line(rows[i], cells ? &*cells : nullptr, extra);
+  });
   std::size_t size = 0;
   for (const std::string& text : lines) size += text.size() + std::strlen(between);
   std::string text;
@@ -167,8 +181,17 @@ std::string json_head(const ChosenGear& gear, const PortFace& face) {
          ",\n  \"mid_gear\": " + fixed_text(gear.w_mid, 6) + ",\n  \"options\": " + options.dump();
 }
 
-std::string events_table(const ChosenGear& gear, const PortFace& face,
-                         const std::vector<NotchRow>& rows, const ExtraColumns* extra) {
+namespace {
+
+// A format's text: its head, a line for each row with `between` between rows, and its tail.
+struct Layout {
+  std::string head;
+  LineOf line;
+  const char* between;
+  std::string tail;
+};
+
+Layout table_layout(const ChosenGear& gear, const PortFace& face, const ExtraColumns* extra) {
   const std::string from = gear.data_file.empty() ? "" : " (" + gear.data_file + ")";
   std::string text = title_of(gear.gear) + from + ": mid gear " + fixed_text(gear.w_mid, 1) +
                      " degrees, exhaust lap " + fixed_text(face.exhaust_lap, 3) + ", " +
@@ -185,13 +208,10 @@ std::string events_table(const ChosenGear& gear, const PortFace& face,
       bottom.append(kWidth - std::min(kWidth, column.bottom.size()), ' ').append(column.bottom);
     }
   }
-  const auto line = [extra](const NotchRow& row, std::size_t i) {
-    return table_line(row, extra, i);
-  };
-  return text + top + "\n" + bottom + "\n" + joined(rows, line, "");
+  return {text + top + "\n" + bottom + "\n", table_line, "", ""};
 }
 
-std::string events_csv(const std::vector<NotchRow>& rows, const ExtraColumns* extra) {
+Layout csv_layout(const ExtraColumns* extra) {
   std::string header;
   for (const Column& column : kColumns) header += std::string(column.name) + ",";
   header += kFailure;
@@ -199,16 +219,57 @@ std::string events_csv(const std::vector<NotchRow>& rows, const ExtraColumns* ex
     for (const ExtraColumns::Column& column : extra->columns) header += "," + column.name;
     header += ",engine_failure";
   }
-  const auto line = [extra](const NotchRow& row, std::size_t i) { return csv_line(row, extra, i); };
-  return header + "\n" + joined(rows, line, "");
+  return {header + "\n", csv_line, "", ""};
+}
+
+Layout json_layout(const ChosenGear& gear, const PortFace& face, const ExtraColumns* extra) {
+  std::string head = json_head(gear, face);
+  if (extra) head += ",\n  \"engine\": " + extra->engine_json;
+  return {"{\n" + head + ",\n  \"rows\": [\n    ", json_row, ",\n    ", "\n  ]\n}\n"};
+}
+
+std::string whole(const Layout& layout, const std::vector<NotchRow>& rows,
+                  const ExtraColumns* extra) {
+  return layout.head + joined(rows, layout.line, layout.between, extra) + layout.tail;
+}
+
+}  // namespace
+
+std::string events_table(const ChosenGear& gear, const PortFace& face,
+                         const std::vector<NotchRow>& rows, const ExtraColumns* extra) {
+  return whole(table_layout(gear, face, extra), rows, extra);
+}
+
+std::string events_csv(const std::vector<NotchRow>& rows, const ExtraColumns* extra) {
+  return whole(csv_layout(extra), rows, extra);
 }
 
 std::string events_json(const ChosenGear& gear, const PortFace& face,
                         const std::vector<NotchRow>& rows, const ExtraColumns* extra) {
-  std::string head = json_head(gear, face);
-  if (extra) head += ",\n  \"engine\": " + extra->engine_json;
-  const auto line = [extra](const NotchRow& row, std::size_t i) { return json_row(row, extra, i); };
-  return "{\n" + head + ",\n  \"rows\": [\n    " + joined(rows, line, ",\n    ") + "\n  ]\n}\n";
+  return whole(json_layout(gear, face, extra), rows, extra);
+}
+
+bool write_events(const ChosenGear& gear, const PortFace& face, const std::vector<double>& angles,
+                  const std::string& format, const std::function<void(std::string_view)>& write,
+                  const ExtraColumns* extra) {
+  const Layout layout = format == "csv"    ? csv_layout(extra)
+                        : format == "json" ? json_layout(gear, face, extra)
+                                           : table_layout(gear, face, extra);
+  std::atomic<bool> failed{false};
+  write(layout.head);
+  parallel_in_order(
+      angles.size(),
+      [&](std::size_t i) {
+        const NotchRow row = notch_row(gear.gear, face, angles[i]);
+        const std::optional<Cells> cells = cells_of(row, extra);
+        // A row fails when the gear cannot be placed there, or the engine has no diagram there.
+        if (row.failure || (cells && cells->failure)) failed = true;
+        const std::string line = layout.line(row, cells ? &*cells : nullptr, extra);
+        return i ? layout.between + line : line;
+      },
+      [&](const std::string& text) { write(text); });
+  write(layout.tail);
+  return failed;
 }
 
 }  // namespace marvane
