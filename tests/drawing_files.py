@@ -187,6 +187,25 @@ def check_svg(folder):
                               f"+-{port} mm among the levels {levels}")
 
 
+def check_engine_svg(folder):
+    """The indicator and Zeuner diagrams as SVG: read by an XML parser, sized in millimetres, drawn
+    by rsvg-convert."""
+    for name, args in [("indicator", ("indicator", "--angle", "20", "--bore", "18in", "--stroke",
+                                      "26in", "--pressure", "200psi", "--wheel", "68in")),
+                       ("zeuner", ("zeuner", "--angle", "-15"))]:
+        path = os.path.join(folder, name + ".svg")
+        status, _, err = run(folder, *args, "--output", path)
+        if not check(status == 0, f"{name}: exit status {status}: {err}"):
+            continue
+        root = ElementTree.parse(path).getroot()
+        check(root.get("width") == "297mm" and root.get("height") == "210mm",
+              f"{name}: the SVG's size is {root.get('width')} x {root.get('height')}, not A4")
+        png = os.path.join(folder, name + ".png")
+        rendered = subprocess.run(["rsvg-convert", "-o", png, path], capture_output=True, text=True)
+        check(rendered.returncode == 0 and os.path.getsize(png) > 1000,
+              f"{name}: rsvg-convert: {rendered.stderr}")
+
+
 def pdf_text(path):
     return subprocess.run(["pdftotext", "-layout", path, "-"], capture_output=True,
                           text=True, check=True).stdout
@@ -287,7 +306,12 @@ def check_errors(folder):
               f"{' '.join(args)}: exit status {status}, {err!r}; the drawing says {text[:300]!r}")
 
 
-CHECKS = {"dxf": check_dxf, "svg": check_svg, "pdf": check_pdf, "errors": check_errors}
+def check_all_svg(folder):
+    check_svg(folder)
+    check_engine_svg(folder)
+
+
+CHECKS = {"dxf": check_dxf, "svg": check_all_svg, "pdf": check_pdf, "errors": check_errors}
 
 with tempfile.TemporaryDirectory() as scratch:
     CHECKS[sys.argv[2]](scratch)

@@ -72,8 +72,10 @@ EventsPlot events_plot(const std::vector<NotchRow>& rows, LengthUnit unit) {
 EventsSheet events_sheet(const EventsPlot& plot, const std::string& title) {
   EventsSheet result;
   Sheet& sheet = result.sheet;
-  sheet.width_mm = kA4.width_mm;
-  sheet.height_mm = kA4.height_mm;
+  // More than the two panels of the events (the engine's beside them) stand on A4 upright.
+  const bool upright = plot.panels.size() > 2;
+  sheet.width_mm = upright ? kA4.height_mm : kA4.width_mm;
+  sheet.height_mm = upright ? kA4.width_mm : kA4.height_mm;
   Figure figure;
   const int notes = figure.layer(kNotes);
   figure.add(notes, label({kMarginMm + 15, sheet.height_mm - kMarginMm}, title, 3.5, Across::Left,
@@ -88,7 +90,8 @@ EventsSheet events_sheet(const EventsPlot& plot, const std::string& title) {
   const double left = kMarginMm + 15, width = sheet.width_mm - left - kMarginMm - 48;
   const double top = sheet.height_mm - kMarginMm - 14, bottom = kMarginMm + 18;
   const std::size_t n = plot.panels.size();
-  const double gap = 22, height = (top - bottom - gap * double(n - 1)) / double(n);
+  const double gap = upright ? 19 : 22;
+  const double height = (top - bottom - gap * double(n - 1)) / double(n);
   for (std::size_t i = 0; i < n; i++) {
     Axes axes{left,  top - height - double(i) * (height + gap),
               width, height,

@@ -67,13 +67,13 @@ Colour curve_colour(std::size_t index) {
 }
 
 void draw_panel(Figure* figure, const Panel& panel, const std::vector<double>& x,
-                const std::string& x_title, const Axes& a) {
+                const std::string& x_title, const Axes& a, int x_ticks) {
   const int frame = figure->layer(kFrame), grid = figure->layer(kGrid);
   const int text = figure->layer(kPlotText);
   const double right = a.left + a.width, top = a.bottom + a.height;
 
-  const double x_step = step_for(a.x, 10), y_step = step_for(a.y, 6);
-  for (double v : ticks(a.x, 10)) {
+  const double x_step = step_for(a.x, x_ticks), y_step = step_for(a.y, 6);
+  for (double v : ticks(a.x, x_ticks)) {
     const double px = a.at(v, 0).x;
     figure->add(grid, Line{{px, a.bottom}, {px, top}});
     figure->add(frame, Line{{px, a.bottom}, {px, a.bottom - kTickMm}});

@@ -49,9 +49,10 @@ struct Axes {
 Range y_range_of(const Panel& panel);
 
 // Draws the panel's frame, grid, ticks, titles, curves and legend into `figure` (in sheet
-// millimetres) with the plot area at `axes`. A curve breaks where a value is missing.
+// millimetres) with the plot area at `axes`, about x_ticks ticks across. A curve breaks where a
+// value is missing.
 void draw_panel(Figure* figure, const Panel& panel, const std::vector<double>& x,
-                const std::string& x_title, const Axes& axes);
+                const std::string& x_title, const Axes& axes, int x_ticks = 10);
 
 // Colours for curves, told apart on paper and in a CAD program.
 Colour curve_colour(std::size_t index);

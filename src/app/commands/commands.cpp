@@ -13,6 +13,7 @@
 #include "app/commands/draw_command.h"
 #include "app/commands/events_command.h"
 #include "app/commands/help_style.h"
+#include "app/commands/indicator_command.h"
 #include "app/commands/near_miss.h"
 #include "app/commands/optimise_command.h"
 #include "app/commands/output_file.h"
@@ -20,6 +21,7 @@
 #include "app/commands/study_command.h"
 #include "app/commands/tolerance_command.h"
 #include "app/commands/trace_command.h"
+#include "app/commands/zeuner_command.h"
 
 namespace marvane {
 
@@ -67,6 +69,18 @@ struct Program {
           refuse_output_on_data_file(tolerance.output, tolerance.gear);
           return run_tolerance(tolerance, out, err);
         });
+    add(add_indicator_command(&cli, &indicator),
+        "the indicator diagram and the engine's figures at one notch",
+        [this](auto& out, auto& err) {
+          refuse_output_on_data_file(indicator.output, indicator.gear);
+          return run_indicator(indicator, out, err);
+        });
+    add(add_zeuner_command(&cli, &zeuner),
+        "the equivalent eccentric and the Zeuner diagram at one notch",
+        [this](auto& out, auto& err) {
+          refuse_output_on_data_file(zeuner.output, zeuner.gear);
+          return run_zeuner(zeuner, out, err);
+        });
   }
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
@@ -79,6 +93,8 @@ struct Program {
   StudyCommand study;
   OptimiseCommand optimise;
   ToleranceCommand tolerance;
+  IndicatorCommand indicator;
+  ZeunerCommand zeuner;
   struct Run {
     CLI::App* command;
     std::string summary;  // its line in the program's --help

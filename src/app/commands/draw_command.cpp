@@ -6,6 +6,7 @@
 
 #include "app/commands/command_error.h"
 #include "app/commands/drawing_options.h"
+#include "app/commands/engine_figures.h"
 #include "app/commands/help_style.h"
 #include "app/commands/notch_table.h"
 #include "app/commands/valve_options.h"
@@ -78,7 +79,9 @@ CLI::App* add_draw_command(CLI::App* program, DrawCommand* command) {
   CLI::App* events = drawing_subcommand(
       draw, command, "events",
       "Plots over the slide angle of lead, port opening and cut-off, front and back, and of "
-      "release and compression: whether the gear is balanced.",
+      "release and compression: whether the gear is balanced. With engine data (--engine FILE "
+      "or the engine options) the mean effective pressure, tractive effort, power and steam per "
+      "stroke too, on an upright sheet.",
       false);
   add_angle_options(events, &command->angles, kEventAngles);
   add_valve_options(events, &command->exhaust_lap, &command->admission);
@@ -86,6 +89,7 @@ CLI::App* add_draw_command(CLI::App* program, DrawCommand* command) {
                                 "with --tol or --pin-clearance, gears made to tolerance: the "
                                 "bands run from the least to the greatest of them (default: "
                                 "+-3 standard deviations to first order)");
+  add_engine_options(events, &command->engine, false);
   set_example(events, "marvane draw events --output events.png");
   set_example(draw, "marvane draw ovals --angle 20 --angle -20 --output ovals.svg");
   return draw;
@@ -131,8 +135,16 @@ int run_draw(const DrawCommand& command, std::ostream& out, std::ostream& err) {
     return drawn.failed ? kExitFailed : 0;
   }
   const PortFace face = resolve_face(gear.gear, command.exhaust_lap, command.admission);
+  std::optional<engine::Engine> engine;
+  if (engine_given(command.engine))
+    engine = resolve_engine(command.engine, gear.gear, command.drawing.unit);
   const std::vector<NotchRow> rows = notch_table(gear.gear, face, angles, gear.w_mid);
-  const drawing::EventsPlot plot = drawing::events_plot(rows, choice.unit);
+  drawing::EventsPlot plot = drawing::events_plot(rows, choice.unit);
+  if (engine) {
+    const std::vector<drawing::Panel> panels =
+        drawing::engine_panels(engine_curves(*engine, rows, figure_units(command.engine)));
+    plot.panels.insert(plot.panels.end(), panels.begin(), panels.end());
+  }
   drawing::EventsSheet drawn =
       drawing::events_sheet(plot, title(gear, "valve events over the slide angle"));
   if (banded) {

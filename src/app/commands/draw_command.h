@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/commands/drawing_options.h"
+#include "app/commands/engine_options.h"
 #include "app/commands/gear_options.h"
 #include "app/commands/tolerance_drawing.h"
 
@@ -26,6 +27,7 @@ struct DrawCommand {
   std::string admission = "outside";
   ToleranceDrawingOptions tolerance;  // ovals, events: bands of gears made to tolerance
   std::string kind;                   // ovals, gear or events: the subcommand given
+  EngineOptions engine;               // events: with engine data, the engine's curves too
 };
 
 // Adds the subcommand draw with its three subcommands to the program's command line.

@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/commands/command_error.h"
+#include "app/commands/engine_figures.h"
 #include "app/commands/events_output.h"
 #include "app/commands/help_style.h"
 #include "app/commands/output_file.h"
@@ -26,11 +27,15 @@ CLI::App* add_events_command(CLI::App* program, EventsCommand* command) {
       "compression (percent of the stroke they belong to), admission (crank degrees before dead "
       "centre, negative after it), opening and over-travel, die slip along the slide. \"never\" "
       "where an event does not happen, \"early\" or \"late\" where it falls outside its stroke. "
-      "Exit status 1 when a row failed, 2 for a bad command line.");
+      "With engine data (--engine FILE or the engine options), the mean effective pressure of "
+      "each end, tractive effort, power and steam per stroke join every row. Exit status 1 when "
+      "a row failed (the gear cannot be placed there, or the engine has no diagram), 2 for a bad "
+      "command line.");
   add_gear_options(events, &command->gear);
   add_angle_options(events, &command->angles, kDefaultAngles);
   add_valve_options(events, &command->exhaust_lap, &command->admission);
   add_output_options(events, &command->format, {"table", "csv", "json"}, &command->output);
+  add_engine_options(events, &command->engine, true);
   set_example(events, "marvane events --angles 15:25:5 --format csv");
   return events;
 }
@@ -40,10 +45,15 @@ int run_events(const EventsCommand& command, std::ostream& out, std::ostream& er
   const ChosenGear gear = resolve_gear(command.gear);
   if (gear.note) err << "marvane events: " << *gear.note << "\n";
   const PortFace face = resolve_face(gear.gear, command.exhaust_lap, command.admission);
+  std::optional<ExtraColumns> extra;
+  if (engine_given(command.engine))
+    extra = engine_columns(resolve_engine(command.engine, gear.gear, command.engine.gear_unit),
+                           figure_units(command.engine));
   // Rows written as they are done, so that a long table takes no more memory than a short one.
   ResultWriter result(command.output, out);
-  const bool failed = write_events(gear, face, angles, command.format,
-                                   [&](std::string_view text) { result.write(text); });
+  const bool failed = write_events(
+      gear, face, angles, command.format, [&](std::string_view text) { result.write(text); },
+      extra ? &*extra : nullptr);
   result.finish();
   return failed ? kExitFailed : 0;
 }

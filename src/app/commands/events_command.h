@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/commands/engine_options.h"
 #include "app/commands/gear_options.h"
 
 namespace CLI {
@@ -18,7 +19,8 @@ struct EventsCommand {
   double exhaust_lap = 0;
   std::string admission = "outside";
   std::string format;
-  std::string output;  // empty: standard output
+  std::string output;    // empty: standard output
+  EngineOptions engine;  // when given, the engine's figures join every row
 };
 
 // Adds the subcommand and its options to the program's command line.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "app/commands/engine_figures.h"
 #include "app/commands/number_text.h"
 #include "gear/gear_error.h"
 #include "search/work_gang.h"
@@ -86,7 +87,21 @@ const std::array<Column, 21> kColumns = {{
 constexpr const char* kFailure = "failure";
 constexpr std::size_t kWidth = 9;  // the screen's columns
 
-std::string table_line(const NotchRow& row) {
+using Cells = ExtraColumns::Cells;
+
+// The engine's cells of a row: a figure, or "-" where the engine has none there.
+void append_extra_cells(std::string* line, const Cells* cells, const ExtraColumns* extra) {
+  if (!cells) return;
+  for (std::size_t c = 0; c < cells->values.size(); c++) {
+    if (cells->values[c])
+      append_number(line, cells->values[c], extra->columns[c].decimals, kWidth);
+    else
+      line->append(kWidth - 1, ' ').append("-");
+  }
+  if (cells->failure) *line += "  engine: " + *cells->failure;
+}
+
+std::string table_line(const NotchRow& row, const Cells* cells, const ExtraColumns* extra) {
   std::string line;
   append_number(&line, row.w, 3, kWidth);
   if (row.failure) return line + "  cannot be placed: " + *row.failure + "\n";
@@ -94,10 +109,11 @@ std::string table_line(const NotchRow& row) {
     const Cell cell = kColumns[c].value(row);
     append_number(&line, cell.value, kColumns[c].decimals, kWidth, cell.absent);
   }
+  append_extra_cells(&line, cells, extra);
   return line + "\n";
 }
 
-std::string csv_line(const NotchRow& row) {
+std::string csv_line(const NotchRow& row, const Cells* cells, const ExtraColumns*) {
   std::string line;
   append_number(&line, row.w, 6);
   for (std::size_t c = 1; c < kColumns.size(); c++) {
@@ -108,10 +124,18 @@ std::string csv_line(const NotchRow& row) {
   }
   line += ',';
   if (row.failure) line += csv_field(*row.failure);
+  if (cells) {
+    for (const std::optional<double>& value : cells->values) {
+      line += ',';
+      if (value) append_number(&line, value, 6);
+    }
+    line += ',';
+    if (cells->failure) line += csv_field(*cells->failure);
+  }
   return line + "\n";
 }
 
-std::string json_row(const NotchRow& row) {
+std::string json_row(const NotchRow& row, const Cells* cells, const ExtraColumns* extra) {
   std::string object = "{";
   append_json_member(&object, kColumns[0].name, row.w);
   if (row.failure) {
@@ -125,15 +149,34 @@ std::string json_row(const NotchRow& row) {
       const Cell cell = kColumns[c].value(row);
       append_json_member(&object, kColumns[c].name, cell.value, cell.absent);
     }
+    if (cells) {
+      for (std::size_t c = 0; c < cells->values.size(); c++) {
+        if (!cells->values[c]) continue;
+        object += ',';
+        append_json_member(&object, extra->columns[c].name, cells->values[c]);
+      }
+      if (cells->failure) object += ",\"engine_failure\":" + Json(*cells->failure).dump();
+    }
   }
   return object + "}";
 }
 
+// A row's line of a format, with the engine's cells when there are engine data.
+using LineOf = std::string (*)(const NotchRow&, const Cells*, const ExtraColumns*);
+
+// The engine's cells of a row that could be placed; nothing without engine data.
+std::optional<Cells> cells_of(const NotchRow& row, const ExtraColumns* extra) {
+  if (!extra || row.failure) return std::nullopt;
+  return extra->cells(row);
+}
+
 // Lines worked out in parallel for a long table, joined in order.
-template <class Line>
-std::string joined(const std::vector<NotchRow>& rows, const Line& line, const char* between) {
-  const std::vector<std::string> lines =
-      gang_map<std::string>(rows.size(), [&](std::size_t i) { return line(rows[i]); });
+std::string joined(const std::vector<NotchRow>& rows, LineOf line, const char* between,
+                   const ExtraColumns* extra) {
+  const std::vector<std::string> lines = gang_map<std::string>(rows.size(), [&](std::size_t i) {
+    const std::optional<Cells> cells = cells_of(rows[i], extra);
+    return line(rows[i], cells ? &*cells : nullptr, extra);
+  });
   std::size_t size = 0;
   for (const std::string& text : lines) size += text.size() + std::strlen(between);
   std::string text;
@@ -170,12 +213,12 @@ namespace {
 // A format's text: its head, a line for each row with `between` between rows, and its tail.
 struct Layout {
   std::string head;
-  std::string (*line)(const NotchRow&);
+  LineOf line;
   const char* between;
   std::string tail;
 };
 
-Layout table_layout(const ChosenGear& gear, const PortFace& face) {
+Layout table_layout(const ChosenGear& gear, const PortFace& face, const ExtraColumns* extra) {
   const std::string from = gear.data_file.empty() ? "" : " (" + gear.data_file + ")";
   std::string text = title_of(gear.gear) + from + ": mid gear " + fixed_text(gear.w_mid, 1) +
                      " degrees, exhaust lap " + fixed_text(face.exhaust_lap, 3) + ", " +
@@ -185,45 +228,60 @@ Layout table_layout(const ChosenGear& gear, const PortFace& face) {
     top.append(kWidth - std::strlen(column.top), ' ').append(column.top);
     bottom.append(kWidth - std::strlen(column.bottom), ' ').append(column.bottom);
   }
+  if (extra) {
+    text += "engine: " + extra->engine + "\n";
+    for (const ExtraColumns::Column& column : extra->columns) {
+      top.append(kWidth - std::min(kWidth, column.top.size()), ' ').append(column.top);
+      bottom.append(kWidth - std::min(kWidth, column.bottom.size()), ' ').append(column.bottom);
+    }
+  }
   return {text + top + "\n" + bottom + "\n", table_line, "", ""};
 }
 
-Layout csv_layout() {
+Layout csv_layout(const ExtraColumns* extra) {
   std::string header;
   for (const Column& column : kColumns) header += std::string(column.name) + ",";
-  return {header + kFailure + "\n", csv_line, "", ""};
+  header += kFailure;
+  if (extra) {
+    for (const ExtraColumns::Column& column : extra->columns) header += "," + column.name;
+    header += ",engine_failure";
+  }
+  return {header + "\n", csv_line, "", ""};
 }
 
-Layout json_layout(const ChosenGear& gear, const PortFace& face) {
-  return {"{\n" + json_head(gear, face) + ",\n  \"rows\": [\n    ", json_row, ",\n    ",
-          "\n  ]\n}\n"};
+Layout json_layout(const ChosenGear& gear, const PortFace& face, const ExtraColumns* extra) {
+  std::string head = json_head(gear, face);
+  if (extra) head += ",\n  \"engine\": " + extra->engine_json;
+  return {"{\n" + head + ",\n  \"rows\": [\n    ", json_row, ",\n    ", "\n  ]\n}\n"};
 }
 
-std::string whole(const Layout& layout, const std::vector<NotchRow>& rows) {
-  return layout.head + joined(rows, layout.line, layout.between) + layout.tail;
+std::string whole(const Layout& layout, const std::vector<NotchRow>& rows,
+                  const ExtraColumns* extra) {
+  return layout.head + joined(rows, layout.line, layout.between, extra) + layout.tail;
 }
 
 }  // namespace
 
 std::string events_table(const ChosenGear& gear, const PortFace& face,
-                         const std::vector<NotchRow>& rows) {
-  return whole(table_layout(gear, face), rows);
+                         const std::vector<NotchRow>& rows, const ExtraColumns* extra) {
+  return whole(table_layout(gear, face, extra), rows, extra);
 }
 
-std::string events_csv(const std::vector<NotchRow>& rows) {
-  return whole(csv_layout(), rows);
+std::string events_csv(const std::vector<NotchRow>& rows, const ExtraColumns* extra) {
+  return whole(csv_layout(extra), rows, extra);
 }
 
 std::string events_json(const ChosenGear& gear, const PortFace& face,
-                        const std::vector<NotchRow>& rows) {
-  return whole(json_layout(gear, face), rows);
+                        const std::vector<NotchRow>& rows, const ExtraColumns* extra) {
+  return whole(json_layout(gear, face, extra), rows, extra);
 }
 
 bool write_events(const ChosenGear& gear, const PortFace& face, const std::vector<double>& angles,
-                  const std::string& format, const std::function<void(std::string_view)>& write) {
-  const Layout layout = format == "csv"    ? csv_layout()
-                        : format == "json" ? json_layout(gear, face)
-                                           : table_layout(gear, face);
+                  const std::string& format, const std::function<void(std::string_view)>& write,
+                  const ExtraColumns* extra) {
+  const Layout layout = format == "csv"    ? csv_layout(extra)
+                        : format == "json" ? json_layout(gear, face, extra)
+                                           : table_layout(gear, face, extra);
   std::atomic<bool> failed{false};
   // The way the gear runs, once for the whole range.
   std::optional<RunningRule> rule;
@@ -238,8 +296,11 @@ bool write_events(const ChosenGear& gear, const PortFace& face, const std::vecto
       [&](std::size_t i) {
         const NotchRow row = rule ? notch_row(gear.gear, face, *rule, angles[i])
                                   : notch_row(gear.gear, face, angles[i]);
-        if (row.failure) failed = true;
-        return i ? layout.between + layout.line(row) : layout.line(row);
+        const std::optional<Cells> cells = cells_of(row, extra);
+        // A row fails when the gear cannot be placed there, or the engine has no diagram there.
+        if (row.failure || (cells && cells->failure)) failed = true;
+        const std::string line = layout.line(row, cells ? &*cells : nullptr, extra);
+        return i ? layout.between + line : line;
       },
       [&](const std::string& text) { write(text); });
   write(layout.tail);

@@ -12,20 +12,22 @@
 
 namespace marvane {
 
+struct ExtraColumns;  // the engine's columns, after the valve events'
+
 // A line naming the gear and options, two heading lines, then one line per row: the slide angle,
 // the screen's row of valve events as the screen writes it, then the rest with the screen's
 // decimals, every column 9 characters wide.
 std::string events_table(const ChosenGear& gear, const PortFace& face,
-                         const std::vector<NotchRow>& rows);
+                         const std::vector<NotchRow>& rows, const ExtraColumns* extra = nullptr);
 
 // A header row and one row per slide angle, numbers with six decimals; a failed row has its
 // reason in the last column and the others empty.
-std::string events_csv(const std::vector<NotchRow>& rows);
+std::string events_csv(const std::vector<NotchRow>& rows, const ExtraColumns* extra = nullptr);
 
 // An object with the gear record, the data file it came from, its mid gear, the options and the
 // rows, holding the numbers of the CSV.
 std::string events_json(const ChosenGear& gear, const PortFace& face,
-                        const std::vector<NotchRow>& rows);
+                        const std::vector<NotchRow>& rows, const ExtraColumns* extra = nullptr);
 
 // The members that open every command's JSON: "gear" (the record), "data_file" (null for the
 // demonstration gear), "mid_gear" and "options" (exhaust lap and admission).
@@ -34,8 +36,10 @@ std::string json_head(const ChosenGear& gear, const PortFace& face);
 // The gear's events at every slide angle in `format` (table, csv or json): the text that
 // events_table, events_csv or events_json gives for their rows, handed to `write` a block of rows
 // at a time, in order, as they are worked out and formatted on the usable cores. True when some
-// row cannot be placed.
+// row cannot be placed. With the engine's columns, they join every row, and a row without a
+// diagram fails too.
 bool write_events(const ChosenGear& gear, const PortFace& face, const std::vector<double>& angles,
-                  const std::string& format, const std::function<void(std::string_view)>& write);
+                  const std::string& format, const std::function<void(std::string_view)>& write,
+                  const ExtraColumns* extra = nullptr);
 
 }  // namespace marvane

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/commands/command_error.h"
+#include "app/commands/engine_figures.h"
 #include "app/commands/help_style.h"
 #include "app/commands/notch_table.h"
 #include "app/commands/output_file.h"
@@ -35,13 +36,16 @@ CLI::App* add_report_command(CLI::App* program, ReportCommand* command) {
       "diagrams at a few notches, the notch table and the plots of the events. Exit status 1 "
       "when the gear cannot be placed at a notch (the report says so), 2 for a bad command "
       "line; the verdicts of the checks do not change it. The notch table holds at most " +
-          std::to_string(kMostReportNotches) + " slide angles.");
+          std::to_string(kMostReportNotches) +
+          " slide angles. With engine data (--engine FILE or the engine options) two pages more: "
+          "indicator diagrams at five notches, and the engine's figures over the range.");
   add_gear_options(report, &command->gear);
   add_drawing_options(report, &command->drawing,
                       "the scale of the gear drawing, such as 1:5 (default: the largest standard "
                       "scale at which it fits on its A4 page)");
   add_angle_options(report, &command->angles, kDefaultAngles);
   add_valve_options(report, &command->exhaust_lap, &command->admission);
+  add_engine_options(report, &command->engine, false);
   drawing::Thresholds& limits = command->limits;
   add_crank_option(report, &command->crank, "the crank angle of the gear drawing, whole degrees");
   set_example(report, "marvane report --gear demo --max-imbalance 8 --output report.pdf");
@@ -90,6 +94,9 @@ int run_report(const ReportCommand& command, std::ostream& out, std::ostream& er
   const ChosenGear gear = resolve_gear(command.gear);
   if (gear.note) err << "marvane report: " << *gear.note << "\n";
   const PortFace face = resolve_face(gear.gear, command.exhaust_lap, command.admission);
+  std::optional<engine::Engine> engine;
+  if (engine_given(command.engine))
+    engine = resolve_engine(command.engine, gear.gear, command.drawing.unit);
 
   request.w = gear.w_mid;
   request.crank = command.crank;
@@ -114,6 +121,10 @@ int run_report(const ReportCommand& command, std::ostream& out, std::ostream& er
       for (drawing::Sheet& page :
            tolerance_pages(gear, tolerance_study(gear.gear, face, angles, tolerated, samples,
                                                  command.tolerance.seed)))
+        report.pages.push_back(std::move(page));
+    if (engine)
+      for (drawing::Sheet& page :
+           engine_report_pages(gear, *engine, table.rows, figure_units(command.engine)))
         report.pages.push_back(std::move(page));
     bytes = drawing::render_pdf(report.pages, title_of(gear.gear) + ": design report");
   } catch (const drawing::NotANumberError& error) {

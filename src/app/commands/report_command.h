@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/commands/drawing_options.h"
+#include "app/commands/engine_options.h"
 #include "app/commands/gear_options.h"
 #include "app/commands/tolerance_drawing.h"
 #include "drawing/report.h"
@@ -26,6 +27,7 @@ struct ReportCommand {
   drawing::Thresholds limits;
   std::optional<double> lead_max, max_over_travel;
   ToleranceDrawingOptions tolerance;  // a page of tolerance and wear when given
+  EngineOptions engine;               // with engine data, the report's pages of the engine
 };
 
 // Adds the subcommand and its options to the program's command line.
