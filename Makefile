@@ -12,7 +12,8 @@ PACKAGES := g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
             libpng-dev libsdl2-dev libx11-dev libxtst-dev xvfb xauth clang libclang-rt-14-dev \
             help2man man-db groff-base desktop-file-utils dpkg-dev lintian \
             libcli11-dev nlohmann-json3-dev hyperfine python3 \
-            libcairo2-dev python3-ezdxf librsvg2-bin poppler-utils libnlopt-cxx-dev
+            libcairo2-dev python3-ezdxf librsvg2-bin poppler-utils libnlopt-cxx-dev \
+            libcpp-httplib-dev
 # The web version is built with Emscripten and tested in Chromium; Node.js and npm come with
 # them from Debian where the machine has none of its own.
 WEB_PACKAGES := emscripten chromium python3

@@ -3,8 +3,9 @@
 #include "app/commands/number_text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
+
+#include "numerics/number_chars.h"
 
 namespace marvane {
 
@@ -15,8 +16,7 @@ void append_number(std::string* text, const std::optional<double>& value, int de
   const char* end = kNever + std::strlen(kNever);
   if (value) {
     start = buffer;
-    end = std::to_chars(buffer, buffer + sizeof buffer, *value, std::chars_format::fixed, decimals)
-              .ptr;
+    end = write_fixed(buffer, sizeof buffer, *value, decimals);
     const auto nothing = [](char c) { return c == '0' || c == '.'; };
     if (*start == '-' && std::all_of(start + 1, end, nothing)) start++;
   }
