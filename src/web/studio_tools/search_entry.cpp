@@ -33,7 +33,7 @@ T number_or(const val& value, T otherwise) {
 }
 
 // request: { gear, vary: ["pn", "cd=8:11"], over, objective, keep: ["lead>=0.01"], seed,
-// evaluations }; progress(evaluations, budget, best or null) is called a hundred times or so.
+// evaluations }; progress(evaluations, budget, best or null) is called as the search goes.
 // The result: { ok, table, json } as `marvane optimise` prints them, or { ok: false, message }.
 val search(val request, val progress) {
   try {
@@ -55,10 +55,14 @@ val search(val request, val progress) {
     if (const std::optional<std::string> fault = setup_fault(report.setup))
       throw CommandError(kExitUsage, *fault);
 
-    const int step = std::max(1, report.setup.evaluations / 100);
+    // Told ten times a second, and at the end: often enough to watch, seldom enough to cost
+    // nothing.
     const auto began = std::chrono::steady_clock::now();
+    auto told = began;
     report.outcome = optimise(report.setup, [&](const SearchProgress& p) {
-      if (p.evaluations % step != 0 && p.evaluations != p.budget) return;
+      const auto now = std::chrono::steady_clock::now();
+      if (now - told < std::chrono::milliseconds(100) && p.evaluations != p.budget) return;
+      told = now;
       if (progress.isUndefined()) return;
       progress(p.evaluations, p.budget, p.best ? val(*p.best) : val::null());
     });
