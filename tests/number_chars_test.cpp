@@ -1,6 +1,5 @@
 // Numbers written and read as std::to_chars and std::from_chars do, by the C library alone, so
 // that the browser's build writes the same DXF and reads the same command line as the native one.
-#include "drawing/shortest_number.h"
 #include "numerics/number_chars.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +8,8 @@
 #include <cstring>
 #include <limits>
 #include <random>
+
+#include "drawing/shortest_number.h"
 
 namespace marvane::drawing {
 namespace {
@@ -20,10 +21,19 @@ std::string by_to_chars(double value) {
 }
 
 TEST(ShortestNumber, WritesWhatToCharsWrites) {
-  const double cases[] = {0.0,   1.0,     -1.0,    0.1,     120.0,   100000.0, 1e5 + 1,
-                          1e-5,  0.001,   1234.5,  40.0,    10.056,  -4.25,    1e21,
-                          1e22,  5e-324,  2.5e-7,  7.585e3, 1e15,    123456789012345680.0,
-                          0.3,   1.0 / 3, 2.0 / 3, -0.0625, 9.585,   std::numeric_limits<double>::max(),
+  const double cases[] = {0.0,     1.0,
+                          -1.0,    0.1,
+                          120.0,   100000.0,
+                          1e5 + 1, 1e-5,
+                          0.001,   1234.5,
+                          40.0,    10.056,
+                          -4.25,   1e21,
+                          1e22,    5e-324,
+                          2.5e-7,  7.585e3,
+                          1e15,    123456789012345680.0,
+                          0.3,     1.0 / 3,
+                          2.0 / 3, -0.0625,
+                          9.585,   std::numeric_limits<double>::max(),
                           1e-300};
   for (double value : cases) EXPECT_EQ(shortest_number(value), by_to_chars(value)) << value;
 }
@@ -56,10 +66,16 @@ namespace {
 
 // The numbers of the command line and of a drawing's scale read as from_chars reads them.
 TEST(ReadDouble, ReadsWhatFromCharsReads) {
-  const char* cases[] = {"0",    "20",   "-4.25", ".5",    "5.",     "1e3",   "1E-3", "2.5e+2",
-                         "inf",  "-INF", "nan",   "+1",    " 1",     "1 ",    "",     "-",
-                         ".",    "e5",   "1e",    "1e+",   "0x10",   "1,5",   "--1",  "1e400",
-                         "1e-400", "007", "3.14159265358979323846", "infinity", "1.2.3"};
+  const char* cases[] = {"0",        "20",     "-4.25",
+                         ".5",       "5.",     "1e3",
+                         "1E-3",     "2.5e+2", "inf",
+                         "-INF",     "nan",    "+1",
+                         " 1",       "1 ",     "",
+                         "-",        ".",      "e5",
+                         "1e",       "1e+",    "0x10",
+                         "1,5",      "--1",    "1e400",
+                         "1e-400",   "007",    "3.14159265358979323846",
+                         "infinity", "1.2.3"};
   for (const char* text : cases) {
     const std::string_view view(text);
     double expected = 0;

@@ -2,19 +2,21 @@
 // notation by snprintf, which gives the exact decimals as to_chars does.
 #include "numerics/number_chars.h"
 
+#include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <string>
 
 namespace marvane {
 
 namespace {
 
-bool digit(char c) { return c >= '0' && c <= '9'; }
+bool digit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 bool same_word(std::string_view text, std::string_view word) {
   if (text.size() != word.size()) return false;
@@ -30,8 +32,7 @@ std::optional<double> read_double(std::string_view text) {
   const bool negative = at < text.size() && text[at] == '-';
   if (negative) at++;
   const std::string_view rest = text.substr(at);
-  if (same_word(rest, "inf") || same_word(rest, "infinity"))
-    return negative ? -HUGE_VAL : HUGE_VAL;
+  if (same_word(rest, "inf") || same_word(rest, "infinity")) return negative ? -HUGE_VAL : HUGE_VAL;
   if (same_word(rest, "nan")) return negative ? -std::nan("") : std::nan("");
   std::size_t digits = 0;
   while (at < text.size() && digit(text[at])) at++, digits++;

@@ -11,15 +11,16 @@
 #include "app/commands/events_command.h"
 #include "app/commands/optimise_command.h"
 #include "app/commands/report_command.h"
-#include "app/commands/study_command.h"
 #include "app/commands/studio_command.h"
+#include "app/commands/study_command.h"
 #include "app/commands/trace_command.h"
 
 namespace marvane {
 
 namespace {
 
-constexpr const char* kCommands[] = {"events", "trace", "draw", "report", "study", "optimise", "studio"};
+constexpr const char* kCommands[] = {"events", "trace",    "draw",  "report",
+                                     "study",  "optimise", "studio"};
 
 // Each line of the message under the command's name.
 void tell(std::ostream& err, const std::string& command, const std::string& message) {

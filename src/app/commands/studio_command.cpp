@@ -5,6 +5,7 @@
 #include <httplib.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -107,8 +108,7 @@ void watch_browser(pid_t pid, const std::atomic<bool>& stopping, const std::stri
     const pid_t ended = waitpid(pid, &status, WNOHANG);
     if (ended == pid) {
       if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        err << "marvane studio: xdg-open could not open a browser; open " << address
-            << " in one\n";
+        err << "marvane studio: xdg-open could not open a browser; open " << address << " in one\n";
       return;
     }
     if (ended < 0) return;
@@ -210,6 +210,11 @@ int run_studio(const StudioCommand& command, std::ostream& out, std::ostream& er
   pthread_sigmask(SIG_BLOCK, &ending, nullptr);
 
   httplib::Server server;
+  // The library would share a port with another server (SO_REUSEPORT); a port in use is refused.
+  server.set_socket_options([](int socket) {
+    const int yes = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   int port = command.port;
   const fs::path folder = *root;
   server.Get(".*", [&folder, &port](const httplib::Request& request, httplib::Response& response) {

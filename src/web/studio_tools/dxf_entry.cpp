@@ -42,6 +42,8 @@ val gear_dxf(val gear, double w, int crank, std::string unit_name) {
 
 }  // namespace
 
-EMSCRIPTEN_BINDINGS(marvane_dxf) { emscripten::function("gearDxf", &gear_dxf); }
+EMSCRIPTEN_BINDINGS(marvane_dxf) {
+  emscripten::function("gearDxf", &gear_dxf);
+}
 
 }  // namespace marvane

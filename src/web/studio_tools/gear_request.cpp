@@ -26,7 +26,8 @@ std::string setting(const emscripten::val& gear, std::string_view name) {
 }  // namespace
 
 ChosenGear requested_gear(const emscripten::val& gear) {
-  if (gear.typeOf().as<std::string>() != "object" || gear.isNull()) throw CommandError(kExitUsage, "no gear given");
+  if (gear.typeOf().as<std::string>() != "object" || gear.isNull())
+    throw CommandError(kExitUsage, "no gear given");
   GearOptions options;
   options.gear = "demo";
   options.sets.push_back(setting(gear, "slide"));

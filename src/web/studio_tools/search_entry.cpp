@@ -39,8 +39,8 @@ val search(val request, val progress) {
   try {
     const ChosenGear gear = requested_gear(request["gear"]);
     SearchReport report;
-    const std::string over = request["over"].isString() ? request["over"].as<std::string>()
-                                                        : std::string(kDefaultOver);
+    const std::string over =
+        request["over"].isString() ? request["over"].as<std::string>() : std::string(kDefaultOver);
     report.over = {over, resolve_over(over)};
     report.setup.objective = resolve_objective(
         request["objective"].isString() ? request["objective"].as<std::string>() : "imbalance");
@@ -82,6 +82,8 @@ val search(val request, val progress) {
 
 }  // namespace
 
-EMSCRIPTEN_BINDINGS(marvane_search) { emscripten::function("search", &search); }
+EMSCRIPTEN_BINDINGS(marvane_search) {
+  emscripten::function("search", &search);
+}
 
 }  // namespace marvane
