@@ -11,9 +11,10 @@ const OBJECTIVES = [
   ["fullcut", "full-gear cut-off, largest"],
 ];
 const DEFAULT_OVER = "+-10:25:2.5";
-// The checks of the design report as constraints: the lever's swing, and every lead from 0 to a
-// quarter of the port width.
-const checkConstraints = (gear) => `swing<=25, lead>=0, lead<=${gear.pw / 4}`;
+// The design report's check of the lead as constraints: every lead from 0 to a quarter of the
+// port width. Its other checks (swing<=25, imbalance<=5) are the designer's to add: a start that
+// breaks them sends the search looking for the nearest gear that keeps them first.
+const checkConstraints = (gear) => `lead>=0, lead<=${gear.pw / 4}`;
 
 const STYLE = `
 .search-panel { font: 14px/1.4 system-ui, sans-serif; }
@@ -24,7 +25,8 @@ const STYLE = `
 .search-panel .search-buttons { display: flex; gap: 6px; align-items: center; flex-wrap: wrap; }
 .search-panel progress { width: 10em; }
 .search-panel pre { font: 12px/1.3 ui-monospace, monospace; background: #f4f4f4; padding: 6px;
-  overflow-x: auto; margin: 6px 0; }
+  white-space: pre-wrap; overflow-x: auto; margin: 6px 0; }
+.search-panel .search-hint { color: #444; font-size: 12px; margin: 0; }
 .search-panel .search-message { color: #a00; }
 `;
 
@@ -77,6 +79,11 @@ export function mountSearchPanel(container, { getDesign, onAccept }) {
   const keep = labelled(fields, "keep (constraints)", element("input", { type: "text", name: "keep" }));
   const seed = labelled(fields, "seed", element("input", { type: "number", name: "seed", value: "1", min: "0", step: "1" }));
   const evaluations = labelled(fields, "evaluations", element("input", { type: "number", name: "evaluations", value: "20000", min: "1", step: "1" }));
+  const hint = element("p", { class: "search-hint" },
+    "Constraints: NAME<=VALUE or NAME>=VALUE, parted by commas; the report's checks are lead>=0, " +
+    "lead<= a quarter of the port width, swing<=25 (degrees), imbalance<=5 (points of stroke).");
+  fields.append(hint);
+  hint.style.gridColumn = "1 / -1";
   const varies = element("p", { class: "search-varies" });
   const buttons = element("div", { class: "search-buttons" });
   const startButton = element("button", { type: "button", class: "search-start" }, "Search");
@@ -216,7 +223,7 @@ export function mountSearchPanel(container, { getDesign, onAccept }) {
   try {
     keep.value = checkConstraints(getDesign().gear);
   } catch {
-    keep.value = "swing<=25, lead>=0";
+    keep.value = "lead>=0";
   }
   return { start, stop, element: panel };
 }
