@@ -9,13 +9,14 @@ function loadedModule() {
 }
 
 // A Promise of the DXF text of `gear` ({ title, slide, ab, ..., jt }) at slide angle w (degrees)
-// and crank angle `crank` (whole degrees from front dead centre), in the unit of the record
-// ("in", or "mm"); rejected with the reason when the gear cannot be placed there.
+// and crank angle `crank` (degrees from front dead centre, taken to the whole degree as the
+// command takes it), in the unit of the record ("in", or "mm"); rejected with the reason when the
+// gear cannot be placed there.
 export async function gearDxf(gear, w, crank, unit = "in") {
   if (!Number.isFinite(w)) throw new Error(`slide angle ${w} is not a number`);
-  if (!Number.isInteger(crank)) throw new Error(`crank angle ${crank} is not a whole number of degrees`);
+  if (!Number.isFinite(crank)) throw new Error(`crank angle ${crank} is not a number`);
   const module = await loadedModule();
-  const result = module.gearDxf(gear, w, crank, unit);
+  const result = module.gearDxf(gear, w, Math.round(crank), unit);
   if (!result.ok) throw new Error(result.message);
   return result.text;
 }
