@@ -64,7 +64,7 @@ mkdir -p "$state/lists/partial" "$state/cache/archives/partial" "$state/parts" "
 echo "deb-src $entry $codename main" >"$state/sources.list"
 apt_options=(-o "Dir::Etc::SourceList=$state/sources.list" -o "Dir::Etc::SourceParts=$state/parts"
   -o "Dir::State::Lists=$state/lists" -o "Dir::Cache=$state/cache" -o "APT::Sandbox::User=root"
-  -o "Debug::NoLocking=1")
+  -o "Debug::NoLocking=1" -o "Acquire::Retries=1" -o "Acquire::http::Timeout=30")
 # The source package of the NLopt the native build uses, so that both search the same way.
 version=$(dpkg-query -W -f='${source:Version}' libnlopt-dev 2>/dev/null)
 package=nlopt${version:+=$version}

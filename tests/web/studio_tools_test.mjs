@@ -160,6 +160,28 @@ test("a search can be stopped, leaving the gear as it was; a bad constraint is n
   await context.close();
 });
 
+test("a page built without the search says so, and stays usable", async () => {
+  const gear = demoGear();
+  const { context, page } = await panelPage();
+  await page.setRequestInterception(true);
+  page.on("request", (request) =>
+    request.url().endsWith("/marvane_search.js") ? request.respond({ status: 404, body: "" }) : request.continue());
+  const shown = await page.evaluate(async (gear) => {
+    const { mountSearchPanel } = await import("/search_panel.js");
+    const panel = mountSearchPanel(document.querySelector("#search"), {
+      getDesign: () => ({ gear, locked: [] }),
+      onAccept: () => {},
+    });
+    const result = await panel.start();
+    return { result, message: document.querySelector(".search-message").textContent,
+      startDisabled: document.querySelector(".search-start").disabled };
+  }, gear);
+  assert.equal(shown.result.ok, false);
+  assert.match(shown.message, /not in this build/);
+  assert.equal(shown.startDisabled, false);
+  await context.close();
+});
+
 test("the gear's DXF in the browser is the file marvane draw gear writes", async () => {
   const gear = demoGear();
   const { context, page } = await panelPage();
