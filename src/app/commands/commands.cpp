@@ -13,14 +13,15 @@
 #include "app/commands/report_command.h"
 #include "app/commands/studio_command.h"
 #include "app/commands/study_command.h"
+#include "app/commands/tolerance_command.h"
 #include "app/commands/trace_command.h"
 
 namespace marvane {
 
 namespace {
 
-constexpr const char* kCommands[] = {"events", "trace",    "draw",  "report",
-                                     "study",  "optimise", "studio"};
+constexpr const char* kCommands[] = {"events", "trace",    "draw",      "report",
+                                     "study",  "optimise", "tolerance", "studio"};
 
 // Each line of the message under the command's name.
 void tell(std::ostream& err, const std::string& command, const std::string& message) {
@@ -43,6 +44,7 @@ const char* commands_usage() {
          "  marvane report   the design report of the gear as a PDF\n"
          "  marvane study    figures of merit over a grid of one or two fields\n"
          "  marvane optimise a search for better dimensions under constraints\n"
+         "  marvane tolerance which dimensions to hold tight, how far the events spread\n"
          "  marvane studio   the design studio in the browser, served on this machine\n";
 }
 
@@ -55,6 +57,7 @@ int run_command(const std::vector<std::string>& args, std::ostream& out, std::os
   ReportCommand report;
   StudyCommand study;
   OptimiseCommand optimise;
+  ToleranceCommand tolerance;
   StudioCommand studio;
   CLI::App* events_command = add_events_command(&program, &events);
   CLI::App* trace_command = add_trace_command(&program, &trace);
@@ -62,6 +65,7 @@ int run_command(const std::vector<std::string>& args, std::ostream& out, std::os
   CLI::App* report_command = add_report_command(&program, &report);
   CLI::App* study_command = add_study_command(&program, &study);
   CLI::App* optimise_command = add_optimise_command(&program, &optimise);
+  CLI::App* tolerance_command = add_tolerance_command(&program, &tolerance);
   CLI::App* studio_command = add_studio_command(&program, &studio);
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // as the parser takes them
   try {
@@ -77,6 +81,7 @@ int run_command(const std::vector<std::string>& args, std::ostream& out, std::os
     if (report_command->parsed()) return run_report(report, out, err);
     if (study_command->parsed()) return run_study(study, out, err);
     if (optimise_command->parsed()) return run_optimise(optimise, out, err);
+    if (tolerance_command->parsed()) return run_tolerance(tolerance, out, err);
     if (studio_command->parsed()) return run_studio(studio, out, err);
     return kExitUsage;
   } catch (const CommandError& error) {
