@@ -3,29 +3,31 @@
 # links, fetched with apt-get source from the Debian archive this machine already uses, and built
 # by Emscripten as a static library. Everything (the deb-src entry, apt's lists and cache, the
 # sources, the build) stays in DIR; the system's apt lists are never touched.
-# Usage: tools/nlopt_web.sh DIR
+# Usage: tools/nlopt_web.sh DIR    (or --entry: print the deb-src entry only)
 # Leaves DIR/install/lib/libnlopt.a and DIR/install/include/nlopt.hpp. Where NLopt cannot be had
 # (no archive in the apt sources, no network, no emcmake) it says why and exits 0 without them, so
 # that the web build goes on without the search.
 set -uo pipefail
-dir=$(mkdir -p "$1" && cd "$1" && pwd)
-install=$dir/install
-[ -f "$install/lib/libnlopt.a" ] && [ -f "$install/include/nlopt.hpp" ] && exit 0
+# Where apt's sources and the release's name are read (another folder only for the tests).
+apt_etc=${MARVANE_APT_ETC:-/etc/apt}
+os_release=${MARVANE_OS_RELEASE:-/etc/os-release}
 skip() {
   echo "NLopt for the web build: $1; the studio's design search is left out of the web build"
   exit 0
 }
-command -v emcmake >/dev/null || skip "no emcmake"
-command -v apt-get >/dev/null || skip "no apt-get"
-command -v dpkg-source >/dev/null || skip "no dpkg-source (Debian: dpkg-dev)"
+if [ "${1:-}" != --entry ]; then
+  dir=$(mkdir -p "$1" && cd "$1" && pwd)
+  install=$dir/install
+  [ -f "$install/lib/libnlopt.a" ] && [ -f "$install/include/nlopt.hpp" ] && exit 0
+fi
 
 # The archive: the first Debian source of the machine's apt sources that serves its own release
 # with the main component, in either format (deb822 .sources files or one-line .list files).
-codename=$(. /etc/os-release 2>/dev/null && echo "${VERSION_CODENAME:-}")
-[ -n "$codename" ] || skip "/etc/os-release names no release"
+codename=$(. "$os_release" 2>/dev/null && echo "${VERSION_CODENAME:-}")
+[ -n "$codename" ] || skip "$os_release names no release"
 archive_entry() {
   local file
-  for file in /etc/apt/sources.list.d/*.sources; do
+  for file in "$apt_etc"/sources.list.d/*.sources; do
     [ -f "$file" ] || continue
     awk -v want="$codename" '
       function flush() {
@@ -46,7 +48,7 @@ archive_entry() {
       tolower($1) == "signed-by:" { key = line }
       END { flush() }' "$file"
   done
-  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+  for file in "$apt_etc"/sources.list "$apt_etc"/sources.list.d/*.list; do
     [ -f "$file" ] || continue
     awk -v want="$codename" '
       $1 == "deb" {
@@ -58,6 +60,15 @@ archive_entry() {
 }
 entry=$(archive_entry | head -n 1)
 [ -n "$entry" ] || skip "no Debian archive for $codename in the apt sources"
+# `nlopt_web.sh --entry` prints the deb-src entry it would use, and does nothing else.
+if [ "${1:-}" = --entry ]; then
+  echo "deb-src $entry $codename main"
+  exit 0
+fi
+
+command -v emcmake >/dev/null || skip "no emcmake"
+command -v apt-get >/dev/null || skip "no apt-get"
+command -v dpkg-source >/dev/null || skip "no dpkg-source (Debian: dpkg-dev)"
 
 state=$dir/apt
 mkdir -p "$state/lists/partial" "$state/cache/archives/partial" "$state/parts" "$dir/source"
