@@ -218,12 +218,14 @@ export function mountSearchPanel(container, { getDesign, onAccept }) {
     report.hidden = true;
     message.textContent = "Dropped; the gear is as it was.";
   });
+  // The page's locks change outside the panel: what it varies is told again as the user comes to it.
   container.addEventListener("focusin", showVaried);
+  container.addEventListener("pointerenter", showVaried);
   showVaried();
   try {
     keep.value = checkConstraints(getDesign().gear);
   } catch {
     keep.value = "lead>=0";
   }
-  return { start, stop, element: panel };
+  return { start, stop, refresh: showVaried, element: panel };
 }
