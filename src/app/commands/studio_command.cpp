@@ -239,6 +239,12 @@ int run_studio(const StudioCommand& command, std::ostream& out, std::ostream& er
   // The address is told once it answers, and a stop is only heard by a server that runs.
   while (!server.is_running() && !listener_ended)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (listener_ended) {
+    listener.join();
+    pthread_sigmask(SIG_UNBLOCK, &ending, nullptr);
+    throw CommandError(kExitFailed, "the server on " + std::string(kHost) + " port " +
+                                        std::to_string(port) + " did not start");
+  }
 
   const std::string address =
       "http://" + std::string(kHost) + ":" + std::to_string(port) + "/" + first_page(folder);
