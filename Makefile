@@ -3,7 +3,8 @@
 #   make test     installs what is missing, builds (the web version too), runs every test through ctest
 #   make install  the program, desktop entry, icons, manual page and licence under PREFIX
 #   make package  the Debian package, in build-package/
-#   make web      builds the web version into build-web/, a folder of static files
+#   make web      builds the web version into build-web/, a folder of static files (with NLopt
+#                 built for it from Debian's source package, for the studio's design search)
 #   make serve    serves build-web/ on 127.0.0.1 for a look in the browser
 .PHONY: run test asan haswell format-check bench fuzz deps build clean install uninstall package \
         web serve web-deps web-test-deps
@@ -12,7 +13,8 @@ PACKAGES := g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
             libpng-dev libsdl2-dev libx11-dev libxtst-dev xvfb xauth clang libclang-rt-14-dev \
             help2man man-db groff-base desktop-file-utils dpkg-dev lintian \
             libcli11-dev nlohmann-json3-dev hyperfine python3 clang-format \
-            libcairo2-dev python3-ezdxf librsvg2-bin poppler-utils libnlopt-cxx-dev python3-iapws
+            libcairo2-dev python3-ezdxf librsvg2-bin poppler-utils libnlopt-cxx-dev python3-iapws \
+            libcpp-httplib-dev
 # The web version is built with Emscripten and tested in Chromium; Node.js and npm come with
 # them from Debian where the machine has none of its own.
 WEB_PACKAGES := emscripten chromium python3
@@ -61,7 +63,8 @@ bench: build
 clean:
 	rm -rf build build-asan build-haswell build-fuzz build-package build-web build-web-cmake
 
-install: build
+# The web build goes in too, for marvane studio.
+install: build web
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
 
 # Removes the files that `make install` with the same PREFIX and DESTDIR put there: those of an
@@ -74,10 +77,11 @@ uninstall:
 	    rm -fv "$(DESTDIR)$$file"; \
 	  done
 	@rmdir "$(DESTDIR)$(PREFIX)/share/doc/marvane" 2>/dev/null || true
+	@rmdir "$(DESTDIR)$(PREFIX)/share/marvane/web" "$(DESTDIR)$(PREFIX)/share/marvane" 2>/dev/null || true
 
 # The Debian package, compiled with Debian's build flags (hardened) in a build folder of its own:
 # build-package/marvane_<version>-1_<architecture>.deb.
-package: deps
+package: deps web
 	export DEB_BUILD_MAINT_OPTIONS=hardening=+all && \
 	cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DMARVANE_BENCH=OFF \
 	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
@@ -94,6 +98,7 @@ web-deps:
 # folder of JavaScript modules by itself.
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 web: web-deps
+	$(WEB_ENV) JOBS=$(JOBS) tools/nlopt_web.sh build-web-cmake/nlopt
 	$(WEB_ENV) emcmake cmake -S . -B build-web-cmake -DCMAKE_BUILD_TYPE=Release \
 	  -DMARVANE_WEB_OUT=$(CURDIR)/build-web $(CMAKE_ARGS)
 	$(WEB_ENV) cmake --build build-web-cmake -j $(JOBS)

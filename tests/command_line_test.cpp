@@ -103,6 +103,8 @@ TEST(CommandHelp, EveryExampleRunsAsShown) {
     const std::string help = run(args).out;
     const std::size_t example = help.find("\nexample:\n  marvane ");
     ASSERT_NE(example, std::string::npos);
+    // The studio serves until it is interrupted; its whole runs are the studio command's tests.
+    if (command.words.front() == "studio") continue;
     const std::size_t start = example + std::string("\nexample:\n  marvane ").size();
     const std::string line = help.substr(start, help.find('\n', start) - start);
     // Run in an empty folder, on the demonstration gear, as a new user would

@@ -8,10 +8,11 @@
 set -euo pipefail
 build=$(realpath "$1")
 version=$2
-for tool in cmake desktop-file-validate help2man man col timeout; do
+for tool in cmake desktop-file-validate help2man man col timeout curl; do
   command -v "$tool" >/dev/null || { echo "install check: skipped, no $tool"; exit 77; }
 done
 source "$(dirname "$0")/marvane_commands.sh"
+source "$(dirname "$0")/check_studio.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -67,6 +68,15 @@ for command in "${commands[@]}"; do
 done
 [ -z "$(ls -A "$empty")" ] || fail "the runs left files in an empty folder: $(ls -A "$empty")"
 
+# The studio, served from the installed web folder (the build tree is out of the installed
+# program's sight), when there is a web build to install.
+web=$installed/share/marvane/web
+if [ -f "$build/../build-web/index.html" ] || [ -d "$web" ]; then
+  [ -f "$web/index.html" ] || fail "the web build is not installed in share/marvane/web"
+  check_studio "$program" "$web" "$work/studio"
+  studio_checked=" studio"
+fi
+
 # The manual page: no warnings from groff, the sections a reader looks for, and every option.
 warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null) || fail "man cannot render the page"
 [ -z "$warnings" ] || fail "the manual page renders with warnings: $warnings"
@@ -117,5 +127,5 @@ for command in "${commands[@]}"; do
 done
 
 if [ "$failures" -gt 0 ]; then echo "install check: FAILED"; exit 1; fi
-echo "install check: passed (program, desktop entry, icons $icon_sizes, manual page;" \
+echo "install check: passed (program, desktop entry, icons $icon_sizes, manual page${studio_checked:-};" \
   "commands: ${commands[*]:-none})"

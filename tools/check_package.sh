@@ -17,6 +17,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "package check: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/check_studio.sh"
 
 if ! "$cpack" -G DEB -B "$work/out" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1; then
   cat "$work/cpack.log"
@@ -54,6 +55,14 @@ grep -q '/usr/share/doc/marvane/changelog.Debian.gz$' "$work/contents" ||
 dpkg-deb --extract "$deb" "$work/extracted"
 [[ "$("$work/extracted/usr/bin/marvane" --version)" == *"$version"* ]] ||
   fail "the packaged program's --version does not say $version"
+# The studio's web files are in the package, and the packaged program serves them.
+if [ -f "$build/../build-web/index.html" ]; then
+  grep -q '/usr/share/marvane/web/marvane\.wasm$' "$work/contents" ||
+    fail "the package carries no web build in /usr/share/marvane/web"
+  if command -v curl >/dev/null; then
+    check_studio "$work/extracted/usr/bin/marvane" "$work/extracted/usr/share/marvane/web" "$work/studio"
+  fi
+fi
 
 echo "lintian:"
 lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || true

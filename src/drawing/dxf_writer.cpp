@@ -3,12 +3,12 @@
 // application name of the marks' own data), model and paper space, and lines, arcs, circles,
 // polylines and texts. Every object has its handle and its owner, so the file audits clean.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <map>
 
 #include "drawing/render.h"
+#include "drawing/shortest_number.h"
 
 namespace marvane::drawing {
 
@@ -29,10 +29,8 @@ class DxfOut {
   }
   void pair(int code, int value) { pair(code, std::to_string(value)); }
   void real(int code, double value) {
-    char digits[32];
     // The shortest text that reads back as the same double: lengths survive the round trip.
-    const auto end = std::to_chars(digits, digits + sizeof digits, value == 0 ? 0.0 : value).ptr;
-    pair(code, std::string_view(digits, std::size_t(end - digits)));
+    pair(code, shortest_number(value == 0 ? 0.0 : value));
   }
   void point(int code, Point p) {
     real(code, p.x);

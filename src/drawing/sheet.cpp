@@ -1,9 +1,10 @@
 // Units, scales, sheets and the mapping of figures onto them.
 #include "drawing/sheet.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include "numerics/number_chars.h"
 
 namespace marvane::drawing {
 
@@ -28,11 +29,8 @@ std::optional<LengthUnit> parse_unit(std::string_view text) {
 namespace {
 
 std::optional<double> positive_number(std::string_view text) {
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
-      !(value > 0))
-    return std::nullopt;
+  const std::optional<double> value = read_double(text);
+  if (!value || !std::isfinite(*value) || !(*value > 0)) return std::nullopt;
   return value;
 }
 

@@ -18,6 +18,7 @@
 #include "app/commands/optimise_command.h"
 #include "app/commands/output_file.h"
 #include "app/commands/report_command.h"
+#include "app/commands/studio_command.h"
 #include "app/commands/study_command.h"
 #include "app/commands/tolerance_command.h"
 #include "app/commands/trace_command.h"
@@ -81,6 +82,9 @@ struct Program {
           refuse_output_on_data_file(zeuner.output, zeuner.gear);
           return run_zeuner(zeuner, out, err);
         });
+    add(add_studio_command(&cli, &studio),
+        "the design studio in the browser, served on this machine",
+        [this](auto& out, auto& err) { return run_studio(studio, out, err); });
   }
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
@@ -95,6 +99,7 @@ struct Program {
   ToleranceCommand tolerance;
   IndicatorCommand indicator;
   ZeunerCommand zeuner;
+  StudioCommand studio;
   struct Run {
     CLI::App* command;
     std::string summary;  // its line in the program's --help

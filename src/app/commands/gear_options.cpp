@@ -4,7 +4,6 @@
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -16,6 +15,7 @@
 #include "gear/gear_check.h"
 #include "gear/gear_error.h"
 #include "gear/record_format.h"
+#include "numerics/number_chars.h"
 #include "store/data_file.h"
 
 namespace marvane {
@@ -35,11 +35,8 @@ std::string quoted(const std::string& text) {
 // A number written whole (a leading + allowed) and finite.
 std::optional<double> finite_number(std::string_view text) {
   if (!text.empty() && text[0] == '+') text.remove_prefix(1);
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-      !std::isfinite(value))
-    return std::nullopt;
+  const std::optional<double> value = read_double(text);
+  if (!value || !std::isfinite(*value)) return std::nullopt;
   return value;
 }
 

@@ -3,11 +3,11 @@
 #include "app/commands/number_text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
 #include "app/commands/command_error.h"
+#include "numerics/number_chars.h"
 
 namespace marvane {
 
@@ -22,8 +22,7 @@ void append_number(std::string* text, const std::optional<double>& value, int de
     if (!std::isfinite(*value))
       throw CommandError(kExitFailed, "a figure worked out is not a number; nothing is written");
     start = buffer;
-    end = std::to_chars(buffer, buffer + sizeof buffer, *value, std::chars_format::fixed, decimals)
-              .ptr;
+    end = write_fixed(buffer, sizeof buffer, *value, decimals);
     const auto nothing = [](char c) { return c == '0' || c == '.'; };
     if (*start == '-' && std::all_of(start + 1, end, nothing)) start++;
   }
