@@ -1,9 +1,13 @@
 // Units, scales, sheets and the mapping of figures onto them.
 #include "drawing/sheet.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <version>
 
 namespace marvane::drawing {
 
@@ -29,10 +33,22 @@ namespace {
 
 std::optional<double> positive_number(std::string_view text) {
   double value = 0;
+#if defined(__cpp_lib_to_chars)
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
       !(value > 0))
     return std::nullopt;
+#else
+  // The browser's C++ library reads no doubles with from_chars; strtod does, once told to take
+  // no sign or blank first, as from_chars would not.
+  const std::string whole(text);
+  char* end = nullptr;
+  if (whole.empty() || !(std::isdigit(static_cast<unsigned char>(whole[0])) || whole[0] == '.'))
+    return std::nullopt;
+  value = std::strtod(whole.c_str(), &end);
+  if (end != whole.c_str() + whole.size() || !std::isfinite(value) || !(value > 0))
+    return std::nullopt;
+#endif
   return value;
 }
 

@@ -174,4 +174,24 @@ double figure(Quantity quantity, const MeritReading& r) {
                                                                        : greatest(quantity, r);
 }
 
+const std::array<ShownFigure, 8>& shown_figures() {
+  static const std::array<ShownFigure, 8> shown = {{
+      {"imbalance", "imbalance", 3,
+       [](const MeritReading& r) { return figure(Quantity::imbalance, r); }},
+      {"leadspread", "lead spread", 4,
+       [](const MeritReading& r) { return figure(Quantity::leadspread, r); }},
+      {"diedisp", "die disp", 3,
+       [](const MeritReading& r) { return figure(Quantity::diedisp, r); }},
+      {"travel", "travel", 3, [](const MeritReading& r) { return figure(Quantity::travel, r); }},
+      {"fullcut", "full cut", 2,
+       [](const MeritReading& r) { return figure(Quantity::fullcut, r); }},
+      {"lead_least", "least lead", 4,
+       [](const MeritReading& r) { return least(Quantity::lead, r); }},
+      {"lead_most", "most lead", 4,
+       [](const MeritReading& r) { return greatest(Quantity::lead, r); }},
+      {"swing", "swing", 3, [](const MeritReading& r) { return r.swing; }},
+  }};
+  return shown;
+}
+
 }  // namespace marvane

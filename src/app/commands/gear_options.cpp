@@ -188,17 +188,6 @@ void check_dimensions(const locodata& gear) {
 
 }  // namespace
 
-std::string title_of(const locodata& record) {
-  return std::string(record.name, strnlen(record.name, sizeof record.name));
-}
-
-std::string plain_reason(const std::string& message) {
-  std::string reason = message.substr(0, message.find_last_not_of(" \n") + 1);
-  constexpr std::string_view kKey = ", any key to proceed";
-  if (reason.ends_with(kKey)) reason.resize(reason.size() - kKey.size());
-  return reason;
-}
-
 void add_gear_options(CLI::App* command, GearOptions* options) {
   command
       ->add_option("--file", options->file,

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
+#include <version>
 
 namespace marvane {
 
@@ -15,8 +17,14 @@ void append_number(std::string* text, const std::optional<double>& value, int de
   const char* end = kNever + std::strlen(kNever);
   if (value) {
     start = buffer;
+#if defined(__cpp_lib_to_chars)
     end = std::to_chars(buffer, buffer + sizeof buffer, *value, std::chars_format::fixed, decimals)
               .ptr;
+#else
+    // The browser's C++ library has no to_chars for doubles; its printf rounds %.*f the same way,
+    // exactly from the binary value.
+    end = buffer + std::snprintf(buffer, sizeof buffer, "%.*f", decimals, *value);
+#endif
     const auto nothing = [](char c) { return c == '0' || c == '.'; };
     if (*start == '-' && std::all_of(start + 1, end, nothing)) start++;
   }

@@ -13,26 +13,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// A figure of a gear's reading, as a column of a study or a line of a search.
-struct Figure {
-  const char* name;     // CSV heading and JSON key
-  const char* heading;  // in the table
-  int decimals;         // in the table
-  double (*value)(const MeritReading&);
-};
-const std::array<Figure, 8> kShown = {{
-    {"imbalance", "imbalance", 3,
-     [](const MeritReading& r) { return figure(Quantity::imbalance, r); }},
-    {"leadspread", "lead spread", 4,
-     [](const MeritReading& r) { return figure(Quantity::leadspread, r); }},
-    {"diedisp", "die disp", 3, [](const MeritReading& r) { return figure(Quantity::diedisp, r); }},
-    {"travel", "travel", 3, [](const MeritReading& r) { return figure(Quantity::travel, r); }},
-    {"fullcut", "full cut", 2, [](const MeritReading& r) { return figure(Quantity::fullcut, r); }},
-    {"lead_least", "least lead", 4, [](const MeritReading& r) { return least(Quantity::lead, r); }},
-    {"lead_most", "most lead", 4,
-     [](const MeritReading& r) { return greatest(Quantity::lead, r); }},
-    {"swing", "swing", 3, [](const MeritReading& r) { return r.swing; }},
-}};
 constexpr std::size_t kColumn = 12;
 constexpr const char* kFailure = "failure";
 
@@ -84,7 +64,7 @@ std::string study_table(const ChosenGear& gear, const Range& over, const std::ve
                         const std::vector<StudyRow>& rows) {
   std::string text = gear_line(gear) + ": figures of merit over " + range_text(over) + "\n";
   for (const Axis& axis : axes) pad(&text, std::string(axis.dimension->name), kColumn);
-  for (const Figure& f : kShown) pad(&text, f.heading, kColumn);
+  for (const ShownFigure& f : shown_figures()) pad(&text, f.heading, kColumn);
   text += "\n";
   for (const StudyRow& row : rows) {
     for (double value : row.at) pad(&text, short_number(value), kColumn);
@@ -92,7 +72,8 @@ std::string study_table(const ChosenGear& gear, const Range& over, const std::ve
       text += "  " + why_not(row.reading) + "\n";
       continue;
     }
-    for (const Figure& f : kShown) append_number(&text, f.value(row.reading), f.decimals, kColumn);
+    for (const ShownFigure& f : shown_figures())
+      append_number(&text, f.value(row.reading), f.decimals, kColumn);
     text += "\n";
   }
   return text;
@@ -101,11 +82,11 @@ std::string study_table(const ChosenGear& gear, const Range& over, const std::ve
 std::string study_csv(const std::vector<Axis>& axes, const std::vector<StudyRow>& rows) {
   std::string text;
   for (const Axis& axis : axes) text += std::string(axis.dimension->name) + ",";
-  for (const Figure& f : kShown) text += std::string(f.name) + ",";
+  for (const ShownFigure& f : shown_figures()) text += std::string(f.name) + ",";
   text += std::string(kFailure) + "\n";
   for (const StudyRow& row : rows) {
     for (double value : row.at) text += fixed_text(value, 6) + ",";
-    for (const Figure& f : kShown) {
+    for (const ShownFigure& f : shown_figures()) {
       if (row.reading.placed()) append_number(&text, f.value(row.reading), 6);
       text += ",";
     }
@@ -124,7 +105,8 @@ std::string study_json(const ChosenGear& gear, const Range& over, const std::vec
     for (std::size_t a = 0; a < axes.size(); a++)
       line[std::string(axes[a].dimension->name)] = stored_value(row.at[a]);
     if (row.reading.placed()) {
-      for (const Figure& f : kShown) line[f.name] = stored_value(f.value(row.reading));
+      for (const ShownFigure& f : shown_figures())
+        line[f.name] = stored_value(f.value(row.reading));
     } else {
       line[kFailure] = why_not(row.reading);
     }
@@ -240,7 +222,7 @@ std::string search_table(const SearchReport& r) {
   pad(&text, "start", 10);
   pad(&text, "result", 12);
   text += "\n";
-  for (const Figure& f : kShown) {
+  for (const ShownFigure& f : shown_figures()) {
     std::string line = f.heading;
     line.resize(11, ' ');
     if (o.before.placed())
@@ -285,7 +267,7 @@ std::string search_csv(const SearchReport& r) {
     text += fixed_text(o.from.*v.dimension->field, 6) + ",";
     text += fixed_text(o.result.*v.dimension->field, 6) + ",,\n";
   }
-  for (const Figure& f : kShown) {
+  for (const ShownFigure& f : shown_figures()) {
     text += "figure," + std::string(f.name) + ",";
     if (o.before.placed()) text += fixed_text(f.value(o.before), 6);
     text += ",,";
@@ -319,7 +301,7 @@ std::string search_json(const SearchReport& r) {
   const auto figures = [](const MeritReading& reading) {
     if (!reading.placed()) return Json();
     Json values;
-    for (const Figure& f : kShown) values[f.name] = stored_value(f.value(reading));
+    for (const ShownFigure& f : shown_figures()) values[f.name] = stored_value(f.value(reading));
     return values;
   };
   for (const Check& c : checks(r)) {

@@ -1,0 +1,158 @@
+// The live view of the studio, worked out afresh for every input.
+#include "studio/live_view.h"
+
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include "drawing/gear_drawing.h"
+#include "gear/gear_error.h"
+#include "gear/record_format.h"
+#include "gear/solver.h"
+#include "gear/sweep.h"
+
+namespace marvane {
+
+namespace {
+
+constexpr double kFarthestDeg = 80;  // no reverser of this gear goes further
+constexpr double kRangeStepDeg = 0.1;
+
+std::vector<OvalPoint> oval_of(const Sweep& s) {
+  std::vector<OvalPoint> oval(kRevolution);
+  for (int k = 0; k < kRevolution; k++) oval[k] = {s.posn_c[k], s.valtrav[k]};
+  return oval;
+}
+
+bool finite(const std::vector<OvalPoint>& oval) {
+  for (const OvalPoint& p : oval)
+    if (!std::isfinite(p.piston) || !std::isfinite(p.valve)) return false;
+  return true;
+}
+
+// The first crank angle, turned as the sweep turns it, at which the linkage cannot be placed.
+std::optional<int> failing_crank(const locodata& gear, double w, double w_mid) {
+  const FixedPoints fixed = fixed_points(gear);
+  const int step = crank_step(w, w_mid);
+  for (int k = 0; k < kRevolution; k++) {
+    try {
+      with_math([&] { return calculate(gear, fixed, w, k * step); });
+    } catch (const GearError&) {
+      return k * step;
+    }
+  }
+  return std::nullopt;
+}
+
+// The message without the screen's request for a key.
+std::string plain(const std::exception& error) {
+  return drawing::reason(error);
+}
+
+bool turns(const locodata& gear, double w) {
+  try {
+    const Sweep s = sweep(gear, w);
+    return finite(oval_of(s));
+  } catch (const GearError&) {
+    return false;
+  }
+}
+
+// The last angle from `from` towards `to` at which the gear still turns, `from` turning.
+double farthest(const locodata& gear, double from, double to) {
+  if (turns(gear, to)) return to;
+  double good = from, bad = to;
+  while (std::fabs(bad - good) > kRangeStepDeg) {
+    const double middle = (good + bad) / 2;
+    (turns(gear, middle) ? good : bad) = middle;
+  }
+  return good;
+}
+
+std::vector<drawing::NotchEvents> checked_rows(const std::vector<NotchRow>& rows) {
+  std::vector<drawing::NotchEvents> taken;
+  for (const NotchRow& row : rows) {
+    drawing::NotchEvents notch;
+    notch.w = row.w;
+    notch.failure = row.failure;
+    notch.events = row.events.row;
+    notch.maxdie = row.maxdie;
+    taken.push_back(notch);
+  }
+  return taken;
+}
+
+}  // namespace
+
+LiveView live_view(const LiveRequest& request) {
+  LiveView view;
+  const locodata& gear = request.gear;
+  if (const std::optional<std::string> fault = dimension_fault(gear)) {
+    view.failure = PlaceFailure{*fault, std::nullopt};
+    return view;
+  }
+  try {
+    view.w_mid = with_math([&] { return mid_gear(gear); });
+  } catch (const GearError& error) {
+    view.failure = PlaceFailure{plain(error), std::nullopt};
+    return view;
+  }
+
+  try {
+    const Sweep s = sweep(gear, request.w);
+    view.oval = oval_of(s);
+    if (!finite(view.oval)) {
+      view.failure = PlaceFailure{"the valve's travel is not a number", std::nullopt};
+      return view;
+    }
+    const double radius = request.joint_radius > 0 ? request.joint_radius : gear.ab / 20;
+    view.mechanism = drawing::mechanism(gear, request.w, request.crank, radius);
+    view.joints = with_math([&] {
+                    return calculate(gear, fixed_points(gear), request.w, request.crank);
+                  }).joints;
+  } catch (const GearError& error) {
+    view.failure = PlaceFailure{plain(error), failing_crank(gear, request.w, view.w_mid)};
+    if (!view.failure->crank) view.failure->crank = request.crank;
+    return view;
+  }
+
+  if (request.ghost_w) {
+    try {
+      view.ghost_oval = oval_of(sweep(gear, *request.ghost_w));
+      if (!finite(view.ghost_oval)) view.ghost_oval.clear();
+    } catch (const GearError&) {
+      view.ghost_oval.clear();
+    }
+  }
+
+  const PortFace face = port_face(gear, request.exhaust_lap, request.admission);
+  view.row = notch_row(gear, face, request.w);
+  for (double w : request.angles) view.table.push_back(notch_row(gear, face, w));
+
+  const MeritReading reading = read_gear(gear, notches(working_range()));
+  if (const NotchReading* failed = reading.first_failure()) {
+    char at[32];
+    std::snprintf(at, sizeof at, "%g", failed->w);
+    view.merit_failure =
+        std::string("at slide angle ") + at + ": " + plain(std::runtime_error(failed->why));
+  } else {
+    for (const ShownFigure& f : shown_figures())
+      view.merit.push_back({f.name, f.heading, f.decimals, f.value(reading)});
+  }
+  view.checks = drawing::design_checks(gear, checked_rows(view.table), drawing::Thresholds{});
+  return view;
+}
+
+std::optional<ReverserRange> reverser_range(const locodata& gear) {
+  if (dimension_fault(gear)) return std::nullopt;
+  double w_mid = 0;
+  try {
+    w_mid = with_math([&] { return mid_gear(gear); });
+  } catch (const GearError&) {
+    return std::nullopt;
+  }
+  if (!turns(gear, w_mid)) return std::nullopt;
+  return ReverserRange{farthest(gear, w_mid, -kFarthestDeg), farthest(gear, w_mid, kFarthestDeg)};
+}
+
+}  // namespace marvane

@@ -1,0 +1,484 @@
+// The design studio's page: its controls, and on every input one question to the model (the
+// studio module, studio.js) whose answer is drawn: the gear, the oval, the notch table, the
+// events plot and the strip of figures of merit and checks.
+import createStudio from "./studio.js";
+import { DIMENSIONS, LinkError, anglesOf, checkAngles, formatLink, parseLink, shortNumber } from "./studio_link.js";
+import { drawEventsPlot, drawGear, drawOval, svgFile } from "./studio_draw.js";
+import { DATA_FILE, readDataFile, writeDataFile } from "./studio_store.js";
+
+const DEMO = {
+  title: "Marvane_demo", slide: -1, ab: 4.25, cb: 40, fe: 10.056, lap: 0.43, pw: 0.56, aq: 8.5,
+  de: 8.014, pn: 20, at: 7.585, dg1: 8.014, gg1: 2, gh: 10.056, mh: 1.136, mn: 0, rs: 20, cd: 10,
+  as: 9.585, fs: 38, jt: 22,
+};
+const FOLDER = "/studio";
+const PATH = FOLDER + "/" + DATA_FILE;
+const CRANK_DEG_PER_S = 90; // the crank's pace when playing, whatever else happens meanwhile
+
+const $ = (id) => document.getElementById(id);
+
+const state = {
+  design: { gear: { ...DEMO }, w: 20, crank: 0, angles: { from: -25, to: 25, step: 2.5 }, exhaust_lap: 0, admission: "outside" },
+  locked: new Set(),
+  ghostW: null,
+  range: null,
+  frame: null, // the gear picture's box, held while only the crank moves
+  last: null,
+  gears: [],
+};
+
+// What the tests and the timing script read.
+const studio = {
+  updates: 0,
+  lastUpdateMs: 0,
+  ready: false,
+  state,
+  module: null,
+  update: () => update(),
+};
+window.studio = studio;
+
+function say(text, kind = "") {
+  const line = $("message");
+  line.textContent = text;
+  line.className = kind;
+}
+
+// ---- the model ----
+
+function request() {
+  const d = state.design;
+  return {
+    gear: d.gear, w: d.w, crank: d.crank, angles: anglesOf(d.angles), exhaust_lap: d.exhaust_lap,
+    admission: d.admission, ghost_w: state.ghostW,
+  };
+}
+
+function unit() {
+  return $("unit").value;
+}
+
+function fmt(value, decimals) {
+  return Number.isFinite(value) ? value.toFixed(decimals) : "-";
+}
+
+function update() {
+  const started = performance.now();
+  const answer = JSON.parse(studio.module.view(JSON.stringify(request())));
+  const d = state.design;
+  if (answer.error || answer.failure) {
+    // The last good picture and figures stay; the message says why and where.
+    const f = answer.failure;
+    const where = f && f.crank !== null && f.crank !== undefined ? ` at crank angle ${f.crank}\u00b0` : "";
+    say(answer.error ? `The studio cannot take this: ${answer.error}` :
+      `The gear cannot be placed at slide angle ${shortNumber(d.w)}\u00b0${where}: ${f.reason}. ` +
+      "The pictures and figures are those of the last gear that could be.", "failure");
+    document.body.classList.add("unplaced");
+  } else {
+    document.body.classList.remove("unplaced");
+    say(`${d.gear.title}: mid gear at slide angle ${fmt(answer.w_mid, 2)}\u00b0; running ${d.w < answer.w_mid ? "backward" : "forward"}.`);
+    state.last = answer;
+    draw(answer);
+  }
+  studio.updates += 1;
+  studio.lastUpdateMs = performance.now() - started;
+}
+
+function draw(answer) {
+  const d = state.design;
+  const gearBox = $("gear").parentElement.clientWidth;
+  state.frame = drawGear($("gear"), answer.mechanism, Math.max(gearBox - 4, 300), 320, state.frame);
+  drawOval($("oval"), answer, d.gear, { exhaust_lap: d.exhaust_lap }, Math.max($("oval").parentElement.clientWidth - 4, 240), 260, unit());
+  drawEventsPlot($("events-plot"), answer.table, d.w, Math.max($("events-plot").parentElement.clientWidth - 4, 300), 260, unit());
+  drawTable(answer);
+  drawStrip(answer);
+}
+
+// ---- the notch table ----
+
+let columns = [];
+const UNITS = {
+  slide_angle: "\u00b0", front_cut: "%", back_cut: "%", cut_imbalance: "pts", front_release: "%",
+  front_compression: "%", back_release: "%", back_compression: "%", front_admission_deg: "\u00b0",
+  back_admission_deg: "\u00b0",
+};
+
+function drawHead() {
+  const row = document.createElement("tr");
+  for (const name of columns) {
+    const th = document.createElement("th");
+    th.dataset.column = name;
+    th.scope = "col";
+    th.textContent = name.replace(/_deg$/, "").replace(/_/g, " ");
+    const small = document.createElement("small");
+    small.textContent = UNITS[name] || unit();
+    th.append(document.createElement("br"), small);
+    row.appendChild(th);
+  }
+  const head = $("notch-table").tHead;
+  head.replaceChildren(row);
+}
+
+function drawTable(answer) {
+  const body = $("notch-table").tBodies[0];
+  const rows = [];
+  let current = null;
+  for (const row of answer.table) {
+    const tr = document.createElement("tr");
+    row.cells.forEach((cell, i) => {
+      const td = document.createElement("td");
+      td.dataset.column = columns[i];
+      td.textContent = cell;
+      tr.appendChild(td);
+    });
+    if (row.failure) {
+      const td = document.createElement("td");
+      td.colSpan = columns.length - 1;
+      td.dataset.column = "failure";
+      td.className = "failure";
+      td.textContent = "cannot be placed: " + row.failure;
+      tr.appendChild(td);
+    }
+    if (current === null && Math.abs(row.w - state.design.w) < 1e-9) current = tr;
+    rows.push(tr);
+  }
+  // The current notch's own row, where it is none of the range's.
+  if (current === null) {
+    const tr = document.createElement("tr");
+    tr.className = "between";
+    answer.row.cells.forEach((cell, i) => {
+      const td = document.createElement("td");
+      td.dataset.column = columns[i];
+      td.textContent = cell;
+      tr.appendChild(td);
+    });
+    const at = rows.findIndex((r, i) => answer.table[i].w > state.design.w);
+    rows.splice(at < 0 ? rows.length : at, 0, tr);
+    current = tr;
+  }
+  current.setAttribute("aria-current", "true");
+  body.replaceChildren(...rows);
+}
+
+function drawStrip(answer) {
+  const merit = $("merit");
+  const items = [];
+  const meritUnits = { imbalance: "pts", leadspread: unit(), diedisp: unit(), travel: unit(), fullcut: "%", lead_least: unit(), lead_most: unit(), swing: "\u00b0" };
+  if (answer.merit_failure) {
+    const p = document.createElement("p");
+    p.className = "failure";
+    p.textContent = "No figures of merit: " + answer.merit_failure;
+    items.push(p);
+  } else {
+    for (const m of answer.merit) {
+      const box = document.createElement("div");
+      box.className = "figure";
+      box.dataset.name = m.name;
+      const value = document.createElement("b");
+      value.textContent = m.text;
+      const label = document.createElement("span");
+      label.textContent = `${m.heading}, ${meritUnits[m.name] || ""}`;
+      box.append(label, value);
+      items.push(box);
+    }
+    const over = document.createElement("span");
+    over.className = "note";
+    over.textContent = "over \u00b110\u00b0 to 25\u00b0 in steps of 2.5\u00b0, as marvane study judges";
+    items.push(over);
+  }
+  merit.replaceChildren(...items);
+  const checks = answer.checks.map((c) => {
+    const box = document.createElement("div");
+    box.className = "check " + (c.pass ? "pass" : "fail");
+    box.textContent = `${c.name}: ${c.measured} (${c.limit}) ${c.pass ? "pass" : "FAIL"}`;
+    return box;
+  });
+  $("checks").replaceChildren(...checks);
+}
+
+// ---- the controls ----
+
+function spanOf(value) {
+  const half = Math.max(Math.abs(value) * 0.25, 0.5);
+  return [value - half, value + half];
+}
+
+function buildDimensions() {
+  const box = $("dimensions");
+  for (const name of DIMENSIONS) {
+    const row = document.createElement("div");
+    row.className = "dimension";
+    row.innerHTML = `<label for="dim-${name}">${name}</label>` +
+      `<input id="dim-${name}-slider" type="range" step="any" aria-label="${name} slider">` +
+      `<input id="dim-${name}" type="number" step="0.001">` +
+      `<label class="lock" title="kept off the search"><input id="lock-${name}" type="checkbox"> lock</label>`;
+    box.appendChild(row);
+    const number = row.querySelector(`#dim-${name}`), slider = row.querySelector(`#dim-${name}-slider`);
+    const set = (value, from) => {
+      if (!Number.isFinite(value)) return;
+      state.design.gear[name] = value;
+      if (from !== number) number.value = shortNumber(value);
+      if (from !== slider) slider.value = value;
+      state.frame = null;
+      gearChanged();
+    };
+    number.addEventListener("input", () => set(number.valueAsNumber, number));
+    number.addEventListener("change", () => setSpan(name));
+    slider.addEventListener("input", () => set(slider.valueAsNumber, slider));
+    row.querySelector(`#lock-${name}`).addEventListener("change", (event) => {
+      if (event.target.checked) state.locked.add(name); else state.locked.delete(name);
+    });
+  }
+}
+
+// The slider of a dimension spans a quarter of its value either way around it.
+function setSpan(name) {
+  const slider = $(`dim-${name}-slider`);
+  const [lo, hi] = spanOf(state.design.gear[name]);
+  slider.min = lo;
+  slider.max = hi;
+  slider.step = (hi - lo) / 1000;
+  slider.value = state.design.gear[name];
+}
+
+function showDesign() {
+  const d = state.design;
+  for (const name of DIMENSIONS) {
+    $(`dim-${name}`).value = shortNumber(d.gear[name]);
+    setSpan(name);
+  }
+  $("slide").value = String(d.gear.slide);
+  $("exhaust_lap").value = shortNumber(d.exhaust_lap);
+  $("admission").value = d.admission;
+  $("angles-from").value = shortNumber(d.angles.from);
+  $("angles-to").value = shortNumber(d.angles.to);
+  $("angles-step").value = shortNumber(d.angles.step);
+  $("crank").value = d.crank;
+  $("crank-slider").value = ((d.crank % 360) + 360) % 360;
+  state.frame = null;
+  gearChanged();
+}
+
+// The reverser's span follows the gear: as far as it turns a revolution either way.
+function gearChanged() {
+  const range = JSON.parse(studio.module.range(JSON.stringify(state.design.gear)));
+  if (range && !range.error) {
+    state.range = range;
+    $("w-slider").min = range.back;
+    $("w-slider").max = range.forward;
+    $("w-range").textContent = `reverser from ${fmt(range.back, 1)}\u00b0 to ${fmt(range.forward, 1)}\u00b0`;
+  }
+  showW();
+  update();
+}
+
+function showW() {
+  $("w").value = shortNumber(state.design.w);
+  $("w-slider").value = state.design.w;
+}
+
+function setW(value) {
+  if (!Number.isFinite(value)) return;
+  if (value !== state.design.w) state.ghostW = state.design.w;
+  state.design.w = value;
+  update();
+}
+
+function setCrank(value, from) {
+  if (!Number.isFinite(value)) return;
+  state.design.crank = Math.round(value);
+  if (from !== $("crank")) $("crank").value = state.design.crank;
+  if (from !== $("crank-slider")) $("crank-slider").value = ((state.design.crank % 360) + 360) % 360;
+  update();
+}
+
+// Play turns the crank at a steady pace by the clock, so that it keeps its speed however often
+// the other inputs redraw the page.
+let playing = null;
+function play() {
+  if (playing) {
+    cancelAnimationFrame(playing.frame);
+    playing = null;
+    $("play").textContent = "Play";
+    $("play").setAttribute("aria-pressed", "false");
+    return;
+  }
+  const start = performance.now(), crank0 = state.design.crank;
+  $("play").textContent = "Pause";
+  $("play").setAttribute("aria-pressed", "true");
+  const step = (now) => {
+    const turned = Math.floor((now - start) / 1000 * CRANK_DEG_PER_S);
+    const crank = (crank0 + turned) % 360;
+    if (crank !== state.design.crank) setCrank(crank);
+    playing.frame = requestAnimationFrame(step);
+  };
+  playing = { frame: requestAnimationFrame(step) };
+}
+
+function wire() {
+  $("w").addEventListener("input", () => { setW($("w").valueAsNumber); $("w-slider").value = state.design.w; });
+  $("w-slider").addEventListener("input", () => { setW($("w-slider").valueAsNumber); $("w").value = shortNumber(state.design.w); });
+  $("crank").addEventListener("input", () => setCrank($("crank").valueAsNumber, $("crank")));
+  $("crank-slider").addEventListener("input", () => setCrank($("crank-slider").valueAsNumber, $("crank-slider")));
+  $("play").addEventListener("click", play);
+  $("slide").addEventListener("change", () => { state.design.gear.slide = Number($("slide").value); state.frame = null; gearChanged(); });
+  $("exhaust_lap").addEventListener("input", () => {
+    if (Number.isFinite($("exhaust_lap").valueAsNumber)) { state.design.exhaust_lap = $("exhaust_lap").valueAsNumber; update(); }
+  });
+  $("admission").addEventListener("change", () => { state.design.admission = $("admission").value; update(); });
+  for (const id of ["angles-from", "angles-to", "angles-step"]) $(id).addEventListener("input", setAngles);
+  $("unit").addEventListener("change", () => { drawHead(); if (state.last) draw(state.last); });
+  $("open-gear").addEventListener("change", openChosen);
+  $("save").addEventListener("click", save);
+  $("copy-link").addEventListener("click", copyLink);
+  $("download-csv").addEventListener("click", () => download(`${state.design.gear.title}_events.csv`, "text/csv", studio.module.csv(JSON.stringify(request()))));
+  $("download-gear").addEventListener("click", () => download(`${state.design.gear.title}_gear.svg`, "image/svg+xml", svgFile($("gear"))));
+  $("download-oval").addEventListener("click", () => download(`${state.design.gear.title}_oval.svg`, "image/svg+xml", svgFile($("oval"))));
+  window.addEventListener("hashchange", () => openLink(window.location.hash));
+  window.addEventListener("resize", () => { state.frame = null; if (state.last) draw(state.last); });
+}
+
+function setAngles() {
+  const range = { from: $("angles-from").valueAsNumber, to: $("angles-to").valueAsNumber, step: $("angles-step").valueAsNumber };
+  try {
+    state.design.angles = checkAngles(range, "The notch range");
+  } catch (error) {
+    if (!(error instanceof LinkError)) throw error;
+    say(error.message, "failure");
+    return;
+  }
+  update();
+}
+
+function download(name, type, text) {
+  const a = document.createElement("a");
+  a.href = URL.createObjectURL(new Blob([text], { type }));
+  a.download = name.replace(/[^A-Za-z0-9_.-]/g, "_");
+  document.body.appendChild(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(a.href), 1000);
+}
+
+// ---- gears: the data file, the link ----
+
+async function loadGears() {
+  let stored = null;
+  try {
+    stored = await readDataFile();
+  } catch (error) {
+    say(`This browser keeps no data file for the page (${error}); only the demonstration gear is at hand.`, "failure");
+  }
+  const fs = studio.module.FS;
+  try { fs.unlink(PATH); } catch { /* none yet */ }
+  if (stored) fs.writeFile(PATH, stored.bytes);
+  const answer = JSON.parse(studio.module.gears(PATH));
+  state.gears = answer.gears || [];
+  const select = $("open-gear");
+  const options = [new Option("choose a gear\u2026", ""), new Option("Marvane_demo (demonstration)", "demo")];
+  options[0].disabled = true;
+  state.gears.forEach((g, i) => options.push(new Option(g.title, String(i))));
+  select.replaceChildren(...options);
+  select.value = "";
+}
+
+function openChosen() {
+  const value = $("open-gear").value;
+  if (value === "") return;
+  const gear = value === "demo" ? { ...DEMO } : { ...state.gears[Number(value)] };
+  state.design.gear = gear;
+  showDesign();
+}
+
+async function save() {
+  const title = $("save-title").value.trim();
+  const fs = studio.module.FS;
+  try {
+    const stored = await readDataFile();
+    try { fs.unlink(PATH); } catch { /* none yet */ }
+    if (stored) fs.writeFile(PATH, stored.bytes);
+    const answer = JSON.parse(studio.module.save(PATH, JSON.stringify(state.design.gear), title));
+    if (answer.error) {
+      say(`Not saved: ${answer.error}.`, "failure");
+      return;
+    }
+    await writeDataFile(stored ? stored.name : DATA_FILE, fs.readFile(PATH));
+    state.design.gear.title = title;
+    await loadGears();
+    say(`Saved as ${title} at the end of the data file; the classic page lists it too.`);
+  } catch (error) {
+    say(`Not saved: ${error}.`, "failure");
+  }
+}
+
+function designLink() {
+  return window.location.href.replace(/#.*$/, "") + formatLink(state.design);
+}
+
+async function copyLink() {
+  const link = designLink();
+  try {
+    await navigator.clipboard.writeText(link);
+    say("The link to this gear is on the clipboard.");
+  } catch {
+    say("Copy this link: " + link);
+  }
+  studio.copied = link;
+}
+
+// A link shows its gear without saving it; one that does not read changes nothing.
+function openLink(hash) {
+  if (!hash || hash === "#") return false;
+  try {
+    state.design = parseLink(hash);
+  } catch (error) {
+    if (!(error instanceof LinkError)) throw error;
+    say(`The link was not opened: ${error.message}. Nothing was changed.`, "failure");
+    return false;
+  }
+  state.ghostW = null;
+  showDesign();
+  return true;
+}
+
+// ---- the design search's panel and the DXF, where their modules are built ----
+
+async function optional() {
+  try {
+    const { mountSearchPanel } = await import("./search_panel.js");
+    mountSearchPanel($("search"), {
+      getDesign: () => ({
+        gear: { ...state.design.gear }, exhaust_lap: state.design.exhaust_lap, admission: state.design.admission,
+        angles: { ...state.design.angles }, locked: [...state.locked],
+      }),
+      onAccept: (gear) => { state.design.gear = { ...gear }; showDesign(); },
+    });
+  } catch {
+    $("search").hidden = true;
+  }
+  try {
+    const { gearDxf } = await import("./dxf_download.js");
+    const button = $("download-dxf");
+    button.hidden = false;
+    button.addEventListener("click", async () => {
+      download(`${state.design.gear.title}_gear.dxf`, "image/vnd.dxf", await gearDxf({ ...state.design.gear }, state.design.w, state.design.crank));
+    });
+  } catch {
+    $("download-dxf").hidden = true;
+  }
+}
+
+async function start() {
+  studio.module = await createStudio();
+  studio.module.FS.mkdir(FOLDER);
+  columns = JSON.parse(studio.module.columns());
+  buildDimensions();
+  drawHead();
+  wire();
+  await loadGears();
+  if (!openLink(window.location.hash)) showDesign();
+  studio.ready = true;
+  optional();
+}
+
+start();
