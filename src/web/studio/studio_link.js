@@ -55,15 +55,17 @@ export function parseLink(fragment) {
   const known = new Set(["t", "slide", ...DIMENSIONS, "w", "crank", "angles", "exhaust_lap", "admission"]);
   for (const [name, value] of seen)
     if (!known.has(name)) throw new LinkError(`the link's field ${name} (value '${value}') is not one the studio knows`);
-  for (const name of ["t", "slide", ...DIMENSIONS])
+  const given = (name) => {
     if (!seen.has(name)) throw new LinkError(`the link has no ${name === "t" ? "title (t)" : name}`);
+    return seen.get(name);
+  };
 
-  const title = seen.get("t");
+  const title = given("t");
   if (!/^\S{1,19}$/.test(title)) throw new LinkError(`the link's title t '${title}' is not one word of 1 to 19 characters`);
-  const slide = number("slide", seen.get("slide"));
+  const slide = number("slide", given("slide"));
   if (slide !== -1 && slide !== 1) throw new LinkError(`the link's slide '${seen.get("slide")}' is neither -1 (curved) nor 1 (straight)`);
   const gear = { title, slide };
-  for (const name of DIMENSIONS) gear[name] = number(name, seen.get(name));
+  for (const name of DIMENSIONS) gear[name] = number(name, given(name));
 
   const design = { gear, w: 0, crank: 0, angles: { from: -25, to: 25, step: 2.5 }, exhaust_lap: 0, admission: "outside" };
   if (seen.has("w")) design.w = number("w", seen.get("w"));

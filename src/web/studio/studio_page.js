@@ -476,7 +476,12 @@ async function start() {
   drawHead();
   wire();
   await loadGears();
-  if (!openLink(window.location.hash)) showDesign();
+  if (!openLink(window.location.hash)) {
+    // The demonstration gear, and above it why the link was not opened, where it was not.
+    const refusal = $("message").className === "failure" ? $("message").textContent : null;
+    showDesign();
+    if (refusal) say(refusal, "failure");
+  }
   studio.ready = true;
   optional();
 }
