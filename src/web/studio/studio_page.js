@@ -84,12 +84,20 @@ function update() {
   studio.lastUpdateMs = performance.now() - started;
 }
 
+// The pictures' sizes, read again only when the window changes, so that a redraw asks for no
+// layout before it is done.
+let sizes = null;
+function measure() {
+  const width = (id, least) => Math.max($(id).parentElement.clientWidth - 6, least);
+  sizes = { gear: width("gear", 300), oval: width("oval", 240), plot: width("events-plot", 300) };
+}
+
 function draw(answer) {
   const d = state.design;
-  const gearBox = $("gear").parentElement.clientWidth;
-  state.frame = drawGear($("gear"), answer.mechanism, Math.max(gearBox - 4, 300), 320, state.frame);
-  drawOval($("oval"), answer, d.gear, { exhaust_lap: d.exhaust_lap }, Math.max($("oval").parentElement.clientWidth - 4, 240), 260, unit());
-  drawEventsPlot($("events-plot"), answer.table, d.w, Math.max($("events-plot").parentElement.clientWidth - 4, 300), 260, unit());
+  if (!sizes) measure();
+  state.frame = drawGear($("gear"), answer.mechanism, sizes.gear, 320, state.frame);
+  drawOval($("oval"), answer, d.gear, { exhaust_lap: d.exhaust_lap }, sizes.oval, 260, unit());
+  drawEventsPlot($("events-plot"), answer.table, d.w, sizes.plot, 260, unit());
   drawTable(answer);
   drawStrip(answer);
 }
@@ -119,81 +127,100 @@ function drawHead() {
   head.replaceChildren(row);
 }
 
-function drawTable(answer) {
-  const body = $("notch-table").tBodies[0];
-  const rows = [];
-  let current = null;
-  for (const row of answer.table) {
-    const tr = document.createElement("tr");
-    row.cells.forEach((cell, i) => {
-      const td = document.createElement("td");
-      td.dataset.column = columns[i];
-      td.textContent = cell;
-      tr.appendChild(td);
-    });
-    if (row.failure) {
-      const td = document.createElement("td");
-      td.colSpan = columns.length - 1;
-      td.dataset.column = "failure";
-      td.className = "failure";
-      td.textContent = "cannot be placed: " + row.failure;
-      tr.appendChild(td);
-    }
-    if (current === null && Math.abs(row.w - state.design.w) < 1e-9) current = tr;
-    rows.push(tr);
+// A row of cells, each with its column's name; a failed row has its reason after the angle.
+function tableRow(row) {
+  const tr = document.createElement("tr");
+  row.cells.forEach((cell, i) => {
+    const td = document.createElement("td");
+    td.dataset.column = columns[i];
+    td.textContent = cell;
+    tr.appendChild(td);
+  });
+  if (row.failure) {
+    const td = document.createElement("td");
+    td.colSpan = columns.length - 1;
+    td.dataset.column = "failure";
+    td.className = "failure";
+    td.textContent = "cannot be placed: " + row.failure;
+    tr.appendChild(td);
   }
-  // The current notch's own row, where it is none of the range's.
-  if (current === null) {
-    const tr = document.createElement("tr");
-    tr.className = "between";
-    answer.row.cells.forEach((cell, i) => {
-      const td = document.createElement("td");
-      td.dataset.column = columns[i];
-      td.textContent = cell;
-      tr.appendChild(td);
-    });
-    const at = rows.findIndex((r, i) => answer.table[i].w > state.design.w);
-    rows.splice(at < 0 ? rows.length : at, 0, tr);
-    current = tr;
-  }
-  current.setAttribute("aria-current", "true");
-  body.replaceChildren(...rows);
+  return tr;
 }
 
+// Rows as texts, so that a redraw touches only the cells that changed.
+function rowTexts(row) {
+  return row.failure ? [...row.cells, "cannot be placed: " + row.failure] : row.cells;
+}
+
+function drawTable(answer) {
+  const body = $("notch-table").tBodies[0];
+  const wanted = answer.table.map((row) => ({ row, texts: rowTexts(row), between: false }));
+  let current = wanted.findIndex(({ row }) => Math.abs(row.w - state.design.w) < 1e-9);
+  // The current notch's own row, where it is none of the range's.
+  if (current < 0) {
+    const at = answer.table.findIndex((row) => row.w > state.design.w);
+    current = at < 0 ? wanted.length : at;
+    wanted.splice(current, 0, { row: answer.row, texts: rowTexts(answer.row), between: true });
+  }
+  const rows = body.rows;
+  wanted.forEach((want, i) => {
+    let tr = rows[i];
+    if (!tr || tr.cells.length !== want.texts.length || !!want.row.failure !== tr.cells[tr.cells.length - 1].classList.contains("failure")) {
+      const fresh = tableRow(want.row);
+      if (tr) body.replaceChild(fresh, tr); else body.appendChild(fresh);
+      tr = fresh;
+    } else {
+      want.texts.forEach((text, c) => { if (tr.cells[c].textContent !== text) tr.cells[c].textContent = text; });
+    }
+    tr.classList.toggle("between", want.between);
+    if (i === current) tr.setAttribute("aria-current", "true"); else tr.removeAttribute("aria-current");
+  });
+  while (rows.length > wanted.length) body.deleteRow(rows.length - 1);
+}
+
+const MERIT_UNITS = { imbalance: "pts", fullcut: "%", swing: "\u00b0" };
+
+// The strip's boxes are made once for each kind of answer and then only have their texts set.
 function drawStrip(answer) {
   const merit = $("merit");
-  const items = [];
-  const meritUnits = { imbalance: "pts", leadspread: unit(), diedisp: unit(), travel: unit(), fullcut: "%", lead_least: unit(), lead_most: unit(), swing: "\u00b0" };
   if (answer.merit_failure) {
-    const p = document.createElement("p");
-    p.className = "failure";
-    p.textContent = "No figures of merit: " + answer.merit_failure;
-    items.push(p);
-  } else {
-    for (const m of answer.merit) {
-      const box = document.createElement("div");
-      box.className = "figure";
-      box.dataset.name = m.name;
-      const value = document.createElement("b");
-      value.textContent = m.text;
-      const label = document.createElement("span");
-      label.textContent = `${m.heading}, ${meritUnits[m.name] || ""}`;
-      box.append(label, value);
-      items.push(box);
+    let p = merit.querySelector("p.failure");
+    if (!p) {
+      p = document.createElement("p");
+      p.className = "failure";
+      merit.replaceChildren(p);
     }
-    const over = document.createElement("span");
-    over.className = "note";
-    over.textContent = "over \u00b110\u00b0 to 25\u00b0 in steps of 2.5\u00b0, as marvane study judges";
-    items.push(over);
+    p.textContent = "No figures of merit: " + answer.merit_failure;
+  } else {
+    if (merit.querySelectorAll(".figure").length !== answer.merit.length || merit.dataset.unit !== unit()) {
+      merit.replaceChildren(...answer.merit.map((m) => {
+        const box = document.createElement("div");
+        box.className = "figure";
+        box.dataset.name = m.name;
+        const label = document.createElement("span");
+        label.textContent = `${m.heading}, ${MERIT_UNITS[m.name] || unit()}`;
+        box.append(label, document.createElement("b"));
+        return box;
+      }));
+      const over = document.createElement("span");
+      over.className = "note";
+      over.textContent = "over \u00b110\u00b0 to 25\u00b0 in steps of 2.5\u00b0, as marvane study judges";
+      merit.appendChild(over);
+      merit.dataset.unit = unit();
+    }
+    merit.querySelectorAll(".figure b").forEach((b, i) => {
+      if (b.textContent !== answer.merit[i].text) b.textContent = answer.merit[i].text;
+    });
   }
-  merit.replaceChildren(...items);
-  const checks = answer.checks.map((c) => {
-    const box = document.createElement("div");
+  const checks = $("checks");
+  while (checks.children.length < answer.checks.length) checks.appendChild(document.createElement("div"));
+  while (checks.children.length > answer.checks.length) checks.lastChild.remove();
+  answer.checks.forEach((c, i) => {
+    const box = checks.children[i];
+    const text = `${c.name}: ${c.measured} (${c.limit}) ${c.pass ? "pass" : "FAIL"}`;
+    if (box.textContent !== text) box.textContent = text;
     box.className = "check " + (c.pass ? "pass" : "fail");
-    box.textContent = `${c.name}: ${c.measured} (${c.limit}) ${c.pass ? "pass" : "FAIL"}`;
-    return box;
   });
-  $("checks").replaceChildren(...checks);
 }
 
 // ---- the controls ----
@@ -259,17 +286,24 @@ function showDesign() {
   gearChanged();
 }
 
-// The reverser's span follows the gear: as far as it turns a revolution either way.
+// The reverser's span follows the gear: as far as it turns a revolution either way. Worked out
+// once the page is drawn, as it only moves the slider's ends.
+let rangeDue = null;
 function gearChanged() {
-  const range = JSON.parse(studio.module.range(JSON.stringify(state.design.gear)));
-  if (range && !range.error) {
-    state.range = range;
-    $("w-slider").min = range.back;
-    $("w-slider").max = range.forward;
-    $("w-range").textContent = `reverser from ${fmt(range.back, 1)}\u00b0 to ${fmt(range.forward, 1)}\u00b0`;
-  }
   showW();
   update();
+  clearTimeout(rangeDue);
+  rangeDue = setTimeout(showRange, 0);
+}
+
+function showRange() {
+  const range = JSON.parse(studio.module.range(JSON.stringify(state.design.gear)));
+  if (!range || range.error) return;
+  state.range = range;
+  $("w-slider").min = range.back;
+  $("w-slider").max = range.forward;
+  $("w-slider").value = state.design.w;
+  $("w-range").textContent = `reverser from ${fmt(range.back, 1)}\u00b0 to ${fmt(range.forward, 1)}\u00b0`;
 }
 
 function showW() {
@@ -335,7 +369,7 @@ function wire() {
   $("download-gear").addEventListener("click", () => download(`${state.design.gear.title}_gear.svg`, "image/svg+xml", svgFile($("gear"))));
   $("download-oval").addEventListener("click", () => download(`${state.design.gear.title}_oval.svg`, "image/svg+xml", svgFile($("oval"))));
   window.addEventListener("hashchange", () => openLink(window.location.hash));
-  window.addEventListener("resize", () => { state.frame = null; if (state.last) draw(state.last); });
+  window.addEventListener("resize", () => { state.frame = null; sizes = null; if (state.last) draw(state.last); });
 }
 
 function setAngles() {
