@@ -182,6 +182,19 @@ export function drawEventsPlot(svg, table, w, width, height, unit) {
     element("line", { x1: f(X(w)), y1: top + 16, x2: f(X(w)), y2: bottom, stroke: "#000", "stroke-dasharray": "3 3", class: "current-angle" }, g);
   });
   text(svg, width / 2, height - 6, "slide angle, \u00b0", { "text-anchor": "middle", "font-size": 12, "font-family": "sans-serif" });
+  svg.slideAngleX = (v) => 44 + (v - x0) / Math.max(x1 - x0, 1e-9) * (width - 110 - 44);
+  svg.slideAngleSpan = [x0, x1];
+}
+
+// Moves the mark of the current slide angle over plots that are otherwise as they were; false
+// where the angle lies beyond the plotted span, which must then be drawn again.
+export function moveSlideAngle(svg, w) {
+  if (!svg.slideAngleX || w < svg.slideAngleSpan[0] || w > svg.slideAngleSpan[1]) return false;
+  for (const line of svg.querySelectorAll(".current-angle")) {
+    line.setAttribute("x1", f(svg.slideAngleX(w)));
+    line.setAttribute("x2", f(svg.slideAngleX(w)));
+  }
+  return true;
 }
 
 function shortTick(v) {

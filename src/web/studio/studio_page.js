@@ -3,7 +3,7 @@
 // events plot and the strip of figures of merit and checks.
 import createStudio from "./studio.js";
 import { DIMENSIONS, LinkError, anglesOf, checkAngles, formatLink, parseLink, shortNumber } from "./studio_link.js";
-import { drawEventsPlot, drawGear, drawOval, svgFile } from "./studio_draw.js";
+import { drawEventsPlot, drawGear, drawOval, moveSlideAngle, svgFile } from "./studio_draw.js";
 import { DATA_FILE, readDataFile, writeDataFile } from "./studio_store.js";
 
 const DEMO = {
@@ -87,6 +87,7 @@ function update() {
 // The pictures' sizes, read again only when the window changes, so that a redraw asks for no
 // layout before it is done.
 let sizes = null;
+let plotted = null; // what the events plot shows
 function measure() {
   const width = (id, least) => Math.max($(id).parentElement.clientWidth - 6, least);
   sizes = { gear: width("gear", 300), oval: width("oval", 240), plot: width("events-plot", 300) };
@@ -97,7 +98,12 @@ function draw(answer) {
   if (!sizes) measure();
   state.frame = drawGear($("gear"), answer.mechanism, sizes.gear, 320, state.frame);
   drawOval($("oval"), answer, d.gear, { exhaust_lap: d.exhaust_lap }, sizes.oval, 260, unit());
-  drawEventsPlot($("events-plot"), answer.table, d.w, sizes.plot, 260, unit());
+  // The curves change with the gear and the range, not with the reverser.
+  const curves = JSON.stringify([answer.table.map((row) => row.cells), unit(), sizes.plot]);
+  if (curves !== plotted || !moveSlideAngle($("events-plot"), d.w)) {
+    drawEventsPlot($("events-plot"), answer.table, d.w, sizes.plot, 260, unit());
+    plotted = curves;
+  }
   drawTable(answer);
   drawStrip(answer);
 }
