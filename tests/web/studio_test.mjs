@@ -165,11 +165,11 @@ test("the link goes round exactly to six decimals; a bad one names its field and
   await typeInto(page, "crank", "45");
   await typeInto(page, "exhaust_lap", "-0.031");
   await page.click("#copy-link");
-  const link = await page.evaluate(() => studio.copied);
+  const link = await (await page.waitForFunction(() => studio.copied)).jsonValue();
   assert.match(link, /#t=Marvane_demo&slide=-1&ab=4\.250000&.*pn=20\.123457.*&jt=21\.987654&w=17\.500000&crank=45&angles=-25:25:2\.5&exhaust_lap=-0\.031000&admission=outside$/);
   const again = await openStudio(context, link.slice(link.indexOf("#")));
   await again.click("#copy-link");
-  assert.equal(await again.evaluate(() => studio.copied), link);
+  assert.equal(await (await again.waitForFunction(() => studio.copied)).jsonValue(), link);
   assert.deepEqual(await pageRows(again), await pageRows(page));
 
   // A gear saved first, so that there is a stored file to leave alone

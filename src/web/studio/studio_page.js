@@ -457,13 +457,13 @@ function designLink() {
 
 async function copyLink() {
   const link = designLink();
+  studio.copied = link;
   try {
     await navigator.clipboard.writeText(link);
     say("The link to this gear is on the clipboard.");
   } catch {
     say("Copy this link: " + link);
   }
-  studio.copied = link;
 }
 
 // A link shows its gear without saving it; one that does not read changes nothing.
