@@ -48,9 +48,17 @@ function extent(marks) {
   const box = { x0: Infinity, y0: Infinity, x1: -Infinity, y1: -Infinity };
   for (const m of marks) {
     if (m.kind === "line") { take(box, m.a); take(box, m.b); }
-    else if (m.kind === "circle" || m.kind === "arc") {
+    else if (m.kind === "circle") {
       take(box, [m.centre[0] - m.radius, m.centre[1] - m.radius]);
       take(box, [m.centre[0] + m.radius, m.centre[1] + m.radius]);
+    } else if (m.kind === "arc") {
+      // Only the arc itself: the slide is a short piece of a large circle.
+      let sweep = m.end - m.start;
+      while (sweep < 0) sweep += 360;
+      for (let i = 0; i <= 16; i++) {
+        const deg = (m.start + sweep * i / 16) * Math.PI / 180;
+        take(box, [m.centre[0] + m.radius * Math.cos(deg), m.centre[1] + m.radius * Math.sin(deg)]);
+      }
     } else if (m.kind === "polyline") for (const p of m.points) take(box, p);
   }
   return box;

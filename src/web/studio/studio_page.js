@@ -123,10 +123,11 @@ function drawHead() {
     const th = document.createElement("th");
     th.dataset.column = name;
     th.scope = "col";
-    th.textContent = name.replace(/_deg$/, "").replace(/_/g, " ");
+    // A word a line, so that 21 columns fit beside the controls.
+    for (const word of name.replace(/_deg$/, "").split("_")) th.append(word, document.createElement("br"));
     const small = document.createElement("small");
     small.textContent = UNITS[name] || unit();
-    th.append(document.createElement("br"), small);
+    th.append(small);
     row.appendChild(th);
   }
   const head = $("notch-table").tHead;
