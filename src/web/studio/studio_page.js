@@ -372,7 +372,11 @@ function wire() {
   $("open-gear").addEventListener("change", openChosen);
   $("save").addEventListener("click", save);
   $("copy-link").addEventListener("click", copyLink);
-  $("download-csv").addEventListener("click", () => download(`${state.design.gear.title}_events.csv`, "text/csv", studio.module.csv(JSON.stringify(request()))));
+  $("download-csv").addEventListener("click", () => {
+    const csv = studio.module.csv(JSON.stringify(request()));
+    if (csv === "") say("The notch table could not be written for these settings.", "failure");
+    else download(`${state.design.gear.title}_events.csv`, "text/csv", csv);
+  });
   $("download-gear").addEventListener("click", () => download(`${state.design.gear.title}_gear.svg`, "image/svg+xml", svgFile($("gear"))));
   $("download-oval").addEventListener("click", () => download(`${state.design.gear.title}_oval.svg`, "image/svg+xml", svgFile($("oval"))));
   window.addEventListener("hashchange", () => openLink(window.location.hash));
