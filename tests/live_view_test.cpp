@@ -151,6 +151,14 @@ TEST(ReverserRange, ReachesAsFarAsTheGearTurnsARevolution) {
   EXPECT_FALSE(notch_row(gear, face, range->back).failure);
   EXPECT_TRUE(notch_row(gear, face, range->back - 0.2).failure);
   EXPECT_GE(range->forward, 25);
+  // A gear that stops turning at some notch ends there, though it may turn again beyond it
+  locodata shallow = gear;
+  shallow.as = 2;
+  const std::optional<ReverserRange> stopped = reverser_range(shallow);
+  ASSERT_TRUE(stopped);
+  EXPECT_LT(stopped->forward, 20);
+  EXPECT_FALSE(notch_row(shallow, face, stopped->forward).failure);
+  EXPECT_TRUE(notch_row(shallow, face, stopped->forward + 0.2).failure);
   // and a gear that cannot turn even in mid gear has none
   locodata short_lever = gear;
   short_lever.gh = 3;

@@ -16,6 +16,7 @@ namespace marvane {
 namespace {
 
 constexpr double kFarthestDeg = 80;  // no reverser of this gear goes further
+constexpr double kScanStepDeg = 1;
 constexpr double kRangeStepDeg = 0.1;
 
 std::vector<OvalPoint> oval_of(const Sweep& s) {
@@ -58,13 +59,23 @@ bool turns(const locodata& gear, double w) {
   }
 }
 
-// The last angle from `from` towards `to` at which the gear still turns, `from` turning.
+// The last angle from `from` towards `to` before the first at which the gear no longer turns,
+// `from` turning: degree by degree, since a gear may turn again beyond a notch where it cannot,
+// then halving the last degree.
 double farthest(const locodata& gear, double from, double to) {
-  if (turns(gear, to)) return to;
-  double good = from, bad = to;
-  while (std::fabs(bad - good) > kRangeStepDeg) {
-    const double middle = (good + bad) / 2;
-    (turns(gear, middle) ? good : bad) = middle;
+  const double step = to > from ? kScanStepDeg : -kScanStepDeg;
+  double good = from;
+  while (std::fabs(to - good) > 0) {
+    const double next = std::fabs(to - good) < kScanStepDeg ? to : good + step;
+    if (!turns(gear, next)) {
+      double bad = next;
+      while (std::fabs(bad - good) > kRangeStepDeg) {
+        const double middle = (good + bad) / 2;
+        (turns(gear, middle) ? good : bad) = middle;
+      }
+      return good;
+    }
+    good = next;
   }
   return good;
 }

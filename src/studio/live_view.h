@@ -63,8 +63,9 @@ struct LiveView {
 
 LiveView live_view(const LiveRequest& request);
 
-// The slide angles, forward and back, as far as the gear can turn a revolution (to the tenth of
-// a degree, at most 80 degrees each way). Empty when it cannot turn one even in mid gear.
+// The slide angles, forward and back from mid gear, up to the first at which the gear cannot turn
+// a revolution (to the tenth of a degree, at most 80 degrees each way). Empty when it cannot turn
+// one even in mid gear.
 struct ReverserRange {
   double back = 0, forward = 0;
 };
