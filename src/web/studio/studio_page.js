@@ -13,6 +13,7 @@ const DEMO = {
 };
 const FOLDER = "/studio";
 const PATH = FOLDER + "/" + DATA_FILE;
+const HELD_RECORDS = 9; // gears the program's start-up offers
 const CRANK_DEG_PER_S = 90; // the crank's pace when playing, whatever else happens meanwhile
 
 const $ = (id) => document.getElementById(id);
@@ -450,7 +451,10 @@ async function save() {
     await writeDataFile(stored ? stored.name : DATA_FILE, fs.readFile(PATH));
     state.design.gear.title = title;
     await loadGears();
-    say(`Saved as ${title} at the end of the data file; the classic page lists it too.`);
+    const place = state.gears.findIndex((g) => g.title === title) + 1;
+    say(place > HELD_RECORDS
+      ? `Saved as ${title}, gear ${place} of the data file: the program's page lists only the first ${HELD_RECORDS} when it starts, so it will not offer this one there.`
+      : `Saved as ${title} at the end of the data file; the program's page lists it when it next starts.`);
   } catch (error) {
     say(`Not saved: ${error}.`, "failure");
   }
