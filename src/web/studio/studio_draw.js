@@ -4,31 +4,55 @@
 
 const SVG = "http://www.w3.org/2000/svg";
 
+// A picture is redrawn over the elements it had: an element of the same kind and the same
+// attributes in the same place is kept and only its values set, which costs the browser far less
+// than making it again. `cursor` counts the elements drawn so far into each parent.
+const cursor = new Map();
+
 function element(name, attributes, parent) {
-  const node = document.createElementNS(SVG, name);
-  for (const [key, value] of Object.entries(attributes)) node.setAttribute(key, value);
-  if (parent) parent.appendChild(node);
+  const keys = Object.keys(attributes).join(" ");
+  const at = cursor.get(parent) || 0;
+  cursor.set(parent, at + 1);
+  let node = parent.children[at];
+  if (!node || node.localName !== name || node.studioKeys !== keys) {
+    const fresh = document.createElementNS(SVG, name);
+    fresh.studioKeys = keys;
+    if (node) parent.replaceChild(fresh, node); else parent.appendChild(fresh);
+    node = fresh;
+  }
+  for (const [key, value] of Object.entries(attributes)) {
+    const text = String(value);
+    if (node.getAttribute(key) !== text) node.setAttribute(key, text);
+  }
+  if (name === "g") cursor.set(node, 0);
   return node;
 }
 
 function text(parent, x, y, content, attributes = {}) {
   const node = element("text", { x: f(x), y: f(y), ...attributes }, parent);
-  node.textContent = content;
+  if (node.textContent !== content) node.textContent = content;
   return node;
 }
 
-// Coordinates with three decimals: enough for a screen, and never NaN (the model sends null for
-// what is not a number, which the caller has refused before).
+// Coordinates with two decimals: enough for a screen, and never NaN (the model sends null for
+// what is not a number, which the page has refused before).
 function f(value) {
   return Number.isFinite(value) ? value.toFixed(2) : "0";
 }
 
 function clear(svg, width, height) {
-  while (svg.firstChild) svg.removeChild(svg.firstChild);
+  cursor.clear();
+  cursor.set(svg, 0);
   svg.setAttribute("viewBox", `0 0 ${width} ${height}`);
   svg.setAttribute("width", width);
   svg.setAttribute("height", height);
   element("rect", { x: 0, y: 0, width, height, fill: "#ffffff" }, svg);
+}
+
+// The elements that this drawing did not reach are left over from the last: gone.
+function finish() {
+  for (const [parent, count] of cursor) while (parent.children.length > count) parent.lastElementChild.remove();
+  cursor.clear();
 }
 
 // A map from the gear's plane (y upward) onto the picture, the box fitted whole with a margin.
@@ -76,15 +100,15 @@ export function drawGear(svg, figure, width, height, frame) {
   const map = fit(box, width, height, 28);
   for (const m of figure.marks) {
     const layer = figure.layers[m.layer];
+    const named = m.name ? { "data-name": m.name } : {};
     const stroke = {
       stroke: layer.colour, fill: "none", "stroke-width": Math.max(1, layer.width_mm * 3).toFixed(2),
-      ...(layer.dashed ? { "stroke-dasharray": "6 4" } : {}),
+      ...(layer.dashed ? { "stroke-dasharray": "6 4" } : {}), ...named,
     };
-    let node = null;
     if (m.kind === "line") {
-      node = element("line", { x1: f(map.x(m.a[0])), y1: f(map.y(m.a[1])), x2: f(map.x(m.b[0])), y2: f(map.y(m.b[1])), ...stroke }, svg);
+      element("line", { x1: f(map.x(m.a[0])), y1: f(map.y(m.a[1])), x2: f(map.x(m.b[0])), y2: f(map.y(m.b[1])), ...stroke }, svg);
     } else if (m.kind === "circle") {
-      node = element("circle", { cx: f(map.x(m.centre[0])), cy: f(map.y(m.centre[1])), r: f(Math.max(2, m.radius * map.scale)), ...stroke }, svg);
+      element("circle", { cx: f(map.x(m.centre[0])), cy: f(map.y(m.centre[1])), r: f(Math.max(2, m.radius * map.scale)), ...stroke }, svg);
     } else if (m.kind === "arc") {
       const point = (deg) => [m.centre[0] + m.radius * Math.cos(deg * Math.PI / 180), m.centre[1] + m.radius * Math.sin(deg * Math.PI / 180)];
       let sweep = m.end - m.start;
@@ -92,19 +116,18 @@ export function drawGear(svg, figure, width, height, frame) {
       const [a, b] = [point(m.start), point(m.end)];
       const r = m.radius * map.scale;
       // Anticlockwise in the gear's plane is clockwise on the screen, whose y runs downward.
-      node = element("path", { d: `M${f(map.x(a[0]))} ${f(map.y(a[1]))}A${f(r)} ${f(r)} 0 ${sweep > 180 ? 1 : 0} 0 ${f(map.x(b[0]))} ${f(map.y(b[1]))}`, ...stroke }, svg);
+      element("path", { d: `M${f(map.x(a[0]))} ${f(map.y(a[1]))}A${f(r)} ${f(r)} 0 ${sweep > 180 ? 1 : 0} 0 ${f(map.x(b[0]))} ${f(map.y(b[1]))}`, ...stroke }, svg);
     } else if (m.kind === "polyline") {
       const points = m.points.map((p) => `${f(map.x(p[0]))},${f(map.y(p[1]))}`).join(" ");
-      node = element(m.closed ? "polygon" : "polyline", { points, ...stroke }, svg);
+      element(m.closed ? "polygon" : "polyline", { points, ...stroke }, svg);
     } else if (m.kind === "text") {
-      node = text(svg, map.x(m.at[0]), map.y(m.at[1]), m.text, {
-        fill: layer.colour, "font-size": 13, "font-family": "sans-serif",
-        "text-anchor": ANCHOR[m.across], "dominant-baseline": BASELINE[m.upright],
+      text(svg, map.x(m.at[0]), map.y(m.at[1]), m.text, {
+        class: "letter", fill: layer.colour, "font-size": 13, "font-family": "sans-serif",
+        "text-anchor": ANCHOR[m.across], "dominant-baseline": BASELINE[m.upright], ...named,
       });
-      node.classList.add("letter");
     }
-    if (node && m.name) node.setAttribute("data-name", m.name);
   }
+  finish();
   return box;
 }
 
@@ -143,6 +166,7 @@ export function drawOval(svg, view, gear, face, width, height, unit) {
   };
   path(view.ghost, { stroke: "#bbbbbb", "stroke-width": 1.5, class: "ghost" });
   path(view.oval, { stroke: "#000000", "stroke-width": 2, class: "current" });
+  finish();
 }
 
 // Panels over the slide angle: cut-off, release and compression (per cent of the stroke); lead
@@ -190,6 +214,7 @@ export function drawEventsPlot(svg, table, w, width, height, unit) {
     element("line", { x1: f(X(w)), y1: top + 16, x2: f(X(w)), y2: bottom, stroke: "#000", "stroke-dasharray": "3 3", class: "current-angle" }, g);
   });
   text(svg, width / 2, height - 6, "slide angle, \u00b0", { "text-anchor": "middle", "font-size": 12, "font-family": "sans-serif" });
+  finish();
   svg.slideAngleX = (v) => 44 + (v - x0) / Math.max(x1 - x0, 1e-9) * (width - 110 - 44);
   svg.slideAngleSpan = [x0, x1];
 }
