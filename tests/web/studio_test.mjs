@@ -252,3 +252,20 @@ test("the notch table's CSV download is the events command's CSV", async () => {
   assert.deepEqual(page.errors, []);
   await context.close();
 });
+
+test("a straight slide takes the radius that stands for one, and the curved one comes back", async () => {
+  const context = await browser.createBrowserContext();
+  const page = await openStudio(context);
+  await page.select("#slide", "1");
+  const straight = await page.evaluate(() => ({ ...studio.state.design.gear }));
+  assert.equal(straight.slide, 1);
+  assert.equal(straight.rs, 10000);
+  assert.ok(await page.$eval("#dim-rs", (input) => input.disabled));
+  const [native] = tableRows(command(["events", "--angle", "20", "--set", "slide=1", "--set", "rs=10000"]));
+  assert.deepEqual(await currentRow(page), native);
+  await page.select("#slide", "-1");
+  assert.equal(await page.evaluate(() => studio.state.design.gear.rs), 20);
+  assert.ok(await page.$eval("#dim-mn", (input) => input.disabled));
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});

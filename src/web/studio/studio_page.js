@@ -276,6 +276,32 @@ function setSpan(name) {
   slider.value = state.design.gear[name];
 }
 
+// As the editor has it: a straight slide has the radius that stands for one, and a curved slide
+// no offset of n from m; the curved slide's radius comes back when it is chosen again.
+const STRAIGHT_RADIUS = 10000;
+function setSlide(slide) {
+  const gear = state.design.gear;
+  if (slide === gear.slide) return;
+  gear.slide = slide;
+  if (slide === 1) {
+    if (gear.rs !== STRAIGHT_RADIUS) state.curvedRadius = gear.rs;
+    gear.rs = STRAIGHT_RADIUS;
+  } else {
+    gear.mn = 0;
+    if (gear.rs === STRAIGHT_RADIUS && state.curvedRadius) gear.rs = state.curvedRadius;
+  }
+  showDesign();
+}
+
+// The fields that the kind of slide leaves without a meaning are shown but not edited (a stored
+// gear that holds another value there keeps them open, to be mended).
+function showSlideFields() {
+  const gear = state.design.gear;
+  const straight = gear.slide === 1;
+  for (const [name, off] of [["rs", straight && gear.rs === STRAIGHT_RADIUS], ["mn", !straight && gear.mn === 0]])
+    for (const id of [`dim-${name}`, `dim-${name}-slider`]) $(id).disabled = off;
+}
+
 function showDesign() {
   const d = state.design;
   for (const name of DIMENSIONS) {
@@ -283,6 +309,7 @@ function showDesign() {
     setSpan(name);
   }
   $("slide").value = String(d.gear.slide);
+  showSlideFields();
   $("exhaust_lap").value = shortNumber(d.exhaust_lap);
   $("admission").value = d.admission;
   $("angles-from").value = shortNumber(d.angles.from);
@@ -363,7 +390,7 @@ function wire() {
   $("crank").addEventListener("input", () => setCrank($("crank").valueAsNumber, $("crank")));
   $("crank-slider").addEventListener("input", () => setCrank($("crank-slider").valueAsNumber, $("crank-slider")));
   $("play").addEventListener("click", play);
-  $("slide").addEventListener("change", () => { state.design.gear.slide = Number($("slide").value); state.frame = null; gearChanged(); });
+  $("slide").addEventListener("change", () => setSlide(Number($("slide").value)));
   $("exhaust_lap").addEventListener("input", () => {
     if (Number.isFinite($("exhaust_lap").valueAsNumber)) { state.design.exhaust_lap = $("exhaust_lap").valueAsNumber; update(); }
   });
