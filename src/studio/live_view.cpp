@@ -80,6 +80,42 @@ double farthest(const locodata& gear, double from, double to) {
   return good;
 }
 
+bool finite(const std::optional<double>& value) {
+  return !value || std::isfinite(*value);
+}
+
+// A row whose figures are not all numbers says so instead: nothing that is not a number is shown.
+NotchRow with_numbers(NotchRow row) {
+  if (row.failure) return row;
+  const FullValveEvents& e = row.events;
+  for (const std::optional<double>& v : {std::optional(e.row.front_lead),
+                                         std::optional(e.row.front_port),
+                                         e.row.front_cut,
+                                         std::optional(e.row.back_lead),
+                                         std::optional(e.row.back_port),
+                                         e.row.back_cut,
+                                         std::optional(e.valve_travel),
+                                         row.cut_imbalance,
+                                         std::optional(row.maxdie),
+                                         std::optional(row.die_slip),
+                                         e.front.admission,
+                                         e.front.release,
+                                         e.front.compression,
+                                         std::optional(e.front.opening),
+                                         std::optional(e.front.over_travel),
+                                         e.back.admission,
+                                         e.back.release,
+                                         e.back.compression,
+                                         std::optional(e.back.opening),
+                                         std::optional(e.back.over_travel)}) {
+    if (!finite(v)) {
+      row.failure = "the valve events are not numbers";
+      return row;
+    }
+  }
+  return row;
+}
+
 std::vector<drawing::NotchEvents> checked_rows(const std::vector<NotchRow>& rows) {
   std::vector<drawing::NotchEvents> taken;
   for (const NotchRow& row : rows) {
@@ -137,8 +173,8 @@ LiveView live_view(const LiveRequest& request) {
   }
 
   const PortFace face = port_face(gear, request.exhaust_lap, request.admission);
-  view.row = notch_row(gear, face, request.w);
-  for (double w : request.angles) view.table.push_back(notch_row(gear, face, w));
+  view.row = with_numbers(notch_row(gear, face, request.w));
+  for (double w : request.angles) view.table.push_back(with_numbers(notch_row(gear, face, w)));
 
   const MeritReading reading = read_gear(gear, notches(working_range()));
   if (const NotchReading* failed = reading.first_failure()) {
