@@ -115,8 +115,9 @@ export function drawGear(svg, figure, width, height, frame) {
       while (sweep < 0) sweep += 360;
       const [a, b] = [point(m.start), point(m.end)];
       const r = m.radius * map.scale;
-      // Anticlockwise in the gear's plane is clockwise on the screen, whose y runs downward.
-      element("path", { d: `M${f(map.x(a[0]))} ${f(map.y(a[1]))}A${f(r)} ${f(r)} 0 ${sweep > 180 ? 1 : 0} 0 ${f(map.x(b[0]))} ${f(map.y(b[1]))}`, ...stroke }, svg);
+      // Anticlockwise in the gear's plane is clockwise on the screen, whose y runs downward: the
+      // direction of increasing angle there, sweep flag 1.
+      element("path", { d: `M${f(map.x(a[0]))} ${f(map.y(a[1]))}A${f(r)} ${f(r)} 0 ${sweep > 180 ? 1 : 0} 1 ${f(map.x(b[0]))} ${f(map.y(b[1]))}`, ...stroke }, svg);
     } else if (m.kind === "polyline") {
       const points = m.points.map((p) => `${f(map.x(p[0]))},${f(map.y(p[1]))}`).join(" ");
       element(m.closed ? "polygon" : "polyline", { points, ...stroke }, svg);
