@@ -232,7 +232,7 @@ test("a saved gear is there after a reload and in the classic page's file menu",
   await context.close();
 });
 
-test("the notch table's CSV download is the events command's CSV", async () => {
+test("the notch table's CSV download is the events command's CSV; the drawings are the draw command's", async () => {
   const context = await browser.createBrowserContext();
   const page = await openStudio(context);
   await typeInto(page, "exhaust_lap", "0.02");
@@ -245,10 +245,26 @@ test("the notch table's CSV download is the events command's CSV", async () => {
   await page.click("#download-csv");
   const csv = await page.evaluate(() => window.downloaded.text());
   assert.equal(csv, command(["events", "--format", "csv", "--exhaust-lap", "0.02", "--admission", "inside"]));
-  // and the pictures download as SVG files that read as XML
+  // and the drawings download at true size on the sheets of marvane draw
+  const size = (svg) => svg.match(/<svg [^>]*width="([\d.]+)mm" height="([\d.]+)mm"/).slice(1).map(Number);
+  await typeInto(page, "crank", "90");
+  await page.click("#download-gear");
+  const gear = await page.evaluate(() => window.downloaded.text());
+  const drawn = path.join(work, "gear.svg");
+  command(["draw", "gear", "--angle", "20", "--crank", "90", "--output", drawn]);
+  assert.deepEqual(size(gear), size(fs.readFileSync(drawn, "utf8")));
+  assert.match(gear, /Marvane_demo: slide angle 20\.0°, crank 90°/);
+  assert.match(gear, /scale 1:5, lengths in inches/);
+  for (const link of ["ab", "cb", "fe", "de", "gh", "mh", "pn"]) assert.match(gear, new RegExp(`data-name="${link}"`));
   await page.click("#download-oval");
-  const svg = await page.evaluate(() => window.downloaded.text());
-  assert.match(svg, /^<\?xml version="1.0" encoding="UTF-8"\?>\n<svg [^>]*xmlns="http:\/\/www.w3.org\/2000\/svg"/);
+  const oval = await page.evaluate(() => window.downloaded.text());
+  command(["draw", "ovals", "--angle", "20", "--output", drawn]);
+  assert.deepEqual(size(oval), size(fs.readFileSync(drawn, "utf8")));
+  // The oval, closed, a point each crank degree
+  const ovalPath = oval.split("\n").find((line) => line.startsWith('<path data-name="slide angle 20.000" d="M'));
+  assert.ok(ovalPath, "no oval of slide angle 20");
+  assert.equal(ovalPath.split("L").length, 360);
+  assert.match(ovalPath, /Z"\/>$/);
   assert.deepEqual(page.errors, []);
   await context.close();
 });

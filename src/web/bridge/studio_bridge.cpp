@@ -14,6 +14,8 @@
 #include "app/commands/events_output.h"
 #include "app/commands/gear_options.h"
 #include "app/commands/number_text.h"
+#include "drawing/gear_drawing.h"
+#include "drawing/oval_drawing.h"
 #include "gear/gear_error.h"
 #include "gear/record_format.h"
 #include "store/data_file.h"
@@ -115,6 +117,8 @@ Json mark_json(const drawing::Mark& mark) {
           out["text"] = shape.text;
           out["across"] = int(shape.across);
           out["upright"] = int(shape.upright);
+          out["height_mm"] = number(shape.height_mm);
+          out["mono"] = shape.mono;
         }
       },
       mark.shape);
@@ -211,6 +215,35 @@ std::string studio_view(const std::string& request_text) {
   });
 }
 
+// The gear drawing ("gear") or the oval of the notch ("oval") on its sheet at true size, as
+// `marvane draw gear` and `marvane draw ovals` lay them out: for a download.
+std::string studio_sheet(const std::string& request_text, const std::string& kind) {
+  return answer([&] {
+    const Json in = Json::parse(request_text);
+    const LiveRequest request = request_of(in);
+    const drawing::LengthUnit unit = in.value("unit", std::string("in")) == "mm"
+                                         ? drawing::LengthUnit::Millimetre
+                                         : drawing::LengthUnit::Inch;
+    drawing::Sheet sheet;
+    if (kind == "gear")
+      sheet = drawing::gear_sheet(request.gear, request.w, request.crank, unit, std::nullopt).sheet;
+    else if (kind == "oval")
+      sheet = drawing::oval_sheet(request.gear, {request.w}, unit, std::nullopt).sheet;
+    else
+      throw std::invalid_argument("no drawing named '" + kind + "'");
+    Json views = Json::array();
+    for (const drawing::View& view : sheet.views) {
+      Json v = figure_json(view.figure);
+      v["mapping"] = {{"sx", view.mapping.sx},
+                      {"sy", view.mapping.sy},
+                      {"ox", view.mapping.ox},
+                      {"oy", view.mapping.oy}};
+      views.push_back(v);
+    }
+    return Json{{"width_mm", sheet.width_mm}, {"height_mm", sheet.height_mm}, {"views", views}};
+  });
+}
+
 // The names of the notch table's columns, as the CSV heads them.
 std::string studio_columns() {
   Json names = Json::array();
@@ -291,6 +324,7 @@ EMSCRIPTEN_BINDINGS(marvane_studio) {
   emscripten::function("columns", &marvane::studio_columns);
   emscripten::function("range", &marvane::studio_range);
   emscripten::function("csv", &marvane::studio_csv);
+  emscripten::function("sheet", &marvane::studio_sheet);
   emscripten::function("gears", &marvane::studio_gears);
   emscripten::function("save", &marvane::studio_save);
 }

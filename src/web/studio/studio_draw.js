@@ -234,10 +234,3 @@ export function moveSlideAngle(svg, w) {
 function shortTick(v) {
   return String(Number(v.toFixed(Math.abs(v) < 1 ? 3 : 1)));
 }
-
-// The picture as a file of its own, with its size and namespace.
-export function svgFile(svg) {
-  const copy = svg.cloneNode(true);
-  copy.setAttribute("xmlns", SVG);
-  return '<?xml version="1.0" encoding="UTF-8"?>\n' + new XMLSerializer().serializeToString(copy) + "\n";
-}

@@ -3,7 +3,8 @@
 // events plot and the strip of figures of merit and checks.
 import createStudio from "./studio.js";
 import { DIMENSIONS, LinkError, anglesOf, checkAngles, formatLink, parseLink, shortNumber } from "./studio_link.js";
-import { drawEventsPlot, drawGear, drawOval, moveSlideAngle, svgFile } from "./studio_draw.js";
+import { drawEventsPlot, drawGear, drawOval, moveSlideAngle } from "./studio_draw.js";
+import { sheetSvg } from "./studio_sheet.js";
 import { DATA_FILE, readDataFile, writeDataFile } from "./studio_store.js";
 
 const DEMO = {
@@ -405,8 +406,8 @@ function wire() {
     if (csv === "") say("The notch table could not be written for these settings.", "failure");
     else download(`${state.design.gear.title}_events.csv`, "text/csv", csv);
   });
-  $("download-gear").addEventListener("click", () => download(`${state.design.gear.title}_gear.svg`, "image/svg+xml", svgFile($("gear"))));
-  $("download-oval").addEventListener("click", () => download(`${state.design.gear.title}_oval.svg`, "image/svg+xml", svgFile($("oval"))));
+  $("download-gear").addEventListener("click", () => downloadSheet("gear"));
+  $("download-oval").addEventListener("click", () => downloadSheet("oval"));
   window.addEventListener("hashchange", () => openLink(window.location.hash));
   window.addEventListener("resize", () => { state.frame = null; sizes = null; if (state.last) draw(state.last); });
 }
@@ -421,6 +422,16 @@ function setAngles() {
     return;
   }
   update();
+}
+
+// The drawing at true size on its sheet, as `marvane draw gear` or `draw ovals` gives it.
+function downloadSheet(kind) {
+  const sheet = JSON.parse(studio.module.sheet(JSON.stringify({ ...request(), unit: unit() }), kind));
+  if (sheet.error) {
+    say(`The drawing could not be made: ${sheet.error}.`, "failure");
+    return;
+  }
+  download(`${state.design.gear.title}_${kind}.svg`, "image/svg+xml", sheetSvg(sheet));
 }
 
 function download(name, type, text) {
