@@ -93,12 +93,14 @@ let plotted = null; // what the events plot shows
 function measure() {
   const width = (id, least) => Math.max($(id).parentElement.clientWidth - 6, least);
   sizes = { gear: width("gear", 300), oval: width("oval", 240), plot: width("events-plot", 300) };
+  // The gear is long and low: its picture grows in height with the window's width.
+  sizes.gearHeight = Math.round(Math.min(Math.max(sizes.gear * 0.3, 300), 460));
 }
 
 function draw(answer) {
   const d = state.design;
   if (!sizes) measure();
-  state.frame = drawGear($("gear"), answer.mechanism, sizes.gear, 320, state.frame);
+  state.frame = drawGear($("gear"), answer.mechanism, sizes.gear, sizes.gearHeight, state.frame);
   drawOval($("oval"), answer, d.gear, { exhaust_lap: d.exhaust_lap }, sizes.oval, 260, unit());
   // The curves change with the gear and the range, not with the reverser.
   const curves = JSON.stringify([answer.table.map((row) => row.cells), unit(), sizes.plot]);
