@@ -81,8 +81,14 @@ LiveRequest request_of(const Json& in) {
   return request;
 }
 
+// A coordinate of a picture, to a millionth of the gear's unit: far finer than any screen shows,
+// and a third of the text of the full number to send and read.
+Json coordinate(double value) {
+  return number(std::round(value * 1e6) / 1e6);
+}
+
 Json point(const Point& p) {
-  return Json::array({number(p.x), number(p.y)});
+  return Json::array({coordinate(p.x), coordinate(p.y)});
 }
 
 Json mark_json(const drawing::Mark& mark) {
@@ -143,7 +149,7 @@ Json figure_json(const drawing::Figure& figure) {
 Json oval_json(const std::vector<OvalPoint>& oval) {
   Json points = Json::array();
   for (const OvalPoint& p : oval)
-    points.push_back(Json::array({number(p.piston), number(p.valve)}));
+    points.push_back(Json::array({coordinate(p.piston), coordinate(p.valve)}));
   return points;
 }
 
