@@ -7,7 +7,7 @@ marvane_commands() {
     "$program" --help 2>/dev/null </dev/null | awk '
       /^[^ \t]/ { listing = tolower($0) ~ /commands:[ \t]*$/; next }
       listing && /^[ \t]+[a-z]/ { sub(/,$/, "", $1); print $1 }'
-    printf '%s\n' events trace draw report study optimise
+    printf '%s\n' events trace draw report study optimise tolerance
   } | awk '!seen[$0]++' | while read -r name; do
     if timeout 10 "$program" "$name" --help </dev/null >/dev/null 2>&1; then echo "$name"; fi
   done

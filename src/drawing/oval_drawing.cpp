@@ -7,6 +7,7 @@
 
 #include "drawing/gear_drawing.h"
 #include "drawing/plot.h"
+#include "drawing/tolerance_bands.h"
 #include "gear/gear_error.h"
 #include "gear/sweep.h"
 
@@ -85,7 +86,8 @@ void grid(Figure* figure, const locodata& gear, double half_x, double half_y, do
 
 // The legend: a stroke in each oval's colour, its slide angle and its row of events, or why the
 // gear cannot turn there.
-Figure legend(const std::vector<Oval>& ovals, const locodata& gear, double left, double top) {
+Figure legend(const std::vector<Oval>& ovals, const locodata& gear, double left, double top,
+              const OvalBand* band) {
   Figure figure;
   const int text = figure.layer(kLegend);
   figure.add(text, label({left + 12, top}, "   slide" + event_heading(), kTextMm, Across::Left,
@@ -105,6 +107,10 @@ Figure legend(const std::vector<Oval>& ovals, const locodata& gear, double left,
     }
     figure.add(text, label({left + 12, y}, row, kTextMm, Across::Left, Upright::Top, true));
   }
+  if (band) {
+    const double y = top - double(ovals.size() + 1) * kRowMm - 1;
+    figure.add(text, label({left + 12, y}, band->note, kTextMm, Across::Left, Upright::Top));
+  }
   return figure;
 }
 
@@ -121,7 +127,7 @@ std::string event_columns(const ValveEvents& e, double maxdie) {
 }
 
 OvalSheet oval_sheet(const locodata& gear, const std::vector<double>& angles, LengthUnit unit,
-                     const std::optional<Scale>& scale) {
+                     const std::optional<Scale>& scale, const OvalBand* band) {
   OvalSheet result;
   std::vector<Oval> ovals;
   double travel = gear.lap + gear.pw;
@@ -138,15 +144,19 @@ OvalSheet oval_sheet(const locodata& gear, const std::vector<double>& angles, Le
     ovals.push_back(std::move(oval));
   }
 
+  if (band) travel = std::max(travel, band_travel(*band));
   const double half_x = gear.ab * 1.04, half_y = travel * 1.08;
   const double mm = mm_per_unit(unit);
-  const double legend_mm = double(ovals.size() + 1) * kRowMm + 4;
+  const double legend_mm = double(ovals.size() + (band ? 2 : 1)) * kRowMm + 4;
   const Room room{16, 4, 16, 14 + legend_mm};
   const Layout layout = layout_for(2 * half_x * mm, 2 * half_y * mm, room, scale);
   const double k = mm * layout.scale.factor;
 
   Figure diagram;
   grid(&diagram, gear, half_x, half_y, k, unit);
+  if (band)
+    for (std::size_t i = 0; i < ovals.size(); i++)
+      draw_oval_band(&diagram, *band, i, oval_layer(i));
   for (std::size_t i = 0; i < ovals.size(); i++) {
     if (!ovals[i].sweep) continue;
     // One vertex for each crank degree; the 361st entry is the first position again.
@@ -175,7 +185,7 @@ OvalSheet oval_sheet(const locodata& gear, const std::vector<double>& angles, Le
   sheet.views.push_back({notes, page_mapping(sheet)});
   const double legend_top = sheet.height_mm - (layout.top + 2 * half_y * k + 14);
   sheet.views.push_back(
-      {legend(ovals, gear, layout.left - room.left, legend_top), page_mapping(sheet)});
+      {legend(ovals, gear, layout.left - room.left, legend_top, band), page_mapping(sheet)});
   return result;
 }
 

@@ -24,9 +24,12 @@ struct OvalSheet {
   int failed = 0;  // slide angles at which the gear cannot turn a revolution
 };
 
+struct OvalBand;
+
 // The ovals of the slide angles on one grid, at `scale` or the largest standard scale that fits
 // on A4. An angle at which the gear cannot be placed gets no oval; its legend row says why.
+// With a band, the ovals of gears made to tolerance stand faintly behind each angle's oval.
 OvalSheet oval_sheet(const locodata& gear, const std::vector<double>& angles, LengthUnit unit,
-                     const std::optional<Scale>& scale);
+                     const std::optional<Scale>& scale, const OvalBand* band = nullptr);
 
 }  // namespace marvane::drawing

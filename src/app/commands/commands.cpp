@@ -12,13 +12,15 @@
 #include "app/commands/optimise_command.h"
 #include "app/commands/report_command.h"
 #include "app/commands/study_command.h"
+#include "app/commands/tolerance_command.h"
 #include "app/commands/trace_command.h"
 
 namespace marvane {
 
 namespace {
 
-constexpr const char* kCommands[] = {"events", "trace", "draw", "report", "study", "optimise"};
+constexpr const char* kCommands[] = {"events", "trace",    "draw",     "report",
+                                     "study",  "optimise", "tolerance"};
 
 // Each line of the message under the command's name.
 void tell(std::ostream& err, const std::string& command, const std::string& message) {
@@ -40,7 +42,8 @@ const char* commands_usage() {
          "  marvane draw     drawings: ovals, gear or events as SVG, PDF, PNG or DXF\n"
          "  marvane report   the design report of the gear as a PDF\n"
          "  marvane study    figures of merit over a grid of one or two fields\n"
-         "  marvane optimise a search for better dimensions under constraints\n";
+         "  marvane optimise a search for better dimensions under constraints\n"
+         "  marvane tolerance which dimensions to hold tight, how far the events spread\n";
 }
 
 int run_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -52,12 +55,14 @@ int run_command(const std::vector<std::string>& args, std::ostream& out, std::os
   ReportCommand report;
   StudyCommand study;
   OptimiseCommand optimise;
+  ToleranceCommand tolerance;
   CLI::App* events_command = add_events_command(&program, &events);
   CLI::App* trace_command = add_trace_command(&program, &trace);
   CLI::App* draw_command = add_draw_command(&program, &draw);
   CLI::App* report_command = add_report_command(&program, &report);
   CLI::App* study_command = add_study_command(&program, &study);
-  add_optimise_command(&program, &optimise);
+  CLI::App* optimise_command = add_optimise_command(&program, &optimise);
+  add_tolerance_command(&program, &tolerance);
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // as the parser takes them
   try {
     program.parse(reversed);
@@ -71,7 +76,8 @@ int run_command(const std::vector<std::string>& args, std::ostream& out, std::os
     if (draw_command->parsed()) return run_draw(draw, out, err);
     if (report_command->parsed()) return run_report(report, out, err);
     if (study_command->parsed()) return run_study(study, out, err);
-    return run_optimise(optimise, out, err);
+    if (optimise_command->parsed()) return run_optimise(optimise, out, err);
+    return run_tolerance(tolerance, out, err);
   } catch (const CommandError& error) {
     tell(err, name, error.what());
     return error.status;

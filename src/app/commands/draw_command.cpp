@@ -17,6 +17,7 @@ namespace {
 
 constexpr const char* kOvalAngles = "-20:20:10";
 constexpr const char* kEventAngles = "-25:25:2.5";
+constexpr int kBandOvals = 40;  // gears made to tolerance behind each oval, by default
 const std::vector<drawing::Format> kAllFormats = {drawing::Format::Svg, drawing::Format::Pdf,
                                                   drawing::Format::Png, drawing::Format::Dxf};
 
@@ -50,6 +51,9 @@ CLI::App* add_draw_command(CLI::App* program, DrawCommand* command) {
       "the gear's units, over the lap and port lines, with the row of valve events of each.",
       true);
   add_angle_options(ovals, &command->angles, kOvalAngles);
+  add_tolerance_drawing_options(ovals, &command->tolerance,
+                                "with --tol or --pin-clearance, the gears made to tolerance whose "
+                                "ovals stand faintly behind each oval (default 40)");
 
   CLI::App* gear = drawing_subcommand(
       draw, command, "gear",
@@ -74,6 +78,10 @@ CLI::App* add_draw_command(CLI::App* program, DrawCommand* command) {
       false);
   add_angle_options(events, &command->angles, kEventAngles);
   add_valve_options(events, &command->exhaust_lap, &command->admission);
+  add_tolerance_drawing_options(events, &command->tolerance,
+                                "with --tol or --pin-clearance, gears made to tolerance: the "
+                                "bands run from the least to the greatest of them (default: "
+                                "+-3 standard deviations to first order)");
   return draw;
 }
 
@@ -98,17 +106,40 @@ int run_draw(const DrawCommand& command, std::ostream& out, std::ostream& err) {
       resolve_angles(command.angles, command.kind == "ovals" ? kOvalAngles : kEventAngles);
   const ChosenGear gear = resolve_gear(command.gear);
   if (gear.note) err << "marvane draw: " << *gear.note << "\n";
+  const bool banded = tolerances_given(command.tolerance.tolerances);
+  if (!banded && command.tolerance.samples)
+    throw CommandError(kExitUsage, "--samples: give the tolerances too (--tol or --pin-clearance)");
+  const tolerance::Tolerances tolerances =
+      resolve_tolerances(command.tolerance.tolerances, gear.gear);
   if (command.kind == "ovals") {
+    std::optional<drawing::OvalBand> band;
+    if (banded)
+      band =
+          oval_band(gear.gear, angles, tolerances,
+                    resolve_samples(command.tolerance.samples, kBandOvals), command.tolerance.seed);
     const drawing::OvalSheet drawn =
-        drawing::oval_sheet(gear.gear, angles, choice.unit, choice.scale);
+        drawing::oval_sheet(gear.gear, angles, choice.unit, choice.scale, band ? &*band : nullptr);
     write_drawing(path, drawn.sheet, choice.format, title(gear, "oval diagrams"), out);
     return drawn.failed ? kExitFailed : 0;
   }
   const PortFace face = resolve_face(gear.gear, command.exhaust_lap, command.admission);
   const std::vector<NotchRow> rows = notch_table(gear.gear, face, angles);
-  const drawing::EventsSheet drawn =
-      drawing::events_sheet(drawing::events_plot(drawing_rows(rows), choice.unit),
-                            title(gear, "valve events over the slide angle"));
+  const drawing::EventsPlot plot = drawing::events_plot(drawing_rows(rows), choice.unit);
+  drawing::EventsSheet drawn =
+      drawing::events_sheet(plot, title(gear, "valve events over the slide angle"));
+  if (banded) {
+    const std::optional<int> samples =
+        command.tolerance.samples ? std::optional(resolve_samples(command.tolerance.samples, 0))
+                                  : std::nullopt;
+    const ToleranceStudy study =
+        tolerance_study(gear.gear, face, angles, tolerances, samples, command.tolerance.seed);
+    const std::string what = samples ? "the least to the greatest of " + std::to_string(*samples) +
+                                           " gears made (seed " +
+                                           std::to_string(command.tolerance.seed) + ")"
+                                     : "+-3 standard deviations to first order";
+    drawing::draw_curve_bands(&drawn, plot, curve_bands(study),
+                              "pale bands: " + what + ", for\n" + tolerance_summary(tolerances));
+  }
   write_drawing(path, drawn.sheet, choice.format, title(gear, "valve events"), out);
   const bool failed =
       std::any_of(rows.begin(), rows.end(), [](const NotchRow& row) { return row.failure; });

@@ -7,6 +7,7 @@
 
 #include "app/commands/drawing_options.h"
 #include "app/commands/gear_options.h"
+#include "app/commands/tolerance_drawing.h"
 
 namespace CLI {
 class App;
@@ -23,7 +24,8 @@ struct DrawCommand {
   int crank = 0;           // gear: the crank angle
   double exhaust_lap = 0;  // events
   std::string admission = "outside";
-  std::string kind;  // ovals, gear or events: the subcommand given
+  ToleranceDrawingOptions tolerance;  // ovals, events: bands of gears made to tolerance
+  std::string kind;                   // ovals, gear or events: the subcommand given
 };
 
 // Adds the subcommand draw with its three subcommands to the program's command line.

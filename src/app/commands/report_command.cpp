@@ -66,6 +66,9 @@ CLI::App* add_report_command(CLI::App* program, ReportCommand* command) {
                    "the largest over-travel of the valve beyond the port's full opening, in "
                    "the gear's units (default: half the port width)")
       ->type_name("L");
+  add_tolerance_drawing_options(report, &command->tolerance,
+                                "with --tol or --pin-clearance, gears made to tolerance for the "
+                                "page of tolerance and wear (default: first order only)");
   return report;
 }
 
@@ -89,11 +92,23 @@ int run_report(const ReportCommand& command, std::ostream& out, std::ostream& er
   request.crank = command.crank;
   request.unit = choice.unit;
   request.scale = choice.scale;
+  const bool tolerances = tolerances_given(command.tolerance.tolerances);
+  if (!tolerances && command.tolerance.samples)
+    throw CommandError(kExitUsage, "--samples: give the tolerances too (--tol or --pin-clearance)");
+  std::optional<int> samples;
+  if (command.tolerance.samples) samples = resolve_samples(command.tolerance.samples, 0);
+  const tolerance::Tolerances tolerated =
+      resolve_tolerances(command.tolerance.tolerances, gear.gear);
   drawing::Report report;
   std::string bytes;
   try {
     report = drawing::design_report(gear.gear, drawing_rows(notch_table(gear.gear, face, angles)),
                                     request);
+    if (tolerances)
+      for (drawing::Sheet& page :
+           tolerance_pages(gear, tolerance_study(gear.gear, face, angles, tolerated, samples,
+                                                 command.tolerance.seed)))
+        report.pages.push_back(std::move(page));
     bytes = drawing::render_pdf(report.pages, std::string(gear.gear.name) + ": design report");
   } catch (const drawing::DrawingError& error) {
     throw CommandError(kExitUsage, error.what());

@@ -7,6 +7,7 @@
 
 #include "app/commands/drawing_options.h"
 #include "app/commands/gear_options.h"
+#include "app/commands/tolerance_drawing.h"
 #include "drawing/report.h"
 
 namespace CLI {
@@ -24,6 +25,7 @@ struct ReportCommand {
   int crank = 0;  // of the gear drawing
   drawing::Thresholds limits;
   std::optional<double> lead_max, max_over_travel;
+  ToleranceDrawingOptions tolerance;  // a page of tolerance and wear when given
 };
 
 // Adds the subcommand and its options to the program's command line.
