@@ -285,3 +285,35 @@ test("a straight slide takes the radius that stands for one, and the curved one 
   assert.deepEqual(page.errors, []);
   await context.close();
 });
+
+test("the reverser spans the notches the gear turns at; the crank moves the gear and nothing else", async () => {
+  const context = await browser.createBrowserContext();
+  const page = await openStudio(context);
+  // The demonstration gear's lever cannot reach the slide at -40 degrees (marvane events says
+  // so), and turns at -25
+  await page.waitForFunction(() => document.getElementById("w-range").textContent !== "");
+  const [lo, hi] = await page.$eval("#w-slider", (s) => [Number(s.min), Number(s.max)]);
+  assert.ok(lo > -40 && lo < -25, `from ${lo}`);
+  assert.ok(hi >= 25, `to ${hi}`);
+  const beyond = spawnSync(binary, ["events", "--angle", String(lo - 0.2)], { cwd: empty, encoding: "utf8" });
+  assert.match(beyond.stdout, /cannot be placed/);
+  // Turning the crank moves the gear's joints; the oval, the table and the figures stay
+  const before = await page.evaluate(() => ({
+    gear: document.getElementById("gear").innerHTML, oval: document.getElementById("oval").innerHTML,
+    table: document.getElementById("notch-table").innerHTML, merit: document.getElementById("merit").innerHTML,
+  }));
+  await page.click("#play");
+  await page.waitForFunction(() => studio.state.design.crank >= 10, { polling: "raf" });
+  await page.click("#play");
+  const after = await page.evaluate(() => ({
+    gear: document.getElementById("gear").innerHTML, oval: document.getElementById("oval").innerHTML,
+    table: document.getElementById("notch-table").innerHTML, merit: document.getElementById("merit").innerHTML,
+  }));
+  assert.notEqual(after.gear, before.gear);
+  assert.equal(after.oval, before.oval);
+  assert.equal(after.table, before.table);
+  assert.equal(after.merit, before.merit);
+  assert.equal(await page.$eval("#play", (b) => b.textContent), "Play");
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
