@@ -92,11 +92,13 @@ const ANCHOR = ["start", "middle", "end"];
 const BASELINE = ["alphabetic", "central", "hanging"];
 
 // The gear's figure: links, joints, slide, fixed points, the valve over its ports, letters.
-// `frame` is the box of an earlier picture of the same gear, so that the picture holds still
-// while the crank turns; the box used is given back.
+// `frame` is the box of the earlier pictures of the same gear, so that the picture holds still
+// while the crank turns and the reverser moves; it grows to hold what would fall outside it, and
+// the box used is given back.
 export function drawGear(svg, figure, width, height, frame) {
   clear(svg, width, height);
-  const box = frame || extent(figure.marks);
+  const box = extent(figure.marks);
+  if (frame) for (const corner of [[frame.x0, frame.y0], [frame.x1, frame.y1]]) take(box, corner);
   const map = fit(box, width, height, 28);
   for (const m of figure.marks) {
     const layer = figure.layers[m.layer];

@@ -23,20 +23,16 @@ const state = {
   design: { gear: { ...DEMO }, w: 20, crank: 0, angles: { from: -25, to: 25, step: 2.5 }, exhaust_lap: 0, admission: "outside" },
   locked: new Set(),
   ghostW: null,
-  range: null,
-  frame: null, // the gear picture's box, held while only the crank moves
+  frame: null, // the gear picture's box, grown but never shrunk while the gear stays the same
   last: null,
   gears: [],
 };
 
 // What the tests and the timing script read.
 const studio = {
-  updates: 0,
-  lastUpdateMs: 0,
   ready: false,
   state,
   module: null,
-  update: () => update(),
 };
 window.studio = studio;
 
@@ -65,7 +61,6 @@ function fmt(value, decimals) {
 }
 
 function update() {
-  const started = performance.now();
   const answer = JSON.parse(studio.module.view(JSON.stringify(request())));
   const d = state.design;
   if (answer.error || answer.failure) {
@@ -82,8 +77,6 @@ function update() {
     state.last = answer;
     draw(answer);
   }
-  studio.updates += 1;
-  studio.lastUpdateMs = performance.now() - started;
 }
 
 // The pictures' sizes, read again only when the window changes, so that a redraw asks for no
@@ -337,7 +330,6 @@ function gearChanged() {
 function showRange() {
   const range = JSON.parse(studio.module.range(JSON.stringify(state.design.gear)));
   if (!range || range.error) return;
-  state.range = range;
   $("w-slider").min = range.back;
   $("w-slider").max = range.forward;
   $("w-slider").value = state.design.w;
