@@ -194,7 +194,8 @@ export function drawEventsPlot(svg, table, w, width, height, unit) {
     const values = [];
     for (const row of rows) for (const [key] of panel.series) if (Number.isFinite(row[key])) values.push(row[key]);
     let y0 = Math.min(0, ...values), y1 = Math.max(...values, 0);
-    if (index === 0) { y0 = Math.max(y0, -10); y1 = Math.min(Math.max(y1, 10), 110); }
+    if (index === 0) { y0 = Math.max(y0, -10); y1 = Math.min(Math.max(y1, 100), 110); }
+    else y1 = rounded(y1);
     if (y1 <= y0) y1 = y0 + 1;
     const left = 44, right = width - 110, bottom = top + panelHeight - 26;
     const X = (v) => left + (v - x0) / Math.max(x1 - x0, 1e-9) * (right - left);
@@ -231,6 +232,13 @@ export function moveSlideAngle(svg, w) {
     line.setAttribute("x2", f(svg.slideAngleX(w)));
   }
   return true;
+}
+
+// The next round figure up (1, 2 or 5 times a power of ten), for the top of an axis.
+function rounded(v) {
+  if (!(v > 0)) return v;
+  const power = 10 ** Math.floor(Math.log10(v));
+  return [1, 2, 5, 10].map((k) => k * power).find((top) => top >= v * (1 - 1e-9));
 }
 
 function shortTick(v) {
