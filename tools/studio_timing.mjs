@@ -2,6 +2,8 @@
 // (the model asked, the notch table of 21 notches, the oval, the gear and the plots redrawn and
 // laid out), over 200 moves of the reverser and 200 of a dimension's slider; and the cost of one
 // notch's row in WebAssembly beside the native program's, both over 10001 rows of CSV on one core.
+// The reverser's span, which a change of dimension asks for after the page is drawn, is timed
+// apart.
 // Usage: node tools/studio_timing.mjs [SITE [PROGRAM]]   (default build-web and build/marvane)
 // Needs the browser tests' puppeteer-core (make web-test-deps). A benchmark, not a test.
 import { spawnSync } from "node:child_process";
@@ -54,6 +56,20 @@ try {
   console.log(`studio at 1366x768, a table of ${times.rows} notches, ${MOVES} moves each:`);
   for (const [what, values] of [["reverser", times.reverser], ["dimension pn", times.dimension]])
     console.log(`  ${what.padEnd(13)} median ${percentile(values, 0.5).toFixed(2)} ms, 95th percentile ${percentile(values, 0.95).toFixed(2)} ms`);
+
+  // After a dimension's move the reverser's span is worked out again, in a task of its own once the
+  // page is drawn: its cost beside the moves'.
+  const rangeMs = await page.evaluate(() => {
+    const gear = JSON.stringify(studio.state.design.gear);
+    const times = [];
+    for (let i = 0; i < 50; i++) {
+      const start = performance.now();
+      studio.module.range(gear);
+      times.push(performance.now() - start);
+    }
+    return times;
+  });
+  console.log(`  and then the reverser's span: median ${percentile(rangeMs, 0.5).toFixed(2)} ms, 95th percentile ${percentile(rangeMs, 0.95).toFixed(2)} ms`);
 
   // One notch's row: the CSV of 10001 notches through the studio's module, and through the
   // native command on one core (its start included, a few milliseconds).
