@@ -69,7 +69,7 @@ function update() {
     const where = f && f.crank !== null && f.crank !== undefined ? ` at crank angle ${f.crank}\u00b0` : "";
     say(answer.error ? `The studio cannot take this: ${answer.error}` :
       `The gear cannot be placed at slide angle ${shortNumber(d.w)}\u00b0${where}: ${f.reason}. ` +
-      "The pictures and figures are those of the last gear that could be.", "failure");
+      (state.last ? "The pictures and figures are those of the last gear that could be." : "Nothing is drawn until it can be."), "failure");
     document.body.classList.add("unplaced");
   } else {
     document.body.classList.remove("unplaced");
