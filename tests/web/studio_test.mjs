@@ -90,6 +90,11 @@ test("at slide angle 20 the current row is the events command's, column by colum
   const columns = await page.$eval('#notch-table tr[aria-current="true"]', (tr) => [...tr.cells].map((td) => td.dataset.column));
   assert.deepEqual(columns, csvNames);
   assert.equal((await page.$$('#notch-table tr[aria-current="true"]')).length, 1);
+  // A click on a row moves the reverser to its notch
+  const rows = await page.$$("#notch-table tbody tr");
+  await rows[2].click();
+  assert.equal(await page.$eval("#w", (input) => input.value), "-20");
+  assert.deepEqual(await currentRow(page), tableRows(command(["events", "--angle", "-20"]))[0]);
   assert.deepEqual(page.errors, []);
   await context.close();
 });

@@ -391,6 +391,13 @@ function wire() {
   });
   $("admission").addEventListener("change", () => { state.design.admission = $("admission").value; update(); });
   for (const id of ["angles-from", "angles-to", "angles-step"]) $(id).addEventListener("input", setAngles);
+  // A row of the table sets the reverser to its notch.
+  $("notch-table").tBodies[0].addEventListener("click", (event) => {
+    const cell = event.target.closest("tr")?.querySelector('td[data-column="slide_angle"]');
+    const w = cell ? Number(cell.textContent) : NaN;
+    const row = state.last?.table.find((r) => Math.abs(r.w - w) < 0.0005);
+    if (row) { setW(row.w); showW(); }
+  });
   $("unit").addEventListener("change", () => { drawHead(); if (state.last) draw(state.last); });
   $("open-gear").addEventListener("change", openChosen);
   $("save").addEventListener("click", save);
