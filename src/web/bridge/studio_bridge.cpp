@@ -3,11 +3,14 @@
 // is handed over through the module's in-memory file system and written by the store's own code.
 #include <emscripten/bind.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <variant>
 
@@ -16,7 +19,6 @@
 #include "app/commands/number_text.h"
 #include "drawing/gear_drawing.h"
 #include "drawing/oval_drawing.h"
-#include "gear/gear_error.h"
 #include "gear/record_format.h"
 #include "store/data_file.h"
 #include "studio/live_view.h"
