@@ -62,6 +62,23 @@ TEST(LiveView, DemonstrationGearAtTwentyDegreesGivesEveryView) {
   EXPECT_TRUE(view.ghost_oval.empty());
 }
 
+TEST(LiveView, WithoutTheWholeViewOnlyWhatTheReverserAndCrankMove) {
+  // Given the same input, once whole and once for the reverser and crank only
+  LiveRequest request = demo_request(20);
+  request.ghost_w = 15;
+  const LiveView whole = live_view(request);
+  request.whole = false;
+  const LiveView part = live_view(request);
+  // Then the part has the same gear, ovals and row, and no table, figures or checks
+  EXPECT_EQ(part.mechanism.marks.size(), whole.mechanism.marks.size());
+  EXPECT_EQ(part.joints.p.x, whole.joints.p.x);
+  EXPECT_EQ(part.oval[100].valve, whole.oval[100].valve);
+  EXPECT_EQ(part.ghost_oval[100].valve, whole.ghost_oval[100].valve);
+  EXPECT_EQ(*part.row.events.row.front_cut, *whole.row.events.row.front_cut);
+  EXPECT_TRUE(part.table.empty() && part.merit.empty() && part.checks.empty());
+  EXPECT_FALSE(whole.table.empty() || whole.merit.empty() || whole.checks.empty());
+}
+
 TEST(LiveView, FiguresOfMeritAreTheStudysOverTheWorkingRange) {
   // Given the demonstration gear with its valve rod pn at 20 and at 21 (marvane study --vary
   // pn=20:21:1 gives imbalances of 6.715 and 6.865)

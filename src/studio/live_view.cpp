@@ -174,6 +174,7 @@ LiveView live_view(const LiveRequest& request) {
 
   const PortFace face = port_face(gear, request.exhaust_lap, request.admission);
   view.row = with_numbers(notch_row(gear, face, request.w));
+  if (!request.whole) return view;
   for (double w : request.angles) view.table.push_back(with_numbers(notch_row(gear, face, w)));
 
   const MeritReading reading = read_gear(gear, notches(working_range()));

@@ -26,6 +26,10 @@ struct LiveRequest {
   std::vector<double> angles;     // the notches of the table and the plots
   std::optional<double> ghost_w;  // the notch whose oval is shown behind the current one
   double joint_radius = 0;        // of the joints' circles, in the gear's units; 0: a 20th of ab
+  // Everything, or only what the reverser and the crank move (the gear's figure and joints, the
+  // ovals and the notch's row): the table, the figures of merit and the checks depend on the gear,
+  // its valve options and the angles alone.
+  bool whole = true;
 };
 
 // Why the gear cannot be placed, and at which crank angle when that is known (a gear that cannot
@@ -54,8 +58,9 @@ struct LiveView {
   std::vector<OvalPoint> oval;        // the revolution at w, in the order the crank turns
   std::vector<OvalPoint> ghost_oval;  // the revolution at ghost_w; empty when it fails or is none
   NotchRow row;                       // the events of the notch at w
-  std::vector<NotchRow> table;        // a row for each of the angles
-  // The figures of merit over the working range, as a study gives them, or why not.
+  // When whole: a row for each of the angles; the figures of merit over the working range, as a
+  // study gives them, or why not; the checks.
+  std::vector<NotchRow> table;
   std::vector<FigureOfMerit> merit;
   std::optional<std::string> merit_failure;
   std::vector<drawing::Check> checks;  // over the table's notches, with the report's limits

@@ -76,6 +76,7 @@ LiveRequest request_of(const Json& in) {
   request.crank = std::clamp(in.value("crank", 0), -360, 360);
   if (in.contains("angles"))
     for (const Json& w : in.at("angles")) request.angles.push_back(w.get<double>());
+  request.whole = in.value("whole", true);
   if (in.contains("ghost_w") && in.at("ghost_w").is_number())
     request.ghost_w = in.at("ghost_w").get<double>();
   for (double v : {request.exhaust_lap, request.w})
@@ -202,6 +203,7 @@ std::string studio_view(const std::string& request_text) {
     out["oval"] = oval_json(view.oval);
     out["ghost"] = oval_json(view.ghost_oval);
     out["row"] = row_json(view.row);
+    if (!request.whole) return out;
     Json table = Json::array();
     for (const NotchRow& row : view.table) table.push_back(row_json(row));
     out["table"] = table;

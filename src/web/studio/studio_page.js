@@ -24,7 +24,8 @@ const state = {
   locked: new Set(),
   ghostW: null,
   frame: null, // the gear picture's box, grown but never shrunk while the gear stays the same
-  last: null,
+  last: null, // the last answer that could be drawn
+  lastKey: null, // and what its table, figures of merit and checks were worked out for
   gears: [],
 };
 
@@ -60,8 +61,17 @@ function fmt(value, decimals) {
   return Number.isFinite(value) ? value.toFixed(decimals) : "-";
 }
 
+// What the table, the figures of merit and the checks depend on: while it stays the same, only
+// the reverser or the crank has moved, and the model is asked for the rest alone.
+function wholeKey() {
+  const d = state.design;
+  return JSON.stringify([d.gear, d.angles, d.exhaust_lap, d.admission]);
+}
+
 function update() {
-  const answer = JSON.parse(studio.module.view(JSON.stringify(request())));
+  const key = wholeKey();
+  const whole = !(state.last && state.lastKey === key);
+  const answer = JSON.parse(studio.module.view(JSON.stringify({ ...request(), whole })));
   const d = state.design;
   if (answer.error || answer.failure) {
     // The last good picture and figures stay; the message says why and where.
@@ -74,6 +84,11 @@ function update() {
   } else {
     document.body.classList.remove("unplaced");
     say(`${d.gear.title}: mid gear at slide angle ${fmt(answer.w_mid, 2)}\u00b0; running ${d.w < answer.w_mid ? "backward" : "forward"}.`);
+    if (whole) {
+      state.lastKey = key;
+    } else {
+      for (const part of ["table", "merit", "merit_failure", "checks"]) answer[part] = state.last[part];
+    }
     state.last = answer;
     draw(answer);
   }
