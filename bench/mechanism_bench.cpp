@@ -14,8 +14,8 @@
 namespace marvane {
 namespace {
 
-// One slide angle of the oval diagrams and its row of valve events, the batch on the vector
-// path and on the fallback path side by side, and the solver one crank angle at a time.
+// One slide angle of the oval diagrams and its row of valve events, the batch on the AVX-512,
+// AVX2 and fallback paths side by side, and the solver one crank angle at a time.
 template <class Sweeper>
 void BM_SweepAndValveEvents(benchmark::State& state, Sweeper sweeper) {
   const locodata gear = demonstration_gear();
@@ -26,16 +26,20 @@ void BM_SweepAndValveEvents(benchmark::State& state, Sweeper sweeper) {
   }
 }
 
-void BM_SweepAndValveEventsVector(benchmark::State& state) {
-  if (!detail::has_vector_path()) {
-    state.SkipWithError("this processor has no AVX2");
+// A path this processor lacks is skipped, not measured on the path below it.
+void BM_SweepAndValveEventsOn(benchmark::State& state, detail::SweepPath path) {
+  if (!detail::processor_has(path)) {
+    state.SkipWithError("this processor lacks the path");
     return;
   }
-  BM_SweepAndValveEvents(state, [](const locodata& gear, double w) {
-    return detail::sweep_batched(gear, w, detail::SweepPath::Vector);
+  BM_SweepAndValveEvents(state, [path](const locodata& gear, double w) {
+    return detail::sweep_batched(gear, w, path);
   });
 }
-BENCHMARK(BM_SweepAndValveEventsVector)
+BENCHMARK_CAPTURE(BM_SweepAndValveEventsOn, avx512, detail::SweepPath::Wide)
+    ->Name("BM_SweepAndValveEvents/avx512")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SweepAndValveEventsOn, vector, detail::SweepPath::Vector)
     ->Name("BM_SweepAndValveEvents/vector")
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SweepAndValveEvents, fallback, [](const locodata& gear, double w) {

@@ -195,6 +195,50 @@ pid_t hold_the_lock(int ms) {
   return child;
 }
 
+TEST_F(DataFileIntegrity, AnOutputWrittenPieceByPieceIsWholeOrAsItWas) {
+  const struct {
+    const char* what;
+    StoreCalls calls;
+    const char* reason;  // empty: the write goes through
+  } cases[] = {
+      {"every piece written", {::write, ::fsync, ::rename}, ""},
+      {"the disk fills",
+       {write_until_the_disk_is_full, ::fsync, ::rename},
+       "No space left on device"},
+      {"the data cannot be flushed", {::write, flush_fails, ::rename}, "Input/output error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Given an output file already there
+    put("out.csv", "old table\n");
+    store_calls() = c.calls;
+    // When a new table is written to it a piece at a time
+    std::string why;
+    bool done;
+    {
+      WholeFileWriter file("out.csv");
+      for (int piece = 0; piece < 100; piece++) file.write(std::string(1000, 'a' + piece % 26));
+      done = file.finish(&why);
+    }
+    store_calls() = system_calls_;
+    // Then it holds the whole of the new table, or, told why not, the old one; no other file stays
+    EXPECT_EQ(done, *c.reason == 0);
+    EXPECT_EQ(why, c.reason);
+    if (done) {
+      EXPECT_EQ(get("out.csv").size(), 100000u);
+    } else {
+      EXPECT_EQ(get("out.csv"), "old table\n");
+    }
+    EXPECT_EQ(files(), std::set<std::string>{"out.csv"});
+  }
+  // A writer ended without finish leaves the file as it was
+  {
+    WholeFileWriter file("out.csv");
+    file.write("half a table");
+  }
+  EXPECT_EQ(files(), std::set<std::string>{"out.csv"});
+}
+
 TEST_F(DataFileIntegrity, ASecondCopyWhileTheMenuWaitsLosesNothing) {
   struct Case {
     const char* what;

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
+#include "app/commands/events_output.h"
 #include "app/commands/parallel.h"
 #include "gear/gear_error.h"
 #include "gear/notch.h"
@@ -77,6 +79,56 @@ TEST(ParallelMap, AFailureOnAnyThreadReachesTheCaller) {
   const std::vector<int> squares =
       parallel_map<int>(1000, [](std::size_t i) { return int(i * i); });
   for (std::size_t i = 0; i < squares.size(); i++) ASSERT_EQ(squares[i], int(i * i));
+}
+
+TEST(ParallelInOrder, TextsComeInTheirOrderAndAFailureOnEitherSideReachesTheCaller) {
+  for (std::size_t count : {0, 5, 1000, 20001}) {
+    SCOPED_TRACE(count);
+    // Given pieces whose texts name them, on several threads where the machine has the cores
+    std::string all, expected;
+    parallel_in_order(
+        count, [](std::size_t i) { return std::to_string(i) + ","; },
+        [&](const std::string& text) { all += text; });
+    for (std::size_t i = 0; i < count; i++) expected += std::to_string(i) + ",";
+    // Then they arrive whole and in order
+    EXPECT_EQ(all, expected);
+  }
+  // A piece that throws, or a taker that throws (standard output closed), ends the work
+  const auto failing_make = [](std::size_t i) -> std::string {
+    if (i == 4321) throw std::runtime_error("piece 4321");
+    return "x";
+  };
+  EXPECT_THROW(parallel_in_order(10000, failing_make, [](const std::string&) {}),
+               std::runtime_error);
+  int taken = 0;
+  const auto failing_take = [&](const std::string&) {
+    if (++taken == 3) throw std::runtime_error("cannot write");
+  };
+  EXPECT_THROW(parallel_in_order(
+                   10000, [](std::size_t) { return std::string("x"); }, failing_take),
+               std::runtime_error);
+}
+
+TEST(EventsOutput, RowsWrittenAsTheyAreDoneAreTheWholeTable) {
+  // Given 401 slide angles, some of which cannot be placed
+  std::vector<double> angles;
+  for (int i = 0; i <= 400; i++) angles.push_back(-45 + i * 0.175);
+  ChosenGear gear;
+  gear.gear = demonstration_gear();
+  const std::vector<NotchRow> rows = notch_table(gear.gear, kDemoFace, angles);
+  for (const std::string format : {"table", "csv", "json"}) {
+    SCOPED_TRACE(format);
+    // When the events are written a block of rows at a time
+    std::string written;
+    const bool failed = write_events(gear, kDemoFace, angles, format,
+                                     [&](std::string_view text) { written += text; });
+    // Then the text is the whole table's, and the failed rows are told
+    const std::string whole = format == "csv"    ? events_csv(rows)
+                              : format == "json" ? events_json(gear, kDemoFace, rows)
+                                                 : events_table(gear, kDemoFace, rows);
+    EXPECT_EQ(written, whole);
+    EXPECT_TRUE(failed);
+  }
 }
 
 TEST(Trace, IsTheRevolutionTheAnalysisTurns) {

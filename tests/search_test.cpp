@@ -103,6 +103,30 @@ TEST(Merit, GearThatCannotBePlacedSaysWhereAndWhy) {
     ASSERT_NE(r.first_failure(), nullptr) << c.what;
     EXPECT_NE(r.first_failure()->why.find(c.why), std::string::npos) << r.first_failure()->why;
     EXPECT_TRUE(r.first_failure()->why.back() != '\n') << c.what;
+    // Untold, the same notches fail, for the same reasons where the linkage can be placed
+    const MeritReading untold = read_gear(gear, notches(working_range()), nullptr, Why::untold);
+    ASSERT_EQ(untold.notch.size(), r.notch.size());
+    for (std::size_t i = 0; i < r.notch.size(); i++) {
+      EXPECT_EQ(untold.notch[i].placed, r.notch[i].placed) << c.what << ", notch " << i;
+      const bool unplaced = r.notch[i].why.find("never closes") == std::string::npos;
+      EXPECT_EQ(untold.notch[i].why, unplaced && !r.notch[i].placed ? kUnplaced : r.notch[i].why)
+          << c.what << ", notch " << i;
+    }
+  }
+}
+
+TEST(Merit, UntoldReadingOfAGearThatCanBePlacedIsTheToldOne) {
+  const locodata gear = demonstration_gear();
+  const MeritReading told = read_gear(gear, notches(working_range()));
+  const MeritReading untold = read_gear(gear, notches(working_range()), nullptr, Why::untold);
+  ASSERT_TRUE(told.placed());
+  ASSERT_EQ(untold.notch.size(), told.notch.size());
+  for (std::size_t i = 0; i < told.notch.size(); i++) {
+    EXPECT_TRUE(untold.notch[i].placed);
+    EXPECT_EQ(untold.notch[i].front_lead, told.notch[i].front_lead);
+    EXPECT_EQ(untold.notch[i].back_cut, told.notch[i].back_cut);
+    EXPECT_EQ(untold.notch[i].maxdie, told.notch[i].maxdie);
+    EXPECT_EQ(untold.notch[i].travel, told.notch[i].travel);
   }
 }
 

@@ -1,5 +1,5 @@
 // Tests of the batched sweep against the solver taken one crank angle at a time: the same bits
-// in every result, the same failure, on the vector path and on the fallback path.
+// in every result, the same failure, on the AVX-512, AVX2 and fallback paths.
 #include "gear/sweep_batch.h"
 
 #include <gtest/gtest.h>
@@ -83,8 +83,9 @@ std::vector<GearCase> gear_cases() {
 class SweepBatchTest : public testing::TestWithParam<SweepPath> {
  protected:
   void SetUp() override {
-    if (GetParam() == SweepPath::Vector && !detail::has_vector_path())
-      GTEST_SKIP() << "this processor has no AVX2";
+    if (!detail::processor_has(GetParam()))
+      GTEST_SKIP() << "this processor has no "
+                   << (GetParam() == SweepPath::Wide ? "AVX-512" : "AVX2");
   }
 };
 
@@ -96,11 +97,15 @@ TEST_P(SweepBatchTest, GivesTheOneAtATimeSweepBitForBit) {
       // crank angle at a time
       const Sweep reference = detail::sweep_one_at_a_time(c.gear, w);
       Sweep in_lanes;
-      const bool placed = detail::sweep_in_lanes(c.gear, w, GetParam(), in_lanes);
+      const detail::LaneOutcome outcome = detail::sweep_in_lanes(c.gear, w, GetParam(), in_lanes);
       // Then every figure is the same to the last bit, whichever solver placed it
-      EXPECT_EQ(placed, c.in_lanes);
-      if (placed) expect_same_bits(in_lanes, reference);
+      EXPECT_EQ(outcome,
+                c.in_lanes ? detail::LaneOutcome::Placed : detail::LaneOutcome::ToTheSolver);
+      if (outcome == detail::LaneOutcome::Placed) expect_same_bits(in_lanes, reference);
       expect_same_bits(detail::sweep_batched(c.gear, w, GetParam()), reference);
+      Sweep if_placed;
+      ASSERT_TRUE(detail::sweep_batched_if_placed(c.gear, w, GetParam(), &if_placed));
+      expect_same_bits(if_placed, reference);
     }
   }
 }
@@ -111,6 +116,9 @@ struct FailingCase {
   double w;
   GearError::Kind kind;
   const char* message;
+  // The lanes themselves find that it cannot be placed; where not, the solver finds it for them
+  // (here at a dead centre with the slide upright, which the batch leaves to the solver)
+  bool seen_in_lanes;
 };
 
 const FailingCase kFailing[] = {
@@ -119,19 +127,20 @@ const FailingCase kFailing[] = {
        r->fs = 30;
        r->as = 17.3;
      },
-     20, GearError::Kind::Linkage, "anchor link too short, any key to proceed"},
+     20, GearError::Kind::Linkage, "anchor link too short, any key to proceed", false},
     {"lever misses the slide from -151, valve rod too short from -268",
      [](locodata* r) {
        r->pn = 3;
        r->gh = 8;
      },
-     -30, GearError::Kind::Math, "set points too far apart in SEEKER\n"},
+     -30, GearError::Kind::Math, "set points too far apart in SEEKER\n", true},
     {"valve rod too short at -150, lever misses the slide at -151: one block of lanes",
      [](locodata* r) {
        r->pn = 2.7;
        r->gh = 8;
      },
-     -30, GearError::Kind::Linkage, "valve rod too short to reach the valve, any key to proceed"},
+     -30, GearError::Kind::Linkage, "valve rod too short to reach the valve, any key to proceed",
+     true},
 };
 
 std::string described(GearError::Kind kind, const std::string& message) {
@@ -164,13 +173,22 @@ TEST_P(SweepBatchTest, FailsPartWayRoundAsTheOneAtATimeSweepDoes) {
     ASSERT_EQ(failure_of([&] { detail::sweep_one_at_a_time(gear, c.w); }), expected);
     // When it is swept in a batch, then it fails with the first failure in the crank's order
     EXPECT_EQ(failure_of([&] { detail::sweep_batched(gear, c.w, GetParam()); }), expected);
+    // and the lanes see for themselves that it cannot be placed, without the solver, where they can
+    Sweep in_lanes;
+    EXPECT_EQ(
+        detail::sweep_in_lanes(gear, c.w, GetParam(), in_lanes),
+        c.seen_in_lanes ? detail::LaneOutcome::Unplaceable : detail::LaneOutcome::ToTheSolver);
+    Sweep if_placed;
+    EXPECT_FALSE(detail::sweep_batched_if_placed(gear, c.w, GetParam(), &if_placed));
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, SweepBatchTest,
-                         testing::Values(SweepPath::Vector, SweepPath::Fallback),
+                         testing::Values(SweepPath::Wide, SweepPath::Vector, SweepPath::Fallback),
                          [](const testing::TestParamInfo<SweepPath>& path) {
-                           return path.param == SweepPath::Vector ? "Vector" : "Fallback";
+                           return path.param == SweepPath::Wide     ? "Wide"
+                                  : path.param == SweepPath::Vector ? "Vector"
+                                                                    : "Fallback";
                          });
 
 TEST(SweepTest, SweepsOnManyThreadsGiveWhatOneThreadGives) {

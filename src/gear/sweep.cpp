@@ -42,9 +42,13 @@ Sweep sweep_one_at_a_time(const locodata& gear, double w) {
 
 }  // namespace detail
 
-// In vector registers where the processor has AVX2, plainly where it has not.
+// In the widest vector registers the processor has, plainly where it has none.
 Sweep sweep(const locodata& gear, double w) {
-  return detail::sweep_batched(gear, w, detail::SweepPath::Vector);
+  return detail::sweep_batched(gear, w, detail::fastest_path());
+}
+
+bool sweep_if_placed(const locodata& gear, double w, Sweep* s) {
+  return detail::sweep_batched_if_placed(gear, w, detail::fastest_path(), s);
 }
 
 }  // namespace marvane

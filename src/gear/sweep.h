@@ -33,4 +33,8 @@ struct Sweep {
 // Throws GearError when the linkage cannot be placed somewhere on the way.
 Sweep sweep(const locodata& gear, double w);
 
+// The same into s, or false where the linkage cannot be placed somewhere on the way: for judging
+// many gears, where that it fails matters and not how, which would take the one-at-a-time solver.
+bool sweep_if_placed(const locodata& gear, double w, Sweep* s);
+
 }  // namespace marvane

@@ -12,21 +12,37 @@ namespace marvane::detail {
 Sweep sweep_one_at_a_time(const locodata& gear, double w);
 
 enum class SweepPath {
-  Vector,    // crank angles four to an AVX2 register, where the processor has AVX2
+  Wide,      // crank angles eight to an AVX-512 register, where the processor has AVX-512
+  Vector,    // crank angles four to an AVX2 register, where the processor has AVX2; in the
+             // browser four to two WebAssembly SIMD registers
   Fallback,  // plain double arithmetic, one crank angle to an instruction, for any processor
 };
 
-// True when this processor runs the vector path.
-bool has_vector_path();
+// True when this processor, and this build, run `path`.
+bool processor_has(SweepPath path);
 
-// The revolution worked out in lanes along `path` into s, bit for bit as sweep_one_at_a_time
-// would. False, with s incomplete, when some lane is left to the one-at-a-time solver: a position
-// that cannot be placed, or one that the batch does not take (a lever meeting the slide's circle
-// from inside it). The vector path asked of a processor without AVX2 takes the fallback.
-bool sweep_in_lanes(const locodata& gear, double w, SweepPath path, Sweep& s);
+// The quickest path this processor runs.
+SweepPath fastest_path();
+
+// What the lanes found.
+enum class LaneOutcome {
+  Placed,       // the whole revolution, bit for bit as sweep_one_at_a_time would give it
+  Unplaceable,  // some crank angle fails a test as the solver fails it: the gear cannot be placed
+  ToTheSolver,  // some lane is left to the one-at-a-time solver: a position near a reach limit,
+                // or one the batch does not take (a lever meeting the slide's circle from inside)
+};
+
+// The revolution worked out in lanes along `path` into s; s is whole only when Placed. A path
+// asked of a processor without it takes the quickest one below it. Throws GearError only where
+// the gear's mid gear cannot be found.
+LaneOutcome sweep_in_lanes(const locodata& gear, double w, SweepPath path, Sweep& s);
 
 // The revolution worked out along `path`, equal bit for bit to sweep_one_at_a_time, and failing
 // as it does.
 Sweep sweep_batched(const locodata& gear, double w, SweepPath path);
+
+// The same into s, or false where the gear cannot be placed: no message, and no exception where
+// the lanes see the failure themselves.
+bool sweep_batched_if_placed(const locodata& gear, double w, SweepPath path, Sweep* s);
 
 }  // namespace marvane::detail

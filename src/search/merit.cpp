@@ -49,11 +49,17 @@ std::vector<double> working_range() {
   return angles;
 }
 
-NotchReading read_notch(const locodata& gear, double w) {
+NotchReading read_notch(const locodata& gear, double w, Why why) {
   NotchReading notch;
   notch.w = w;
   try {
-    const Sweep s = sweep(gear, w);
+    Sweep s;
+    if (why == Why::told) {
+      s = sweep(gear, w);
+    } else if (!sweep_if_placed(gear, w, &s)) {
+      notch.why = kUnplaced;
+      return notch;
+    }
     const ValveEvents events = valve_events(s, gear);
     if (!events.front_cut || !events.back_cut) {
       notch.why = events.front_cut ? "the back port never closes" : "the front port never closes";
@@ -90,11 +96,11 @@ const NotchReading* MeritReading::first_failure() const {
   return nullptr;
 }
 
-MeritReading read_gear(const locodata& gear, const Notches& over, WorkGang* gang) {
+MeritReading read_gear(const locodata& gear, const Notches& over, WorkGang* gang, Why why) {
   MeritReading reading;
   reading.notch.resize(over.w.size());
   reading.full_gear = over.full_gear;
-  const auto read = [&](int i) { reading.notch[i] = read_notch(gear, over.w[i]); };
+  const auto read = [&](int i) { reading.notch[i] = read_notch(gear, over.w[i], why); };
   if (gang) {
     gang->run(int(over.w.size()), read);
   } else {

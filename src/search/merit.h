@@ -36,7 +36,11 @@ struct NotchReading {
   double maxdie = 0;                   // largest die displacement
   double travel = 0;                   // valve travel, largest minus smallest valve position
 };
-NotchReading read_notch(const locodata& gear, double w);
+// Whether a notch that cannot be placed says why: a search judging many gears needs only that it
+// cannot, and finding out why takes the slower solver.
+enum class Why { told, untold };
+constexpr const char* kUnplaced = "the linkage cannot be placed";  // the reason, untold
+NotchReading read_notch(const locodata& gear, double w, Why why = Why::told);
 
 // A gear read at every notch; the notches shared out over the gang when one is given.
 struct MeritReading {
@@ -47,7 +51,8 @@ struct MeritReading {
   bool placed() const { return failed == 0; }
   const NotchReading* first_failure() const;
 };
-MeritReading read_gear(const locodata& gear, const Notches& over, WorkGang* gang = nullptr);
+MeritReading read_gear(const locodata& gear, const Notches& over, WorkGang* gang = nullptr,
+                       Why why = Why::told);
 
 // What the search can aim at or keep within. The first five are the figures of merit.
 enum class Quantity {

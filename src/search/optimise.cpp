@@ -109,7 +109,7 @@ class Evaluator {
     start.gear = setup_.start;
     for (const Variable& v : setup_.vary)
       start.u.push_back((setup_.start.*v.dimension->field - v.lo) / (v.hi - v.lo));
-    judge(&start);
+    judge(&start, Why::told);
     note(start);
     return start;
   }
@@ -140,9 +140,10 @@ class Evaluator {
     return s;
   }
 
-  void judge(Candidate* c) {
+  // The start is told why it cannot be placed, where it cannot; the candidates need only know.
+  void judge(Candidate* c, Why why = Why::untold) {
     count_++;
-    c->reading = read_gear(c->gear, setup_.over, gang_);
+    c->reading = read_gear(c->gear, setup_.over, gang_, why);
     // A gear that cannot be placed everywhere is the further from feasible the more notches fail.
     c->excess.assign(1, c->reading.placed()
                             ? -1.0
@@ -344,7 +345,8 @@ double stored_value(double value) {
 
 int search_threads(const SearchSetup& setup) {
   const int threads = setup.threads > 0 ? setup.threads : WorkGang::cores();
-  return std::max(1, std::min(threads, int(setup.over.w.size())));
+  constexpr int kMostThreads = 4;
+  return std::max(1, std::min({threads, int(setup.over.w.size()), kMostThreads}));
 }
 
 SearchOutcome optimise(const SearchSetup& setup,

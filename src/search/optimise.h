@@ -37,7 +37,8 @@ bool feasible(const SearchSetup& setup, const locodata& gear, const MeritReading
 double stored_value(double value);
 
 // The threads the search works on: every usable core (or as many as the setup says), at most one
-// a notch.
+// a notch and at most four: a candidate's notches are pieces of a few microseconds, and more
+// threads than that spend more time waking than working.
 int search_threads(const SearchSetup& setup);
 
 struct SearchProgress {

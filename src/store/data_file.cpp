@@ -411,14 +411,11 @@ bool replace_data_file(const std::string& path, const std::string& text, std::st
   return rewrite_data_file(path, old.bytes, text, old.bytes.size(), why);
 }
 
-bool write_whole_file(const std::string& path, const std::string& text, std::string* why) {
-  const FileSizeSignalIgnored no_signal;
+WholeFileWriter::WholeFileWriter(const std::string& path) : path_(path) {
   const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "."
-                             : slash == 0               ? "/"
-                                                        : path.substr(0, slash);
+  folder_ = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string temp = folder + "/." + name + ".XXXXXX";
+  temp_ = folder_ + "/." + name + ".XXXXXX";
   mode_t mode = 0;
   struct stat old {};
   if (stat(path.c_str(), &old) == 0) {
@@ -428,18 +425,48 @@ bool write_whole_file(const std::string& path, const std::string& text, std::str
     umask(mask);
     mode = 0666 & ~mask;
   }
-  const int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return fail(why);
-  bool ok = fchmod(fd, mode) == 0 && write_all(fd, text) && store_calls().fsync(fd) == 0;
-  if (!ok) fail(why);
-  if (close(fd) != 0 && ok) ok = fail(why);
-  if (ok && store_calls().rename(temp.c_str(), path.c_str()) != 0) ok = fail(why);
+  fd_ = mkostemp(temp_.data(), O_CLOEXEC);
+  if (fd_ < 0) {
+    fail(&why_);
+    return;
+  }
+  if (fchmod(fd_, mode) != 0) fail(&why_);
+}
+
+WholeFileWriter::~WholeFileWriter() {
+  if (fd_ >= 0) {
+    close(fd_);
+    unlink(temp_.c_str());
+  }
+}
+
+bool WholeFileWriter::write(std::string_view text) {
+  if (!why_.empty()) return false;
+  // A file beyond the size limit fails with EFBIG, not with the signal that would end the program.
+  const FileSizeSignalIgnored no_signal;
+  if (!write_all(fd_, text.data(), text.size())) return fail(&why_);
+  return true;
+}
+
+bool WholeFileWriter::finish(std::string* why) {
+  bool ok = why_.empty();
+  if (ok && store_calls().fsync(fd_) != 0) ok = fail(&why_);
+  if (fd_ >= 0 && close(fd_) != 0 && ok) ok = fail(&why_);
+  fd_ = -1;
+  if (ok && store_calls().rename(temp_.c_str(), path_.c_str()) != 0) ok = fail(&why_);
   if (!ok) {
-    unlink(temp.c_str());
+    unlink(temp_.c_str());
+    *why = why_;
     return false;
   }
-  sync_folder(folder);
+  sync_folder(folder_);
   return true;
+}
+
+bool write_whole_file(const std::string& path, const std::string& text, std::string* why) {
+  WholeFileWriter file(path);
+  file.write(text);
+  return file.finish(why);
 }
 
 }  // namespace marvane

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace marvane {
 
@@ -73,6 +74,27 @@ void set_after_write(void (*written)(const std::string& path));
 // its permissions; a new one gets those the umask leaves. On failure nothing has changed and *why
 // says why.
 bool write_whole_file(const std::string& path, const std::string& text, std::string* why);
+
+// The same, the text given a piece at a time: it goes into the temporary file as it comes, and
+// the file takes its place at `finish`. Ended without `finish`, or when a write fails, the file
+// at path is as it was.
+class WholeFileWriter {
+ public:
+  explicit WholeFileWriter(const std::string& path);
+  ~WholeFileWriter();
+  WholeFileWriter(const WholeFileWriter&) = delete;
+  WholeFileWriter& operator=(const WholeFileWriter&) = delete;
+
+  // False once any step has failed; the rest of the text is then not written.
+  bool write(std::string_view text);
+  // Puts the file in place. False, with *why the first failure, when it cannot.
+  bool finish(std::string* why);
+
+ private:
+  std::string path_, folder_, temp_;
+  int fd_ = -1;
+  std::string why_;  // the first failure
+};
 
 // The system calls that store the data file. Tests put failing ones in, since a process run as
 // root writes whatever the permissions say.

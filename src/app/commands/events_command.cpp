@@ -2,11 +2,9 @@
 #include "app/commands/events_command.h"
 
 #include <CLI/CLI.hpp>
-#include <algorithm>
 
 #include "app/commands/command_error.h"
 #include "app/commands/events_output.h"
-#include "app/commands/notch_table.h"
 #include "app/commands/output_file.h"
 #include "app/commands/valve_options.h"
 
@@ -39,13 +37,11 @@ int run_events(const EventsCommand& command, std::ostream& out, std::ostream& er
   const ChosenGear gear = resolve_gear(command.gear);
   if (gear.note) err << "marvane events: " << *gear.note << "\n";
   const PortFace face = resolve_face(gear.gear, command.exhaust_lap, command.admission);
-  const std::vector<NotchRow> rows = notch_table(gear.gear, face, angles);
-  const std::string text = command.format == "csv"    ? events_csv(rows)
-                           : command.format == "json" ? events_json(gear, face, rows)
-                                                      : events_table(gear, face, rows);
-  write_result(command.output, text, out);
-  const bool failed =
-      std::any_of(rows.begin(), rows.end(), [](const NotchRow& row) { return row.failure; });
+  // Rows written as they are done, so that a long table takes no more memory than a short one.
+  ResultWriter result(command.output, out);
+  const bool failed = write_events(gear, face, angles, command.format,
+                                   [&](std::string_view text) { result.write(text); });
+  result.finish();
   return failed ? kExitFailed : 0;
 }
 

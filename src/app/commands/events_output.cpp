@@ -2,6 +2,7 @@
 #include "app/commands/events_output.h"
 
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <nlohmann/json.hpp>
 
@@ -152,8 +153,17 @@ std::vector<std::string> events_cells(const NotchRow& row) {
   return cells;
 }
 
-std::string events_table(const ChosenGear& gear, const PortFace& face,
-                         const std::vector<NotchRow>& rows) {
+namespace {
+
+// A format's text: its head, a line for each row with `between` between rows, and its tail.
+struct Layout {
+  std::string head;
+  std::string (*line)(const NotchRow&);
+  const char* between;
+  std::string tail;
+};
+
+Layout table_layout(const ChosenGear& gear, const PortFace& face) {
   const std::string from = gear.data_file.empty() ? "" : " (" + gear.data_file + ")";
   std::string text = title_of(gear.gear) + from + ": mid gear " + fixed_text(gear.w_mid, 1) +
                      " degrees, exhaust lap " + fixed_text(face.exhaust_lap, 3) + ", " +
@@ -163,19 +173,57 @@ std::string events_table(const ChosenGear& gear, const PortFace& face,
     top.append(kWidth - std::strlen(column.top), ' ').append(column.top);
     bottom.append(kWidth - std::strlen(column.bottom), ' ').append(column.bottom);
   }
-  return text + top + "\n" + bottom + "\n" + joined(rows, table_line, "");
+  return {text + top + "\n" + bottom + "\n", table_line, "", ""};
+}
+
+Layout csv_layout() {
+  std::string header;
+  for (const Column& column : kColumns) header += std::string(column.name) + ",";
+  return {header + kFailure + "\n", csv_line, "", ""};
+}
+
+Layout json_layout(const ChosenGear& gear, const PortFace& face) {
+  return {"{\n" + json_head(gear, face) + ",\n  \"rows\": [\n    ", json_row, ",\n    ",
+          "\n  ]\n}\n"};
+}
+
+std::string whole(const Layout& layout, const std::vector<NotchRow>& rows) {
+  return layout.head + joined(rows, layout.line, layout.between) + layout.tail;
+}
+
+}  // namespace
+
+std::string events_table(const ChosenGear& gear, const PortFace& face,
+                         const std::vector<NotchRow>& rows) {
+  return whole(table_layout(gear, face), rows);
 }
 
 std::string events_csv(const std::vector<NotchRow>& rows) {
-  std::string header;
-  for (const Column& column : kColumns) header += std::string(column.name) + ",";
-  return header + kFailure + "\n" + joined(rows, csv_line, "");
+  return whole(csv_layout(), rows);
 }
 
 std::string events_json(const ChosenGear& gear, const PortFace& face,
                         const std::vector<NotchRow>& rows) {
-  return "{\n" + json_head(gear, face) + ",\n  \"rows\": [\n    " +
-         joined(rows, json_row, ",\n    ") + "\n  ]\n}\n";
+  return whole(json_layout(gear, face), rows);
+}
+
+bool write_events(const ChosenGear& gear, const PortFace& face, const std::vector<double>& angles,
+                  const std::string& format, const std::function<void(std::string_view)>& write) {
+  const Layout layout = format == "csv"    ? csv_layout()
+                        : format == "json" ? json_layout(gear, face)
+                                           : table_layout(gear, face);
+  std::atomic<bool> failed{false};
+  write(layout.head);
+  parallel_in_order(
+      angles.size(),
+      [&](std::size_t i) {
+        const NotchRow row = notch_row(gear.gear, face, angles[i]);
+        if (row.failure) failed = true;
+        return i ? layout.between + layout.line(row) : layout.line(row);
+      },
+      [&](const std::string& text) { write(text); });
+  write(layout.tail);
+  return failed;
 }
 
 }  // namespace marvane

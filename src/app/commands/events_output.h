@@ -1,7 +1,9 @@
 // The notch table as text: aligned columns for reading, CSV and JSON for other programs.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/commands/gear_options.h"
@@ -39,5 +41,12 @@ std::string events_json(const ChosenGear& gear, const PortFace& face,
 // The members that open every command's JSON: "gear" (the record), "data_file" (null for the
 // demonstration gear), "mid_gear" and "options" (exhaust lap and admission).
 std::string json_head(const ChosenGear& gear, const PortFace& face);
+
+// The gear's events at every slide angle in `format` (table, csv or json): the text that
+// events_table, events_csv or events_json gives for their rows, handed to `write` a block of rows
+// at a time, in order, as they are worked out and formatted on the usable cores. True when some
+// row cannot be placed.
+bool write_events(const ChosenGear& gear, const PortFace& face, const std::vector<double>& angles,
+                  const std::string& format, const std::function<void(std::string_view)>& write);
 
 }  // namespace marvane

@@ -29,4 +29,30 @@ void write_result(const std::string& path, const std::string& text, std::ostream
     throw CommandError(kExitFailed, "cannot write " + path + ": " + why);
 }
 
+ResultWriter::ResultWriter(const std::string& path, std::ostream& out) : path_(path), out_(out) {
+  if (!path.empty()) file_ = std::make_unique<WholeFileWriter>(path);
+}
+
+ResultWriter::~ResultWriter() = default;
+
+void ResultWriter::write(std::string_view text) {
+  if (file_) {
+    // A failure is told at finish, with its reason; what comes after it is not written.
+    file_->write(text);
+    return;
+  }
+  out_ << text;
+  if (!out_) throw CommandError(kExitFailed, "cannot write to standard output");
+}
+
+void ResultWriter::finish() {
+  if (!file_) {
+    out_ << std::flush;
+    if (!out_) throw CommandError(kExitFailed, "cannot write to standard output");
+    return;
+  }
+  std::string why;
+  if (!file_->finish(&why)) throw CommandError(kExitFailed, "cannot write " + path_ + ": " + why);
+}
+
 }  // namespace marvane

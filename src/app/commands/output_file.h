@@ -1,8 +1,10 @@
 // Where a command's result goes: standard output, or a file written whole or not at all.
 #pragma once
 
+#include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace CLI {
@@ -10,6 +12,8 @@ class App;
 }
 
 namespace marvane {
+
+class WholeFileWriter;
 
 // Adds --format (one of formats, the first the default) and --output FILE.
 void add_output_options(CLI::App* command, std::string* format,
@@ -19,5 +23,24 @@ void add_output_options(CLI::App* command, std::string* format,
 // beside it first, put in its place once complete, so the file has all of the text or is as it
 // was. Throws CommandError(kExitFailed) saying what went wrong.
 void write_result(const std::string& path, const std::string& text, std::ostream& out);
+
+// The same, the text given a piece at a time as it is worked out: to `out` as it comes, or into
+// the file's own file beside it, which takes its place at `finish`. write and finish throw
+// CommandError(kExitFailed) saying what went wrong; left unfinished, the file is as it was.
+class ResultWriter {
+ public:
+  ResultWriter(const std::string& path, std::ostream& out);
+  ~ResultWriter();
+  ResultWriter(const ResultWriter&) = delete;
+  ResultWriter& operator=(const ResultWriter&) = delete;
+
+  void write(std::string_view text);
+  void finish();
+
+ private:
+  std::string path_;
+  std::ostream& out_;
+  std::unique_ptr<WholeFileWriter> file_;
+};
 
 }  // namespace marvane
