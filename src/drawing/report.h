@@ -7,29 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "drawing/checks.h"
 #include "drawing/events_plot.h"
 #include "drawing/oval_drawing.h"
 #include "drawing/sheet.h"
 #include "gear/locodata.h"
 
 namespace marvane::drawing {
-
-// What the checks hold the design to. Lengths are in the gear's units.
-struct Thresholds {
-  double max_swing_deg = 25;     // the vibrating lever's swing either side at dead centre
-  double max_cut_imbalance = 5;  // front cut-off against back, points of the stroke
-  double lead_min = 0;
-  std::optional<double> lead_max;         // default: a quarter of the port width
-  std::optional<double> max_over_travel;  // default: half the port width
-};
-
-struct Check {
-  std::string name, measured, limit;
-  bool pass = false;
-};
-// The checks of the design over the notches given.
-std::vector<Check> design_checks(const locodata& gear, const std::vector<NotchRow>& rows,
-                                 const Thresholds& limits);
 
 struct ReportRequest {
   double w_mid = 0;  // the gear's mid gear

@@ -220,4 +220,18 @@ MeritSummary summarise(const MeritReading& reading) {
   return summary;
 }
 
+const std::array<ShownFigure, 8>& shown_figures() {
+  static const std::array<ShownFigure, 8> shown = {{
+      {"imbalance", "imbalance", 3, &MeritSummary::imbalance},
+      {"leadspread", "lead spread", 4, &MeritSummary::leadspread},
+      {"diedisp", "die disp", 3, &MeritSummary::diedisp},
+      {"travel", "travel", 3, &MeritSummary::travel},
+      {"fullcut", "full cut", 2, &MeritSummary::fullcut},
+      {"lead_least", "least lead", 4, &MeritSummary::lead_least},
+      {"lead_most", "most lead", 4, &MeritSummary::lead_most},
+      {"swing", "swing", 3, &MeritSummary::swing},
+  }};
+  return shown;
+}
+
 }  // namespace marvane

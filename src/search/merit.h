@@ -96,4 +96,14 @@ double greatest(Quantity quantity, const MeritReading& reading);
 
 MeritSummary summarise(const MeritReading& reading);
 
+// A figure of a gear's reading as a study shows it, in a column of its own.
+struct ShownFigure {
+  const char* name;     // CSV heading and JSON key
+  const char* heading;  // in a table
+  int decimals;         // in a table
+  double MeritSummary::*value;
+};
+// The figures a study shows: the five figures of merit, the least and most lead, the swing.
+const std::array<ShownFigure, 8>& shown_figures();
+
 }  // namespace marvane

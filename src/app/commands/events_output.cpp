@@ -208,6 +208,23 @@ std::string json_head(const ChosenGear& gear, const PortFace& face) {
          ",\n  \"mid_gear\": " + fixed_text(gear.w_mid, 6) + ",\n  \"options\": " + options.dump();
 }
 
+std::vector<EventsColumn> events_columns() {
+  std::vector<EventsColumn> columns;
+  for (const Column& column : kColumns) columns.push_back({column.name, column.decimals});
+  return columns;
+}
+
+std::vector<std::string> events_cells(const NotchRow& row) {
+  std::vector<std::string> cells(1);
+  append_number(&cells[0], row.w, kColumns[0].decimals);
+  if (row.failure) return cells;
+  for (std::size_t c = 1; c < kColumns.size(); c++) {
+    const Cell cell = kColumns[c].value(row);
+    append_number(&cells.emplace_back(), cell.value, kColumns[c].decimals, 0, cell.absent);
+  }
+  return cells;
+}
+
 namespace {
 
 // A format's text: its head, a line for each row with `between` between rows, and its tail.

@@ -20,6 +20,17 @@ struct ExtraColumns;  // the engine's columns, after the valve events'
 std::string events_table(const ChosenGear& gear, const PortFace& face,
                          const std::vector<NotchRow>& rows, const ExtraColumns* extra = nullptr);
 
+// A column of the notch table: its CSV name and the decimals the table prints it with.
+struct EventsColumn {
+  const char* name;
+  int decimals;
+};
+std::vector<EventsColumn> events_columns();
+
+// The row's figures as the table prints them, a text for each column of events_columns() and no
+// padding ("never" for an event that does not happen); a failed row has its slide angle only.
+std::vector<std::string> events_cells(const NotchRow& row);
+
 // A header row and one row per slide angle, numbers with six decimals; a failed row has its
 // reason in the last column and the others empty.
 std::string events_csv(const std::vector<NotchRow>& rows, const ExtraColumns* extra = nullptr);

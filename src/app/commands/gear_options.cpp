@@ -180,10 +180,6 @@ std::vector<locodata> every_record(const std::string& path, const DataFileText& 
   return records;
 }
 
-std::string title_of(const locodata& record) {
-  return title_text(record);
-}
-
 void add_gear_options(CLI::App* command, GearOptions* options) {
   command
       ->add_option("--file", options->file,

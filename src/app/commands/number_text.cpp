@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <version>
 
 #include "app/commands/command_error.h"
 #include "numerics/number_chars.h"

@@ -15,23 +15,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// A figure of a gear's reading, as a column of a study or a line of a search.
-struct Figure {
-  const char* name;     // CSV heading and JSON key
-  const char* heading;  // in the table
-  int decimals;         // in the table
-  double MeritSummary::*value;
-};
-const std::array<Figure, 8> kShown = {{
-    {"imbalance", "imbalance", 3, &MeritSummary::imbalance},
-    {"leadspread", "lead spread", 4, &MeritSummary::leadspread},
-    {"diedisp", "die disp", 3, &MeritSummary::diedisp},
-    {"travel", "travel", 3, &MeritSummary::travel},
-    {"fullcut", "full cut", 2, &MeritSummary::fullcut},
-    {"lead_least", "least lead", 4, &MeritSummary::lead_least},
-    {"lead_most", "most lead", 4, &MeritSummary::lead_most},
-    {"swing", "swing", 3, &MeritSummary::swing},
-}};
 constexpr std::size_t kColumn = 12;
 constexpr const char* kFailure = "failure";
 
@@ -82,7 +65,7 @@ std::string study_table(const ChosenGear& gear, const Range& over, const std::ve
                         const std::vector<StudyRow>& rows) {
   std::string text = gear_line(gear) + ": figures of merit over " + range_text(over) + "\n";
   for (const Axis& axis : axes) pad(&text, std::string(axis.dimension->name), kColumn);
-  for (const Figure& f : kShown) pad(&text, f.heading, kColumn);
+  for (const ShownFigure& f : shown_figures()) pad(&text, f.heading, kColumn);
   text += "\n";
   for (const StudyRow& row : rows) {
     for (double value : row.at) pad(&text, short_number(value), kColumn);
@@ -90,7 +73,8 @@ std::string study_table(const ChosenGear& gear, const Range& over, const std::ve
       text += "  " + why_not(row.figures) + "\n";
       continue;
     }
-    for (const Figure& f : kShown) append_number(&text, row.figures.*f.value, f.decimals, kColumn);
+    for (const ShownFigure& f : shown_figures())
+      append_number(&text, row.figures.*f.value, f.decimals, kColumn);
     text += "\n";
   }
   return text;
@@ -99,11 +83,11 @@ std::string study_table(const ChosenGear& gear, const Range& over, const std::ve
 std::string study_csv(const std::vector<Axis>& axes, const std::vector<StudyRow>& rows) {
   std::string text;
   for (const Axis& axis : axes) text += std::string(axis.dimension->name) + ",";
-  for (const Figure& f : kShown) text += std::string(f.name) + ",";
+  for (const ShownFigure& f : shown_figures()) text += std::string(f.name) + ",";
   text += std::string(kFailure) + "\n";
   for (const StudyRow& row : rows) {
     for (double value : row.at) text += fixed_text(value, 6) + ",";
-    for (const Figure& f : kShown) {
+    for (const ShownFigure& f : shown_figures()) {
       if (row.figures.placed) append_number(&text, row.figures.*f.value, 6);
       text += ",";
     }
@@ -122,7 +106,8 @@ std::string study_json(const ChosenGear& gear, const Range& over, const std::vec
     for (std::size_t a = 0; a < axes.size(); a++)
       line[std::string(axes[a].dimension->name)] = stored_value(row.at[a]);
     if (row.figures.placed) {
-      for (const Figure& f : kShown) line[f.name] = stored_value(row.figures.*f.value);
+      for (const ShownFigure& f : shown_figures())
+        line[f.name] = stored_value(row.figures.*f.value);
     } else {
       line[kFailure] = why_not(row.figures);
     }
@@ -271,7 +256,7 @@ std::string figure_lines(const SearchReport& r) {
   pad(&text, "start", 10);
   pad(&text, "result", 12);
   text += "\n";
-  for (const Figure& f : kShown) {
+  for (const ShownFigure& f : shown_figures()) {
     std::string line = f.heading;
     line.resize(11, ' ');
     if (o.before.placed())
@@ -330,7 +315,7 @@ std::string search_csv(const SearchReport& r) {
     text += fixed_text(o.from.*v.dimension->field, 6) + ",";
     text += fixed_text(o.result.*v.dimension->field, 6) + ",,\n";
   }
-  for (const Figure& f : kShown) {
+  for (const ShownFigure& f : shown_figures()) {
     text += "figure," + std::string(f.name) + ",";
     if (o.before.placed()) text += fixed_text(before.*f.value, 6);
     text += ",,";
@@ -370,7 +355,7 @@ std::string search_json(const SearchReport& r) {
     if (!reading.placed()) return Json();
     const MeritSummary summary = summarise(reading);
     Json values;
-    for (const Figure& f : kShown) values[f.name] = stored_value(summary.*f.value);
+    for (const ShownFigure& f : shown_figures()) values[f.name] = stored_value(summary.*f.value);
     return values;
   };
   for (const Check& c : checks(r)) {

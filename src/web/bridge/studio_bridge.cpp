@@ -1,0 +1,341 @@
+// The studio page's bridge to the model: each call takes a request as JSON text and gives its
+// answer as JSON text (or the CSV of the notch table), so that the page only draws. The data file
+// is handed over through the module's in-memory file system and written by the store's own code.
+#include <emscripten/bind.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <variant>
+
+#include "app/commands/events_output.h"
+#include "app/commands/gear_options.h"
+#include "app/commands/number_text.h"
+#include "drawing/gear_drawing.h"
+#include "drawing/oval_drawing.h"
+#include "gear/gear_check.h"
+#include "gear/record_format.h"
+#include "store/data_file.h"
+#include "studio/live_view.h"
+
+namespace marvane {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// A JSON number, or null for one that is not finite: nothing that is not a number reaches the page.
+Json number(double value) {
+  return std::isfinite(value) ? Json(value) : Json();
+}
+Json number(const std::optional<double>& value) {
+  return value ? number(*value) : Json();
+}
+
+// The gear of a request: its title, slide and nineteen dimensions. A field missing or not a
+// number is refused with its name.
+locodata gear_of(const Json& in) {
+  locodata gear{};
+  set_title(&gear, in.value("title", std::string("Studio")));
+  const Json& slide = in.at("slide");
+  if (!slide.is_number()) throw std::invalid_argument("slide: not a number");
+  gear.slide = slide.get<double>() == -1 ? -1 : 1;
+  for (const Dimension& dimension : kDimensions) {
+    const std::string name(dimension.name);
+    if (!in.contains(name) || !in.at(name).is_number())
+      throw std::invalid_argument(name + ": not a number");
+    const double value = in.at(name).get<double>();
+    if (!std::isfinite(value)) throw std::invalid_argument(name + ": not a number");
+    gear.*dimension.field = value;
+  }
+  return gear;
+}
+
+Json gear_json(const locodata& gear) {
+  Json out;
+  out["title"] = title_of(gear);
+  out["slide"] = gear.slide == -1 ? -1 : 1;
+  for (const Dimension& dimension : kDimensions)
+    out[std::string(dimension.name)] = number(gear.*dimension.field);
+  return out;
+}
+
+LiveRequest request_of(const Json& in) {
+  LiveRequest request;
+  request.gear = gear_of(in.at("gear"));
+  request.exhaust_lap = in.value("exhaust_lap", 0.0);
+  request.admission = in.value("admission", std::string("outside")) == "inside"
+                          ? Admission::Inside
+                          : Admission::Outside;
+  request.w = in.value("w", 0.0);
+  request.crank = std::clamp(in.value("crank", 0), -360, 360);
+  if (in.contains("angles"))
+    for (const Json& w : in.at("angles")) request.angles.push_back(w.get<double>());
+  request.whole = in.value("whole", true);
+  if (in.contains("ghost_w") && in.at("ghost_w").is_number())
+    request.ghost_w = in.at("ghost_w").get<double>();
+  for (double v : {request.exhaust_lap, request.w})
+    if (!std::isfinite(v)) throw std::invalid_argument("w, exhaust_lap: not a number");
+  return request;
+}
+
+// A coordinate of a picture, to a millionth of the gear's unit: far finer than any screen shows,
+// and a third of the text of the full number to send and read.
+Json coordinate(double value) {
+  return number(std::round(value * 1e6) / 1e6);
+}
+
+Json point(const Point& p) {
+  return Json::array({coordinate(p.x), coordinate(p.y)});
+}
+
+Json mark_json(const drawing::Mark& mark) {
+  Json out{{"layer", mark.layer}};
+  if (!mark.name.empty()) out["name"] = mark.name;
+  std::visit(
+      [&](const auto& shape) {
+        using Shape = std::decay_t<decltype(shape)>;
+        if constexpr (std::is_same_v<Shape, drawing::Line>) {
+          out["kind"] = "line";
+          out["a"] = point(shape.a);
+          out["b"] = point(shape.b);
+        } else if constexpr (std::is_same_v<Shape, drawing::Arc>) {
+          out["kind"] = "arc";
+          out["centre"] = point(shape.centre);
+          out["radius"] = number(shape.radius);
+          out["start"] = number(shape.start_deg);
+          out["end"] = number(shape.end_deg);
+        } else if constexpr (std::is_same_v<Shape, drawing::Circle>) {
+          out["kind"] = "circle";
+          out["centre"] = point(shape.centre);
+          out["radius"] = number(shape.radius);
+        } else if constexpr (std::is_same_v<Shape, drawing::Polyline>) {
+          out["kind"] = "polyline";
+          Json points = Json::array();
+          for (const Point& p : shape.points) points.push_back(point(p));
+          out["points"] = points;
+          out["closed"] = shape.closed;
+        } else {
+          out["kind"] = "text";
+          out["at"] = point(shape.at);
+          out["text"] = shape.text;
+          out["across"] = int(shape.across);
+          out["upright"] = int(shape.upright);
+          out["height_mm"] = number(shape.height_mm);
+          out["mono"] = shape.mono;
+        }
+      },
+      mark.shape);
+  return out;
+}
+
+Json figure_json(const drawing::Figure& figure) {
+  Json layers = Json::array(), marks = Json::array();
+  for (const drawing::Layer& layer : figure.layers) {
+    char colour[16];
+    std::snprintf(colour, sizeof colour, "#%02x%02x%02x", int(std::lround(layer.colour.r * 255)),
+                  int(std::lround(layer.colour.g * 255)), int(std::lround(layer.colour.b * 255)));
+    layers.push_back({{"name", layer.name},
+                      {"colour", colour},
+                      {"width_mm", layer.width_mm},
+                      {"dashed", layer.dashed}});
+  }
+  for (const drawing::Mark& mark : figure.marks) marks.push_back(mark_json(mark));
+  return {{"layers", layers}, {"marks", marks}};
+}
+
+Json oval_json(const std::vector<OvalPoint>& oval) {
+  Json points = Json::array();
+  for (const OvalPoint& p : oval)
+    points.push_back(Json::array({coordinate(p.piston), coordinate(p.valve)}));
+  return points;
+}
+
+// A row as the notch table prints it, and as numbers for the plots.
+Json row_json(const NotchRow& row) {
+  Json out{{"w", number(row.w)}, {"cells", events_cells(row)}};
+  if (row.failure) {
+    out["failure"] = *row.failure;
+    return out;
+  }
+  out["front_release"] = number(row.events.front.release);
+  out["back_release"] = number(row.events.back.release);
+  out["front_compression"] = number(row.events.front.compression);
+  out["back_compression"] = number(row.events.back.compression);
+  const ValveEvents& e = row.events.row;
+  out["front_lead"] = number(e.front_lead);
+  out["back_lead"] = number(e.back_lead);
+  out["front_port"] = number(e.front_port);
+  out["back_port"] = number(e.back_port);
+  out["front_cut"] = number(e.front_cut);
+  out["back_cut"] = number(e.back_cut);
+  return out;
+}
+
+std::string answer(const std::function<Json()>& work) {
+  try {
+    return work().dump();
+  } catch (const std::exception& error) {
+    return Json{{"error", error.what()}}.dump();
+  }
+}
+
+}  // namespace
+
+// The live view of one input of the page.
+std::string studio_view(const std::string& request_text) {
+  return answer([&] {
+    const LiveRequest request = request_of(Json::parse(request_text));
+    const LiveView view = live_view(request);
+    Json out{{"w_mid", number(view.w_mid)}};
+    if (view.failure) {
+      out["failure"] = {{"reason", view.failure->reason},
+                        {"crank", view.failure->crank ? Json(*view.failure->crank) : Json()}};
+      return out;
+    }
+    out["mechanism"] = figure_json(view.mechanism);
+    out["valve_x"] = number(view.joints.p.x);
+    out["oval"] = oval_json(view.oval);
+    out["ghost"] = oval_json(view.ghost_oval);
+    out["row"] = row_json(view.row);
+    if (!request.whole) return out;
+    Json table = Json::array();
+    for (const NotchRow& row : view.table) table.push_back(row_json(row));
+    out["table"] = table;
+    Json merit = Json::array();
+    for (const FigureOfMerit& f : view.merit) {
+      std::string text;
+      append_number(&text, f.value, f.decimals);
+      merit.push_back(
+          {{"name", f.name}, {"heading", f.heading}, {"value", number(f.value)}, {"text", text}});
+    }
+    out["merit"] = merit;
+    out["merit_failure"] = view.merit_failure ? Json(*view.merit_failure) : Json();
+    Json checks = Json::array();
+    for (const drawing::Check& c : view.checks)
+      checks.push_back(
+          {{"name", c.name}, {"measured", c.measured}, {"limit", c.limit}, {"pass", c.pass}});
+    out["checks"] = checks;
+    return out;
+  });
+}
+
+// The gear drawing ("gear") or the oval of the notch ("oval") on its sheet at true size, as
+// `marvane draw gear` and `marvane draw ovals` lay them out: for a download.
+std::string studio_sheet(const std::string& request_text, const std::string& kind) {
+  return answer([&] {
+    const Json in = Json::parse(request_text);
+    const LiveRequest request = request_of(in);
+    const drawing::LengthUnit unit = in.value("unit", std::string("in")) == "mm"
+                                         ? drawing::LengthUnit::Millimetre
+                                         : drawing::LengthUnit::Inch;
+    drawing::Sheet sheet;
+    if (kind == "gear")
+      sheet = drawing::gear_sheet(request.gear, request.w, request.crank, unit, std::nullopt).sheet;
+    else if (kind == "oval")
+      sheet = drawing::oval_sheet(request.gear, {request.w}, unit, std::nullopt).sheet;
+    else
+      throw std::invalid_argument("no drawing named '" + kind + "'");
+    Json views = Json::array();
+    for (const drawing::View& view : sheet.views) {
+      Json v = figure_json(view.figure);
+      v["mapping"] = {{"sx", view.mapping.sx},
+                      {"sy", view.mapping.sy},
+                      {"ox", view.mapping.ox},
+                      {"oy", view.mapping.oy}};
+      views.push_back(v);
+    }
+    return Json{{"width_mm", sheet.width_mm}, {"height_mm", sheet.height_mm}, {"views", views}};
+  });
+}
+
+// The names of the notch table's columns, as the CSV heads them.
+std::string studio_columns() {
+  Json names = Json::array();
+  for (const EventsColumn& column : events_columns()) names.push_back(column.name);
+  return names.dump();
+}
+
+// The slide angles the gear turns a revolution at, forward and back.
+std::string studio_range(const std::string& gear_text) {
+  return answer([&] {
+    const std::optional<ReverserRange> range = reverser_range(gear_of(Json::parse(gear_text)));
+    return range ? Json{{"back", range->back}, {"forward", range->forward}} : Json();
+  });
+}
+
+// The notch table of the request as CSV, as `marvane events --format csv` writes it.
+std::string studio_csv(const std::string& request_text) {
+  try {
+    const LiveRequest request = request_of(Json::parse(request_text));
+    const PortFace face = port_face(request.gear, request.exhaust_lap, request.admission);
+    std::vector<NotchRow> rows;
+    for (double w : request.angles) rows.push_back(notch_row(request.gear, face, w));
+    return events_csv(rows);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+// Every gear record of the data file at path, in file order.
+std::string studio_gears(const std::string& path) {
+  return answer([&] {
+    DataFileText text;
+    std::string why;
+    Json gears = Json::array();
+    const ReadOutcome outcome = read_data_file(path, &text, &why);
+    if (outcome == ReadOutcome::Refused) throw std::runtime_error(why);
+    if (outcome == ReadOutcome::Read)
+      for (const locodata& record :
+           parse_gear_records(text.bytes, std::numeric_limits<std::size_t>::max()).records)
+        gears.push_back(gear_json(record));
+    return Json{{"gears", gears}};
+  });
+}
+
+// Adds the gear under `title` at the end of the data file at path, as the file menu saves one:
+// nothing else in the file changes. A title in use or not one word of 1 to 19 characters is
+// refused before anything is written.
+std::string studio_save(const std::string& path, const std::string& gear_text,
+                        const std::string& title) {
+  return answer([&] {
+    if (title.empty() || title.size() > 19 ||
+        title.find_first_of(" \t\r\n\v\f") != std::string::npos)
+      throw std::invalid_argument("the title '" + title +
+                                  "' is not one word of 1 to 19 characters");
+    locodata gear = gear_of(Json::parse(gear_text));
+    set_title(&gear, title);
+    const GearCheck check = check_gear(gear);
+    if (const GearReason* fault = check.value_fault()) throw std::invalid_argument(fault->text);
+    DataFileText text;
+    std::string why;
+    const ReadOutcome outcome = read_data_file(path, &text, &why);
+    if (outcome == ReadOutcome::Refused) throw std::runtime_error(why);
+    if (outcome == ReadOutcome::Read)
+      for (const locodata& record :
+           parse_gear_records(text.bytes, std::numeric_limits<std::size_t>::max()).records)
+        if (title_of(record) == title)
+          throw std::invalid_argument("a gear titled '" + title + "' is in the data file already");
+    std::size_t at = 0;
+    if (!append_to_file(path, format_gear_record(gear), &at, &why)) throw std::runtime_error(why);
+    return Json{{"saved", title}};
+  });
+}
+
+}  // namespace marvane
+
+EMSCRIPTEN_BINDINGS(marvane_studio) {
+  emscripten::function("view", &marvane::studio_view);
+  emscripten::function("columns", &marvane::studio_columns);
+  emscripten::function("range", &marvane::studio_range);
+  emscripten::function("csv", &marvane::studio_csv);
+  emscripten::function("sheet", &marvane::studio_sheet);
+  emscripten::function("gears", &marvane::studio_gears);
+  emscripten::function("save", &marvane::studio_save);
+}
