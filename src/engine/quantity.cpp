@@ -2,9 +2,10 @@
 #include "engine/quantity.h"
 
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <string>
+
+#include "numerics/number_chars.h"
 
 namespace marvane::engine {
 
@@ -32,11 +33,8 @@ Split split(std::string_view text) {
     end++;
   std::string_view digits = text.substr(0, end);
   if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-  double value = 0;
-  const auto [at, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (error == std::errc() && at == digits.data() + digits.size() && !digits.empty() &&
-      std::isfinite(value))
-    result.number = value;
+  const std::optional<double> value = read_double(digits);
+  if (value && std::isfinite(*value)) result.number = *value;
   for (char c : text.substr(end))
     if (!std::isspace(static_cast<unsigned char>(c)))
       result.unit += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
