@@ -138,7 +138,7 @@ test("a search can be stopped, leaving the gear as it was; a bad constraint is n
       getDesign: () => ({ gear, exhaust_lap: 0, admission: "outside", angles: { from: -25, to: 25, step: 2.5 }, locked: [] }),
       onAccept: (accepted) => (window.accepted = accepted),
     });
-    document.querySelector("#search-evaluations").value = "10000000";
+    document.querySelector("#search-evaluations").value = "1000000";  // the most a search may ask for
     const running = panel.start();
     while (!/evaluations/.test(document.querySelector(".search-progress-text").textContent))
       await new Promise((resolve) => setTimeout(resolve, 20));
