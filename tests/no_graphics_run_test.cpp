@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -44,24 +46,34 @@ std::pair<std::string, int> run_in_terminal(const std::string& folder, const std
     execl(MARVANE_BINARY, MARVANE_BINARY, static_cast<char*>(nullptr));
     _exit(127);
   }
+  // A key at every pause of the terminal, the script's and then more of its last, until the
+  // program ends: a program slow to start (under the sanitizers) throws away keys typed ahead.
   std::string shown;
   char buffer[4096];
   std::size_t typed = 0;
-  for (int quiet = 0; quiet < 20;) {
+  int status = 0;
+  bool ended = false;
+  for (int quiet_ms = 0; quiet_ms < 30000 && !ended;) {
     pollfd ready{master, POLLIN, 0};
     if (poll(&ready, 1, 100) > 0) {
       const ssize_t n = read(master, buffer, sizeof buffer);
       if (n <= 0) break;  // the program has ended and closed the terminal
       shown.append(buffer, std::size_t(n));
-      quiet = 0;
-    } else if (typed < keys.size()) {
-      if (write(master, &keys[typed++], 1) != 1) break;
-    } else {
-      ++quiet;
+      continue;
     }
+    quiet_ms += 100;
+    ended = waitpid(child, &status, WNOHANG) == child;
+    const char key = keys[std::min(typed++, keys.size() - 1)];
+    if (!ended && write(master, &key, 1) != 1) break;
   }
-  int status = 0;
-  waitpid(child, &status, 0);
+  for (int i = 0; !ended && i < 50; i++) {
+    ended = waitpid(child, &status, WNOHANG) == child;
+    if (!ended) usleep(100000);
+  }
+  if (!ended) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
   close(master);
   return {shown, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
