@@ -92,8 +92,7 @@ TEST(ToleranceDrawing, EventBandsHoldTheDrawingsCurve) {
         EXPECT_GT(*band.hi[j], nominal) << band.layer << " at " << angles[j];
       }
     }
-    const drawing::EventsPlot plot =
-        drawing::events_plot(rows, drawing::LengthUnit::Inch);
+    const drawing::EventsPlot plot = drawing::events_plot(rows, drawing::LengthUnit::Inch);
     drawing::EventsSheet sheet = drawing::events_sheet(plot, "events");
     drawing::draw_curve_bands(&sheet, plot, curve_bands(study), "pale bands");
     const auto outline = on_layer(sheet.sheet.views.back().figure, "BAND_FRONT_LEAD");

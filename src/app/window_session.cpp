@@ -30,8 +30,7 @@ std::optional<int> run_in_window(const Options& options) {
   if (options.verbose)
     std::fprintf(stderr, "marvane: window %d x %d (scale %g) on a display's usable %d x %d; %s\n",
                  int(kScreenWidth * window->scale()), int(kScreenHeight * window->scale()),
-                 window->scale(),
-                 area.w, area.h, window->video_description().c_str());
+                 window->scale(), area.w, area.h, window->video_description().c_str());
   set_front_end(window.get());
   const int status = run_guarded(main_sequence);
   set_front_end(nullptr);
