@@ -67,11 +67,14 @@ case $mode in
     ;;
   full)
     size=$1 window=$2
-    # The window's place and pixels at the start, in full screen, and back again.
+    # The window's place and pixels at the start, in full screen, and back again. The first look
+    # waits for the window and its first picture (a sanitized build starts slowly).
     look="\"\$probe\" geometry 'Marvane valve gear'; \"\$probe\" pixels 'Marvane valve gear'"
-    on_display "$size" "\$program 2>\"$work/stderr\" & sleep 0.2; { $look; } >\"$work/before\";
-      \"\$probe\" key F11; sleep 0.5; { $look; } >\"$work/full\";
-      \"\$probe\" key F11; sleep 0.5; { $look; } >\"$work/after\";
+    on_display "$size" "\$program 2>\"$work/stderr\" &
+      for i in \$(seq 50); do \"\$probe\" geometry 'Marvane valve gear' >/dev/null 2>&1 && break; sleep 0.2; done
+      sleep 1; { $look; } >\"$work/before\";
+      \"\$probe\" key F11; sleep 1; { $look; } >\"$work/full\";
+      \"\$probe\" key F11; sleep 1; { $look; } >\"$work/after\";
       \"\$probe\" kill 'Marvane valve gear'; wait"
     { read -r x y w h _ _; read -r pixels; } <"$work/before" || fail "no window on $size"
     [ "${w:-}x${h:-}" = "$window" ] || fail "on $size the window opened ${w:-?} x ${h:-?}, not $window"
