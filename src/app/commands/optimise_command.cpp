@@ -162,12 +162,13 @@ int run_optimise(const OptimiseCommand& command, std::ostream& out, std::ostream
   // designer wants: every lead is kept at or above 0 unless --keep says otherwise.
   report.default_keep = command.keep.empty();
   report.setup.keep = resolve_constraints(
-      report.default_keep ? std::vector<std::string>{kDefaultKeep} : command.keep);
+      report.default_keep ? std::vector<std::string>{kDefaultKeep} : command.keep,
+      resolve_units(command.gear.units));
   const ChosenGear gear = resolve_gear(command.gear);
   if (gear.note) err << "marvane optimise: " << *gear.note << "\n";
   report.gear = &gear;
   report.setup.start = gear.gear;
-  report.setup.vary = resolve_variables(command.vary, gear.gear);
+  report.setup.vary = resolve_variables(command.vary, gear.gear, gear.lengths);
   report.setup.over = report.over.notches;
   report.setup.seed = command.seed;
   report.setup.evaluations = command.evaluations;
@@ -189,7 +190,9 @@ int run_optimise(const OptimiseCommand& command, std::ostream& out, std::ostream
 
   const bool found = report.outcome.start_state != StartState::none;
   if (found && !command.save.empty()) {
-    save(path, command.save, report.outcome.result, err);
+    // Saved in the record's unit, as the data file's other gears are.
+    save(path, command.save,
+         gear_in(report.outcome.result, gear.lengths.shown, gear.lengths.record), err);
     report.saved_as = command.save;
     report.saved_in = path;
   }

@@ -59,11 +59,35 @@ std::string gear_line(const ChosenGear& gear) {
   return title_of(gear.gear) + (gear.data_file.empty() ? "" : " (" + gear.data_file + ")");
 }
 
+// The unit of a figure of merit: points or per cent of the stroke, degrees of the lever's
+// swing, or the unit lengths are shown in.
+std::string figure_unit(std::string_view name, const LengthStyle& style) {
+  if (name == "imbalance" || name == "fullcut") return "%";
+  if (name == "swing") return "deg";
+  return shown_unit(style);
+}
+
+// A CSV name with its unit after it, as the notch table's: "lap_in", "imbalance_pct".
+std::string with_unit(std::string_view name, const std::string& unit) {
+  return std::string(name) + "_" + (unit == "%" ? "pct" : unit);
+}
+
+// The units of a JSON: those every command's JSON names, and each figure's.
+Json units_json(const LengthStyle& style) {
+  std::string members(1, '{');
+  members.append(units_json_members(style)).append("}");
+  Json units = Json::parse(members);
+  for (const ShownFigure& f : shown_figures()) units[f.name] = figure_unit(f.name, style);
+  return units;
+}
+
 }  // namespace
 
 std::string study_table(const ChosenGear& gear, const Range& over, const std::vector<Axis>& axes,
                         const std::vector<StudyRow>& rows) {
-  std::string text = gear_line(gear) + ": figures of merit over " + range_text(over) + "\n";
+  std::string text = gear_line(gear) + ": figures of merit over " + range_text(over) +
+                     "; lengths in " + shown_unit(gear.lengths) +
+                     ", imbalance and full cut in % of the stroke, swing in degrees\n";
   for (const Axis& axis : axes) pad(&text, std::string(axis.dimension->name), kColumn);
   for (const ShownFigure& f : shown_figures()) pad(&text, f.heading, kColumn);
   text += "\n";
@@ -80,10 +104,12 @@ std::string study_table(const ChosenGear& gear, const Range& over, const std::ve
   return text;
 }
 
-std::string study_csv(const std::vector<Axis>& axes, const std::vector<StudyRow>& rows) {
+std::string study_csv(const std::vector<Axis>& axes, const std::vector<StudyRow>& rows,
+                      const LengthStyle& style) {
   std::string text;
-  for (const Axis& axis : axes) text += std::string(axis.dimension->name) + ",";
-  for (const ShownFigure& f : shown_figures()) text += std::string(f.name) + ",";
+  for (const Axis& axis : axes) text += with_unit(axis.dimension->name, shown_unit(style)) + ",";
+  for (const ShownFigure& f : shown_figures())
+    text += with_unit(f.name, figure_unit(f.name, style)) + ",";
   text += std::string(kFailure) + "\n";
   for (const StudyRow& row : rows) {
     for (double value : row.at) text += fixed_text(value, 6) + ",";
@@ -116,6 +142,7 @@ std::string study_json(const ChosenGear& gear, const Range& over, const std::vec
   const Json study{{"gear", record_json(gear.gear)},
                    {"data_file", gear.data_file.empty() ? Json() : Json(utf8_text(gear.data_file))},
                    {"over", range_json(over)},
+                   {"units", units_json(gear.lengths)},
                    {"vary", names},
                    {"rows", lines}};
   return study.dump(2) + "\n";
@@ -133,6 +160,7 @@ struct Check {
   int decimals;
   double start, result;
   bool start_holds, result_holds;
+  std::string unit;
 };
 
 // Every constraint, then every field's bounds, on the start and on the result.
@@ -143,14 +171,16 @@ std::vector<Check> checks(const SearchReport& r) {
     list.push_back(
         {describe(k), info(k.quantity).decimals + 1, placed_before ? worst(k, r.outcome.before) : 0,
          placed_after ? worst(k, r.outcome.after) : 0, placed_before && holds(k, r.outcome.before),
-         placed_after && holds(k, r.outcome.after)});
+         placed_after && holds(k, r.outcome.after),
+         figure_unit(info(k.quantity).name, r.gear->lengths)});
   }
   for (const Variable& v : r.setup.vary) {
     const double start = r.setup.start.*v.dimension->field;
     const double result = r.outcome.result.*v.dimension->field;
     list.push_back(
         {std::string(v.dimension->name) + "=" + short_number(v.lo) + ":" + short_number(v.hi), 6,
-         start, result, start >= v.lo && start <= v.hi, result >= v.lo && result <= v.hi});
+         start, result, start >= v.lo && start <= v.hi, result >= v.lo && result <= v.hi,
+         shown_unit(r.gear->lengths)});
   }
   return list;
 }
@@ -308,29 +338,32 @@ std::string search_table(const SearchReport& r) {
 std::string search_csv(const SearchReport& r) {
   const SearchOutcome& o = r.outcome;
   const MeritSummary before = summarise(o.before), after = summarise(o.after);
-  std::string text = "kind,name,start,began_at,result,start_holds,result_holds\n";
+  const LengthStyle& style = r.gear->lengths;
+  const std::string length = shown_unit(style);
+  // The last column names each row's unit.
+  std::string text = "kind,name,start,began_at,result,start_holds,result_holds,unit\n";
   for (const Variable& v : r.setup.vary) {
     text += "dimension," + std::string(v.dimension->name) + ",";
     text += fixed_text(r.setup.start.*v.dimension->field, 6) + ",";
     text += fixed_text(o.from.*v.dimension->field, 6) + ",";
-    text += fixed_text(o.result.*v.dimension->field, 6) + ",,\n";
+    text += fixed_text(o.result.*v.dimension->field, 6) + ",,," + length + "\n";
   }
   for (const ShownFigure& f : shown_figures()) {
     text += "figure," + std::string(f.name) + ",";
     if (o.before.placed()) text += fixed_text(before.*f.value, 6);
     text += ",,";
     if (o.after.placed()) text += fixed_text(after.*f.value, 6);
-    text += ",,\n";
+    text += ",,," + csv_field(figure_unit(f.name, style)) + "\n";
   }
   for (const Check& c : checks(r)) {
     text += "constraint," + csv_field(c.name) + "," + fixed_text(c.start, 6) + ",," +
             fixed_text(c.result, 6) + "," + (c.start_holds ? "yes" : "no") + "," +
-            (c.result_holds ? "yes" : "no") + "\n";
+            (c.result_holds ? "yes" : "no") + "," + csv_field(c.unit) + "\n";
   }
   text += "search,start_state,,,";
   text += state_name(o.start_state);
-  text += ",,\nsearch,evaluations,,," + std::to_string(o.evaluations) + ",,\n";
-  text += "search,seconds,,," + fixed_text(r.seconds, 6) + ",,\n";
+  text += ",,,\nsearch,evaluations,,," + std::to_string(o.evaluations) + ",,,\n";
+  text += "search,seconds,,," + fixed_text(r.seconds, 6) + ",,,s\n";
   return text;
 }
 
@@ -368,6 +401,7 @@ std::string search_json(const SearchReport& r) {
       {"gear", record_json(r.gear->gear)},
       {"data_file", r.gear->data_file.empty() ? Json() : Json(utf8_text(r.gear->data_file))},
       {"over", range_json(r.over)},
+      {"units", units_json(r.gear->lengths)},
       {"objective", info(r.setup.objective).name},
       {"seed", r.setup.seed},
       {"evaluations_allowed", r.setup.evaluations},
