@@ -22,7 +22,7 @@ struct DrawCommand {
   AngleOptions angles;  // ovals, events
   double w = 0;         // gear: the slide angle
   bool w_given = false;
-  int crank = 0;           // gear: the crank angle
+  int crank = 0;                  // gear: the crank angle
   std::string exhaust_lap = "0";  // events; a length as typed
   std::string admission = "outside";
   ToleranceDrawingOptions tolerance;  // ovals, events: bands of gears made to tolerance

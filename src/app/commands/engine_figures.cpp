@@ -142,8 +142,8 @@ std::string indicator_json(const ChosenGear& gear, const PortFace& face,
   // The unit of every figure, beside those of the gear's lengths and angles.
   std::string figure_units;
   for (const EndFigure& f : end_figures(result, units))
-    figure_units += (figure_units.empty() ? "" : ",") + Json(f.key).dump() + ":" +
-                    Json(f.unit).dump();
+    figure_units +=
+        (figure_units.empty() ? "" : ",") + Json(f.key).dump() + ":" + Json(f.unit).dump();
   for (const EngineFigure& f : engine_figures(result, units))
     if (f.key != "mean_effective_pressure")
       figure_units += "," + Json(f.key).dump() + ":" + Json(f.unit).dump();

@@ -45,35 +45,44 @@ struct Column {
 
 // The slide angle, the screen's seven columns, then the rest of the event set.
 const std::array<Column, 21> kColumns = {{
-    {"slide_angle", "slide", "angle", 3, [](const NotchRow& r) { return Cell(r.w); }, Quantity::SlideAngle},
+    {"slide_angle", "slide", "angle", 3, [](const NotchRow& r) { return Cell(r.w); },
+     Quantity::SlideAngle},
     {"front_lead", "front", "lead", 3,
      [](const NotchRow& r) { return Cell(r.events.row.front_lead); }, Quantity::Length},
     {"front_port", "front", "port", 3,
      [](const NotchRow& r) { return Cell(r.events.row.front_port); }, Quantity::Length},
     {"front_cut", "front", "cut", 1,
-     [](const NotchRow& r) { return Cell(r.events.row.front_cut, r.events.front.falls.cut_off); }, Quantity::PerCent},
-    {"back_lead", "back", "lead", 3,
-     [](const NotchRow& r) { return Cell(r.events.row.back_lead); }, Quantity::Length},
-    {"back_port", "back", "port", 3,
-     [](const NotchRow& r) { return Cell(r.events.row.back_port); }, Quantity::Length},
+     [](const NotchRow& r) { return Cell(r.events.row.front_cut, r.events.front.falls.cut_off); },
+     Quantity::PerCent},
+    {"back_lead", "back", "lead", 3, [](const NotchRow& r) { return Cell(r.events.row.back_lead); },
+     Quantity::Length},
+    {"back_port", "back", "port", 3, [](const NotchRow& r) { return Cell(r.events.row.back_port); },
+     Quantity::Length},
     {"back_cut", "back", "cut", 1,
-     [](const NotchRow& r) { return Cell(r.events.row.back_cut, r.events.back.falls.cut_off); }, Quantity::PerCent},
-    {"max_diedisp", "max", "diedisp", 3, [](const NotchRow& r) { return Cell(r.maxdie); }, Quantity::Length},
+     [](const NotchRow& r) { return Cell(r.events.row.back_cut, r.events.back.falls.cut_off); },
+     Quantity::PerCent},
+    {"max_diedisp", "max", "diedisp", 3, [](const NotchRow& r) { return Cell(r.maxdie); },
+     Quantity::Length},
     {"valve_travel", "valve", "travel", 3,
      [](const NotchRow& r) { return Cell(r.events.valve_travel); }, Quantity::Length},
-    {"cut_imbalance", "cut", "imbal.", 1, [](const NotchRow& r) { return Cell(r.cut_imbalance); }, Quantity::PerCent},
+    {"cut_imbalance", "cut", "imbal.", 1, [](const NotchRow& r) { return Cell(r.cut_imbalance); },
+     Quantity::PerCent},
     {"front_release", "front", "release", 1,
-     [](const NotchRow& r) { return Cell(r.events.front.release, r.events.front.falls.release); }, Quantity::PerCent},
+     [](const NotchRow& r) { return Cell(r.events.front.release, r.events.front.falls.release); },
+     Quantity::PerCent},
     {"front_compression", "front", "compr.", 1,
      [](const NotchRow& r) {
        return Cell(r.events.front.compression, r.events.front.falls.compression);
-     }, Quantity::PerCent},
+     },
+     Quantity::PerCent},
     {"back_release", "back", "release", 1,
-     [](const NotchRow& r) { return Cell(r.events.back.release, r.events.back.falls.release); }, Quantity::PerCent},
+     [](const NotchRow& r) { return Cell(r.events.back.release, r.events.back.falls.release); },
+     Quantity::PerCent},
     {"back_compression", "back", "compr.", 1,
      [](const NotchRow& r) {
        return Cell(r.events.back.compression, r.events.back.falls.compression);
-     }, Quantity::PerCent},
+     },
+     Quantity::PerCent},
     {"front_admission_deg", "front", "adm.deg", 1,
      [](const NotchRow& r) { return Cell(r.events.front.admission); }, Quantity::CrankAngle},
     {"back_admission_deg", "back", "adm.deg", 1,
@@ -250,8 +259,8 @@ std::string json_head(const ChosenGear& gear, const PortFace& face, std::string_
   units += units_json_members(gear.lengths);
   if (!more_units.empty()) units.append(",").append(more_units);
   return "  \"gear\": " + record.dump() + ",\n  \"data_file\": " + file.dump() +
-         ",\n  \"mid_gear\": " + fixed_text(gear.w_mid, 6) + ",\n  \"options\": " +
-         options.dump() + ",\n  \"units\": " + units + "}";
+         ",\n  \"mid_gear\": " + fixed_text(gear.w_mid, 6) + ",\n  \"options\": " + options.dump() +
+         ",\n  \"units\": " + units + "}";
 }
 
 std::vector<EventsColumn> events_columns() {
@@ -286,8 +295,8 @@ Layout table_layout(const ChosenGear& gear, const PortFace& face, const ExtraCol
   const std::string from = gear.data_file.empty() ? "" : " (" + gear.data_file + ")";
   std::string text = title_of(gear.gear) + from + ": mid gear " + fixed_text(gear.w_mid, 1) +
                      " degrees, exhaust lap " + length_text(face.exhaust_lap, 3, gear.lengths) +
-                     " " + shown_unit(gear.lengths) + ", " +
-                     admission_name(face.admission) + " admission\n";
+                     " " + shown_unit(gear.lengths) + ", " + admission_name(face.admission) +
+                     " admission\n";
   std::string top, bottom, unit;
   for (const Column& column : kColumns) {
     top.append(kWidth - std::strlen(column.top), ' ').append(column.top);
@@ -319,14 +328,12 @@ Layout csv_layout(const ExtraColumns* extra, const LengthStyle& style) {
 Layout json_layout(const ChosenGear& gear, const PortFace& face, const ExtraColumns* extra) {
   std::string head = json_head(gear, face);
   if (extra) head += ",\n  \"engine\": " + extra->engine_json;
-  return {"{\n" + head + ",\n  \"rows\": [\n    ", json_row, ",\n    ", "\n  ]\n}\n",
-          gear.lengths};
+  return {"{\n" + head + ",\n  \"rows\": [\n    ", json_row, ",\n    ", "\n  ]\n}\n", gear.lengths};
 }
 
 std::string whole(const Layout& layout, const std::vector<NotchRow>& rows,
                   const ExtraColumns* extra) {
-  return layout.head + joined(rows, layout.line, layout.between, extra, layout.style) +
-         layout.tail;
+  return layout.head + joined(rows, layout.line, layout.between, extra, layout.style) + layout.tail;
 }
 
 }  // namespace

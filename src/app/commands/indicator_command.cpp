@@ -31,7 +31,8 @@ CLI::App* add_indicator_command(CLI::App* program, IndicatorCommand* command) {
       ->type_name("W")
       ->required();
   add_valve_options(indicator, &command->exhaust_lap, &command->admission);
-  add_diagram_options(indicator, &command->format, {"table", "csv", "json"}, &command->output, "the p-V diagram");
+  add_diagram_options(indicator, &command->format, {"table", "csv", "json"}, &command->output,
+                      "the p-V diagram");
   add_engine_options(indicator, &command->engine, &command->gear.units.unit);
   set_example(indicator, "marvane indicator --angle 20 --bore 18in --pressure 200psi");
   return indicator;

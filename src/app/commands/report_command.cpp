@@ -78,14 +78,16 @@ CLI::App* add_report_command(CLI::App* program, ReportCommand* command) {
 }
 
 int run_report(const ReportCommand& command, std::ostream& out, std::ostream& err) {
-  const DrawingChoice choice = resolve_drawing(command.drawing, {drawing::Format::Pdf}, command.gear.units);
+  const DrawingChoice choice =
+      resolve_drawing(command.drawing, {drawing::Format::Pdf}, command.gear.units);
   drawing::ReportRequest request;
   request.limits = command.limits;
   finite(request.limits.max_swing_deg, "--max-swing");
   finite(request.limits.max_cut_imbalance, "--max-imbalance");
   const LengthStyle style = resolve_units(command.gear.units);
   request.limits.lead_min = shown_length(command.lead_min, "--lead-min", style);
-  if (command.lead_max) request.limits.lead_max = shown_length(*command.lead_max, "--lead-max", style);
+  if (command.lead_max)
+    request.limits.lead_max = shown_length(*command.lead_max, "--lead-max", style);
   if (command.max_over_travel)
     request.limits.max_over_travel =
         shown_length(*command.max_over_travel, "--max-over-travel", style);

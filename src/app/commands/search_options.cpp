@@ -111,11 +111,11 @@ std::vector<Axis> resolve_axes(const std::vector<std::string>& texts, const Leng
   return axes;
 }
 
-std::vector<Variable> resolve_variables(const std::vector<std::string>& texts,
-                                        const locodata& gear, const LengthStyle& style) {
-  return each_read<Variable>(shown_fields(texts, style), "--vary", [&](std::string_view text, std::string* error) {
-    return parse_variable(text, gear, error);
-  });
+std::vector<Variable> resolve_variables(const std::vector<std::string>& texts, const locodata& gear,
+                                        const LengthStyle& style) {
+  return each_read<Variable>(
+      shown_fields(texts, style), "--vary",
+      [&](std::string_view text, std::string* error) { return parse_variable(text, gear, error); });
 }
 
 std::vector<Constraint> resolve_constraints(const std::vector<std::string>& texts,

@@ -34,8 +34,8 @@ Notches resolve_over(const std::string& over);
 // their own, and taken to the unit the gear is worked in.
 std::vector<Axis> resolve_axes(const std::vector<std::string>& texts,
                                const LengthStyle& style = {});
-std::vector<Variable> resolve_variables(const std::vector<std::string>& texts,
-                                        const locodata& gear, const LengthStyle& style = {});
+std::vector<Variable> resolve_variables(const std::vector<std::string>& texts, const locodata& gear,
+                                        const LengthStyle& style = {});
 std::vector<Constraint> resolve_constraints(const std::vector<std::string>& texts,
                                             const LengthStyle& style = {});
 Quantity resolve_objective(const std::string& name);

@@ -119,7 +119,8 @@ int run_tolerance(const ToleranceCommand& command, std::ostream& out, std::ostre
         fails_a_check, [&](int done, int samples) { progress.update(done, samples); });
     progress.finish();
   }
-  const std::string text = command.format == "csv"    ? tolerance_csv(study, command.part, gear.lengths)
+  const std::string text = command.format == "csv"
+                               ? tolerance_csv(study, command.part, gear.lengths)
                            : command.format == "json" ? tolerance_json(gear, face, study)
                                                       : tolerance_table(gear, face, study);
   write_result(command.output, text, out);

@@ -16,7 +16,7 @@ class App;
 namespace marvane {
 
 struct ToleranceOptions {
-  std::vector<std::string> tol;  // "T" or "FIELD=T", applied in order
+  std::vector<std::string> tol;              // "T" or "FIELD=T", applied in order
   std::optional<std::string> pin_clearance;  // a length as typed
   std::string distribution = "uniform";
 };

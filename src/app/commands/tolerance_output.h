@@ -23,9 +23,9 @@ struct ToleranceStudy {
 std::string tolerance_table(const ChosenGear& gear, const PortFace& face,
                             const ToleranceStudy& study);
 
-// One of three CSV tables: "bands" (a row per notch and event, with its unit), "ranked" (a row per dimension,
-// the most important first) or "slopes" (a row per notch and event, a column per dimension).
-// Lengths in the unit the style shows, which the bands' unit column names.
+// One of three CSV tables: "bands" (a row per notch and event, with its unit), "ranked" (a row per
+// dimension, the most important first) or "slopes" (a row per notch and event, a column per
+// dimension). Lengths in the unit the style shows, which the bands' unit column names.
 std::string tolerance_csv(const ToleranceStudy& study, const std::string& part,
                           const LengthStyle& style);
 

@@ -123,7 +123,8 @@ int run_trace(const TraceCommand& command, std::ostream& out, std::ostream& err)
                                         " the linkage cannot be placed: " + error.what());
   }
   write_result(command.output,
-               command.format == "json" ? trace_json(gear, face, command.w, rows) : trace_csv(rows, gear.lengths),
+               command.format == "json" ? trace_json(gear, face, command.w, rows)
+                                        : trace_csv(rows, gear.lengths),
                out);
   return 0;
 }

@@ -52,8 +52,7 @@ LengthStyle resolve_units(const UnitOptions& options) {
   style.shown = options.show.empty() ? style.record : unit_of(options.show, "--show");
   if (options.decimals && (*options.decimals < 0 || *options.decimals > kMostDecimals))
     throw CommandError(kExitUsage, "--decimals " + std::to_string(*options.decimals) +
-                                       ": decimals are from 0 to " +
-                                       std::to_string(kMostDecimals));
+                                       ": decimals are from 0 to " + std::to_string(kMostDecimals));
   if (options.fractions && style.shown != units::LengthUnit::Inch)
     throw CommandError(kExitUsage,
                        "--fractions: fractions are of an inch, and lengths are shown in mm; "

@@ -73,9 +73,10 @@ std::vector<Row> event_rows(const NotchEccentric& at, const engine::HarmonicEven
   const FullValveEvents& g = at.gear_events;
   return {
       {"lead", 3, true, g.row.front_lead, h.front.lead, g.row.back_lead, h.back.lead},
-      {"opening to steam", 3, true, g.front.opening, h.front.opening, g.back.opening, h.back.opening},
-      {"admission (crank degrees before dead centre)", 1, false, g.front.admission, h.front.admission_deg,
-       g.back.admission, h.back.admission_deg},
+      {"opening to steam", 3, true, g.front.opening, h.front.opening, g.back.opening,
+       h.back.opening},
+      {"admission (crank degrees before dead centre)", 1, false, g.front.admission,
+       h.front.admission_deg, g.back.admission, h.back.admission_deg},
       {"cut-off (% of stroke)", 1, false, g.row.front_cut, h.front.cut_off, g.row.back_cut,
        h.back.cut_off},
       {"release (% of stroke)", 1, false, g.front.release, h.front.release, g.back.release,
@@ -97,8 +98,7 @@ std::string figures_table(const ChosenGear& gear, const NotchEccentric& at,
   const engine::EquivalentEccentric& e = at.eccentric;
   const LengthStyle& style = gear.lengths;
   std::string text = title_of(gear.gear) + " at slide angle " + fixed_text(at.w, 3) +
-                     " degrees: the equivalent eccentric, lengths in " + shown_unit(style) +
-                     "\n";
+                     " degrees: the equivalent eccentric, lengths in " + shown_unit(style) + "\n";
   const auto line = [&](const std::string& words, const std::string& value) {
     text += padded(words, 46) + value + "\n";
   };
@@ -255,7 +255,8 @@ CLI::App* add_zeuner_command(CLI::App* program, ZeunerCommand* command) {
       "events the harmonic motion gives beside the gear's own; over the notches of --angles the "
       "eccentric's centre. --output draws the Zeuner diagram: the valve circle, the lap and "
       "exhaust-lap circles, the crank at the four events, the locus of the eccentric's centre. "
-      "Lengths in the unit shown (--show). Exit status 1 when the gear cannot be placed at the notch, "
+      "Lengths in the unit shown (--show). Exit status 1 when the gear cannot be placed at the "
+      "notch, "
       "2 for a bad command line.");
   add_gear_options(zeuner, &command->gear);
   zeuner->add_option("--angle", command->w, "the slide angle of the notch, degrees")
@@ -267,7 +268,8 @@ CLI::App* add_zeuner_command(CLI::App* program, ZeunerCommand* command) {
                        std::string(kLocusAngles) + ")")
       ->type_name("FROM:TO:STEP");
   add_valve_options(zeuner, &command->exhaust_lap, &command->admission);
-  add_diagram_options(zeuner, &command->format, {"table", "json"}, &command->output, "the Zeuner diagram");
+  add_diagram_options(zeuner, &command->format, {"table", "json"}, &command->output,
+                      "the Zeuner diagram");
   set_example(zeuner, "marvane zeuner --angle 20 --output zeuner.svg");
   return zeuner;
 }
