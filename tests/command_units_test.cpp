@@ -253,6 +253,7 @@ TEST(CommandUnits, BadLengthsAndUnitsAreRefusedNamingThem) {
       {{"events", "--set", "ab=5/4 in 2"}, "--set ab"},
       {{"events", "--set", "slide=1mm"}, "--set slide=1mm"},
       {{"events", "--exhaust-lap", "1/0"}, "--exhaust-lap '1/0'"},
+      {{"events", "--exhaust-lap", "1e308", "--show", "mm"}, "--exhaust-lap '1e308'"},
       {{"events", "--unit", "cm"}, "--unit 'cm'"},
       {{"events", "--show", "ft"}, "--show 'ft'"},
       {{"events", "--decimals", "12"}, "--decimals 12"},

@@ -2,6 +2,7 @@
 #include "app/commands/unit_options.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 
 #include "app/commands/command_error.h"
 #include "app/commands/help_style.h"
@@ -71,7 +72,12 @@ double record_length(std::string_view text, const std::string& option, const Len
 }
 
 double shown_length(std::string_view text, const std::string& option, const LengthStyle& style) {
-  return units::convert(record_length(text, option, style), style.record, style.shown);
+  const double shown =
+      units::convert(record_length(text, option, style), style.record, style.shown);
+  // Near the largest double, inches made millimetres are no number any more.
+  if (!std::isfinite(shown))
+    throw CommandError(kExitUsage, option + " '" + std::string(text) + "': too large a length");
+  return shown;
 }
 
 locodata gear_in(const locodata& gear, units::LengthUnit from, units::LengthUnit to) {
