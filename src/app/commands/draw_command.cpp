@@ -54,7 +54,7 @@ CLI::App* add_draw_command(CLI::App* program, DrawCommand* command) {
   CLI::App* ovals = drawing_subcommand(
       draw, command, "ovals",
       "The oval diagrams of the slide angles, valve travel over piston position at true size in "
-      "the gear's units, over the lap and port lines, with the row of valve events of each; "
+      "the unit shown, over the lap and port lines, with the row of valve events of each; "
       "at most " +
           std::to_string(kMostOvals) + " slide angles on a sheet.",
       true);
