@@ -127,6 +127,18 @@ TEST(CommandUnits, ShownInMillimetresEveryLengthIsScaledAndEveryPerCentAndAngleK
   }
 }
 
+TEST(CommandUnits, TheEnginesFiguresAreTheSameWhateverUnitTheGearIsShownIn) {
+  // Given the indicator diagram's figures, the stroke twice the crank by default
+  const TempFolder folder;
+  const std::vector<std::string> args = {"indicator",  "--angle", "20",       "--bore", "18in",
+                                         "--pressure", "200psi",  "--format", "csv"};
+  const BinaryRun in = run_marvane(folder.path(), args);
+  const BinaryRun mm = run_marvane(folder.path(), with(args, {"--show", "mm"}));
+  ASSERT_EQ(in.status, 0) << in.err;
+  // Then the gear shown in mm gives the engine the same stroke and every figure the same
+  EXPECT_EQ(mm.out, in.out);
+}
+
 TEST(CommandUnits, EveryFormatOfEveryCommandNamesItsUnits) {
   // Given each command in each of its formats, lengths shown in millimetres
   const TempFolder folder;
