@@ -42,9 +42,9 @@ bool feasible(const SearchSetup& setup, const locodata& gear, const MeritReading
 double stored_value(double value);
 
 // The threads the search works on: every usable core (or as many as the setup says), at most
-// kMostSearchThreads. The search shares out whole candidates (a generation of the global stage,
-// the polishes of a round), and past eight threads a generation of its 50 or so candidates is
-// over before the further threads have found their share.
+// kMostSearchThreads. The search shares out whole candidates (a generation of the global stage's
+// 50 or so, the ten or fewer polishes of a round); past eight threads the round's longest polish
+// sets the time, and more threads only wait for it.
 inline constexpr int kMostSearchThreads = 8;
 int search_threads(const SearchSetup& setup);
 
