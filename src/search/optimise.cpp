@@ -450,7 +450,7 @@ void find_feasible(Evaluator& evaluator, const Candidate& start, int evaluations
 
 // A polish's own asker, for a polish run on a thread of its own: it judges the candidates
 // itself, keeps the better ones, and stops where the polishes before it, counted first, would
-// have left it no evaluations. `before` holds how many each earlier polish made, -1 until known.
+// have left it no evaluations. `spent` holds how many each polish made, -1 until known.
 class PolishAsker {
  public:
   PolishAsker(const Judge& judge, std::size_t n, int budget,
