@@ -253,7 +253,9 @@ std::string start_note(const SearchReport& r, const std::vector<Check>& kept) {
 // Each varied dimension at the start, where the search began, in the result, and its change.
 std::string dimension_lines(const SearchReport& r) {
   const SearchOutcome& o = r.outcome;
-  std::string text = "\ndimension";
+  const bool inches = r.gear->lengths.shown == units::LengthUnit::Inch;
+  std::string text = std::string("\ndimensions in ") + (inches ? "inches" : "millimetres") + "\n";
+  text += "dimension";
   pad(&text, "start", 12);
   if (repaired(r)) pad(&text, "began at", 12);
   pad(&text, "result", 12);
@@ -264,10 +266,12 @@ std::string dimension_lines(const SearchReport& r) {
     const double result = o.result.*v.dimension->field;
     std::string line(v.dimension->name);
     line.resize(9, ' ');
-    append_number(&line, start, 6, 12);
-    if (repaired(r)) append_number(&line, o.from.*v.dimension->field, 6, 12);
+    // Each a length, as --decimals or --fractions asks.
+    const LengthStyle& style = r.gear->lengths;
+    append_length(&line, start, 6, 12, style);
+    if (repaired(r)) append_length(&line, o.from.*v.dimension->field, 6, 12, style);
     if (found_any(r)) {
-      append_number(&line, result, 6, 12);
+      append_length(&line, result, 6, 12, style);
       pad(&line, percent_change(start, result), 11);
       if (const char* bound = at_bound(v, result)) line += std::string("   at its ") + bound;
     } else {
