@@ -169,7 +169,7 @@ TEST(CommandUnits, EveryFormatOfEveryCommandNamesItsUnits) {
        "lap_mm,imbalance_pct,leadspread_mm,"},
       {{"optimise", "--vary", "lap", "--over", "20", "--evaluations", "60"},
        {"table", "csv", "json"},
-       "",
+       "dimensions in millimetres",
        ",unit\n"},
   };
   for (const auto& c : cases) {
