@@ -208,6 +208,13 @@ TEST(CommandUnits, TablesShowLengthsToTheDecimalsAskedOrToASixtyFourth) {
   EXPECT_EQ(row({"--decimals", "5"}).substr(9, 27), "  0.02263  0.65275     76.9");
   EXPECT_EQ(row({"--fractions"}).substr(9, 27), "     1/64    21/32     76.9");
   EXPECT_EQ(row({"--show", "mm", "--decimals", "1"}).substr(9, 27), "      0.6     16.6     76.9");
+  // and a study's lengths go the same way, its per cents and degrees as they were
+  const std::vector<std::string> study =
+      lines_of(run_marvane(folder.path(),
+                           {"study", "--vary", "lap=0.40:0.40:1", "--over", "20", "--fractions"})
+                   .out);
+  ASSERT_EQ(study.size(), 3u);
+  EXPECT_EQ(study[2].substr(0, 36), "       13/32       5.231        1/64");
   // and a CSV keeps its six decimals for other programs
   const std::vector<std::string> csv = {"events", "--angle", "20", "--format", "csv"};
   EXPECT_EQ(run_marvane(folder.path(), with(csv, {"--decimals", "2"})).out,

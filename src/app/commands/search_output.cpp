@@ -91,14 +91,22 @@ std::string study_table(const ChosenGear& gear, const Range& over, const std::ve
   for (const Axis& axis : axes) pad(&text, std::string(axis.dimension->name), kColumn);
   for (const ShownFigure& f : shown_figures()) pad(&text, f.heading, kColumn);
   text += "\n";
+  const LengthStyle& style = gear.lengths;
+  const bool styled = style.fractions || style.decimals;
   for (const StudyRow& row : rows) {
-    for (double value : row.at) pad(&text, short_number(value), kColumn);
+    // The fields varied are lengths: as they were typed, unless --decimals or --fractions ask.
+    for (double value : row.at)
+      pad(&text, styled ? length_text(value, 6, style) : short_number(value), kColumn);
     if (!row.figures.placed) {
       text += "  " + why_not(row.figures) + "\n";
       continue;
     }
-    for (const ShownFigure& f : shown_figures())
-      append_number(&text, row.figures.*f.value, f.decimals, kColumn);
+    for (const ShownFigure& f : shown_figures()) {
+      if (figure_unit(f.name, style) == shown_unit(style))
+        append_length(&text, row.figures.*f.value, f.decimals, kColumn, style);
+      else
+        append_number(&text, row.figures.*f.value, f.decimals, kColumn);
+    }
     text += "\n";
   }
   return text;
