@@ -14,15 +14,23 @@
 #include <string>
 #include <variant>
 
+#include "app/commands/engine_figures.h"
+#include "app/commands/engine_options.h"
 #include "app/commands/events_output.h"
 #include "app/commands/gear_options.h"
 #include "app/commands/number_text.h"
+#include "app/commands/tolerance_options.h"
 #include "drawing/gear_drawing.h"
 #include "drawing/oval_drawing.h"
+#include "engine/engine_data.h"
+#include "engine/quantity.h"
 #include "gear/gear_check.h"
+#include "gear/gear_error.h"
 #include "gear/record_format.h"
+#include "gear/sweep.h"
 #include "store/data_file.h"
 #include "studio/live_view.h"
+#include "tolerance/tolerance.h"
 
 namespace marvane {
 
@@ -178,6 +186,137 @@ Json row_json(const NotchRow& row) {
   return out;
 }
 
+// A drawing in millimetres on a sheet of its own size, as the page's sheet writer takes it.
+Json sheet_json(const drawing::Figure& figure, double width_mm, double height_mm) {
+  Json view = figure_json(figure);
+  view["mapping"] = {{"sx", 1}, {"sy", 1}, {"ox", 0}, {"oy", height_mm}};
+  return Json{{"width_mm", width_mm}, {"height_mm", height_mm}, {"views", Json::array({view})}};
+}
+
+// The engine data of a request as the user typed them, each value named by its option, so that a
+// bad one is refused in the words of the command line; none when every field is empty.
+std::optional<engine::EngineValues> engine_values_of(const Json& in) {
+  if (!in.contains("engine") || !in.at("engine").is_object()) return std::nullopt;
+  engine::EngineValues values;
+  for (const engine::EngineKey& key : engine::kEngineKeys) {
+    const Json& given = in.at("engine").value(key.key, Json());
+    if (given.is_string() && given.get<std::string>().find_first_not_of(" \t") != std::string::npos)
+      values[key.key] = {given.get<std::string>(), std::string("--") + key.key};
+  }
+  if (values.empty()) return std::nullopt;
+  return values;
+}
+
+// The engine at the notch of the view: the figures of both ends and of the two cylinders, as
+// `marvane indicator --format json` gives them, and the p-V diagram of both ends with the events
+// marked; or the bad engine value, or why there is no diagram at this notch.
+Json engine_json_of(const Json& in, const LiveRequest& request, const LiveView& view) {
+  const std::optional<engine::EngineValues> values = engine_values_of(in);
+  if (!values) return Json();
+  EngineOptions options;
+  options.units = in.value("engine_units", std::string("imperial")) == "si" ? "si" : "imperial";
+  const FigureUnits units = figure_units(options);
+  const double metres_per_unit =
+      in.value("unit", std::string("in")) == "mm" ? 1e-3 : engine::kMetresPerInch;
+  IndicatorResult result;
+  result.w = request.w;
+  try {
+    result.engine = engine::engine_from(*values, 2 * request.gear.ab * metres_per_unit);
+  } catch (const engine::EngineError& error) {
+    return Json{{"error", error.what()}};
+  }
+  Json out{{"line", engine_line(result.engine, units)}};
+  const engine::NotchEngine at = engine::engine_at_notch(result.engine, view.row.events);
+  if (!at.figures) {
+    out["failure"] = at.failure.value_or("no diagram");
+    return out;
+  }
+  result.front = engine::front_end_events(view.row.events);
+  result.back = engine::back_end_events(view.row.events);
+  result.figures = *at.figures;
+  ChosenGear gear;
+  gear.gear = request.gear;
+  gear.w_mid = view.w_mid;
+  const PortFace face = port_face(request.gear, request.exhaust_lap, request.admission);
+  out["figures"] = Json::parse(indicator_json(gear, face, result, units));
+  // The diagram at the size of a half page: room for the events' names and the axes' titles.
+  constexpr double kWidthMm = 160, kHeightMm = 92;
+  const drawing::PvDiagram diagram = pv_diagram("", result, units);
+  drawing::Figure figure;
+  drawing::draw_pv(&figure, diagram,
+                   drawing::pv_axes(diagram, 18, 13, kWidthMm - 24, kHeightMm - 18), true);
+  out["pv"] = sheet_json(figure, kWidthMm, kHeightMm);
+  return out;
+}
+
+// Most gears the studio makes to tolerance at one change: a few seconds in the browser at the
+// most notches the page takes.
+constexpr int kMostStudioSamples = 5000;
+
+// The tolerances of a request as the commands take them: `tol` the values of --tol (T or
+// FIELD=T, apart by spaces or commas, applied in order), `pin_clearance` and `distribution`;
+// samples and seed of the gears made to them. A bad value is refused in the command line's words.
+struct StudioTolerances {
+  tolerance::Tolerances tolerances;
+  int samples = 0;
+  std::uint64_t seed = 0;
+  std::string summary;
+};
+
+StudioTolerances tolerances_of(const Json& in, const locodata& gear) {
+  const Json& t = in.at("tolerance");
+  ToleranceOptions options;
+  const std::string tol = t.value("tol", std::string());
+  std::string item;
+  for (const char c : tol + " ") {
+    if (c == ' ' || c == ',' || c == '\t') {
+      if (!item.empty()) options.tol.push_back(item);
+      item.clear();
+    } else {
+      item += c;
+    }
+  }
+  const std::string clearance = t.value("pin_clearance", std::string());
+  if (clearance.find_first_not_of(' ') != std::string::npos) {
+    char* end = nullptr;
+    const double c = std::strtod(clearance.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(c))
+      throw std::invalid_argument("--pin-clearance: \"" + clearance + "\" is not a number");
+    options.pin_clearance = c;
+  }
+  options.distribution = t.value("distribution", std::string("uniform"));
+  if (options.distribution != "uniform" && options.distribution != "normal")
+    throw std::invalid_argument("--distribution " + options.distribution +
+                                ": neither uniform nor normal");
+  StudioTolerances out;
+  out.tolerances = resolve_tolerances(options, gear);
+  if (const std::optional<std::string> why = tolerance::refusal(out.tolerances))
+    throw std::invalid_argument(*why);
+  const Json& samples = t.value("samples", Json(200));
+  if (!samples.is_number_integer() || samples.get<long long>() < 1 ||
+      samples.get<long long>() > kMostStudioSamples)
+    throw std::invalid_argument("--samples " + samples.dump() + ": give from 1 to " +
+                                std::to_string(kMostStudioSamples) + " gears");
+  out.samples = samples.get<int>();
+  const Json& seed = t.value("seed", Json(1));
+  if (!seed.is_number_integer() || seed.get<long long>() < 0)
+    throw std::invalid_argument("--seed " + seed.dump() + ": not a whole number of 0 or more");
+  out.seed = seed.get<std::uint64_t>();
+  out.summary = tolerance_summary(out.tolerances);
+  return out;
+}
+
+// Whether any tolerance or play is asked for.
+bool tolerances_given(const Json& in) {
+  if (!in.contains("tolerance") || !in.at("tolerance").is_object()) return false;
+  const Json& t = in.at("tolerance");
+  for (const char* key : {"tol", "pin_clearance"}) {
+    const std::string text = t.value(key, std::string());
+    if (text.find_first_not_of(" ,\t") != std::string::npos) return true;
+  }
+  return false;
+}
+
 std::string answer(const std::function<Json()>& work) {
   try {
     return work().dump();
@@ -191,7 +330,8 @@ std::string answer(const std::function<Json()>& work) {
 // The live view of one input of the page.
 std::string studio_view(const std::string& request_text) {
   return answer([&] {
-    const LiveRequest request = request_of(Json::parse(request_text));
+    const Json in = Json::parse(request_text);
+    const LiveRequest request = request_of(in);
     const LiveView view = live_view(request);
     Json out{{"w_mid", number(view.w_mid)}};
     if (view.failure) {
@@ -204,6 +344,7 @@ std::string studio_view(const std::string& request_text) {
     out["oval"] = oval_json(view.oval);
     out["ghost"] = oval_json(view.ghost_oval);
     out["row"] = row_json(view.row);
+    if (!view.row.failure) out["engine"] = engine_json_of(in, request, view);
     if (!request.whole) return out;
     Json table = Json::array();
     for (const NotchRow& row : view.table) table.push_back(row_json(row));
@@ -260,6 +401,80 @@ std::string studio_columns() {
   Json names = Json::array();
   for (const EventsColumn& column : events_columns()) names.push_back(column.name);
   return names.dump();
+}
+
+// The band of the events: the gears made to the request's tolerances read at each of its
+// notches, and of each event the least and greatest value over the gears that have it (with the
+// mean and the standard deviation), as `marvane tolerance` gives them. Null when no tolerance is
+// asked for.
+std::string studio_tolerance(const std::string& request_text) {
+  return answer([&] {
+    const Json in = Json::parse(request_text);
+    const LiveRequest request = request_of(in);
+    if (!tolerances_given(in)) return Json();
+    const StudioTolerances t = tolerances_of(in, request.gear);
+    const PortFace face = port_face(request.gear, request.exhaust_lap, request.admission);
+    const tolerance::MonteCarlo mc =
+        tolerance::monte_carlo(request.gear, face, request.angles, t.tolerances, t.samples, t.seed);
+    Json notches = Json::array();
+    for (const tolerance::NotchSpread& notch : mc.notch) {
+      Json events = Json::object();
+      for (int e = 0; e < tolerance::kEvents; e++) {
+        const tolerance::Spread& s = notch.event[e];
+        if (!s.count) continue;
+        events[std::string(tolerance::info(tolerance::Event(e)).name)] = {
+            {"least", number(s.least)},
+            {"greatest", number(s.greatest)},
+            {"mean", number(s.mean)},
+            {"sd", number(s.sd)},
+            {"count", s.count}};
+      }
+      notches.push_back({{"w", number(notch.w)}, {"unplaced", notch.unplaced}, {"events", events}});
+    }
+    return Json{{"samples", mc.samples},
+                {"seed", mc.seed},
+                {"unplaced", mc.unplaced},
+                {"summary", t.summary},
+                {"notches", notches}};
+  });
+}
+
+// The ovals at the request's slide angle of the first of the gears made to its tolerances (as
+// many as `ovals` asks, at most the samples), every second crank degree: the band drawn about
+// the drawing's oval. Null when no tolerance is asked for.
+std::string studio_tolerance_ovals(const std::string& request_text) {
+  return answer([&] {
+    const Json in = Json::parse(request_text);
+    const LiveRequest request = request_of(in);
+    if (!tolerances_given(in)) return Json();
+    const StudioTolerances t = tolerances_of(in, request.gear);
+    const int count = std::clamp(in.value("ovals", 40), 1, t.samples);
+    Json ovals = Json::array();
+    int unplaced = 0;
+    for (int k = 0; k < count; k++) {
+      const locodata made = tolerance::perturbed_gear(request.gear, t.tolerances, t.seed, k);
+      try {
+        const Sweep s = sweep(made, request.w);
+        Json points = Json::array();
+        for (int c = 0; c < kRevolution; c += 2)
+          points.push_back(Json::array({coordinate(s.posn_c[c]), coordinate(s.valtrav[c])}));
+        ovals.push_back(points);
+      } catch (const GearError&) {
+        unplaced++;
+      }
+    }
+    return Json{
+        {"w", number(request.w)}, {"count", count}, {"unplaced", unplaced}, {"ovals", ovals}};
+  });
+}
+
+// The engine data the page asks for: each key with the forms it takes and what it is, as the
+// commands' help gives them.
+std::string studio_engine_keys() {
+  Json keys = Json::array();
+  for (const engine::EngineKey& key : engine::kEngineKeys)
+    keys.push_back({{"key", key.key}, {"forms", key.unit}, {"what", key.what}});
+  return keys.dump();
 }
 
 // The slide angles the gear turns a revolution at, forward and back.
@@ -334,6 +549,9 @@ EMSCRIPTEN_BINDINGS(marvane_studio) {
   emscripten::function("view", &marvane::studio_view);
   emscripten::function("columns", &marvane::studio_columns);
   emscripten::function("range", &marvane::studio_range);
+  emscripten::function("engine_keys", &marvane::studio_engine_keys);
+  emscripten::function("tolerance", &marvane::studio_tolerance);
+  emscripten::function("tolerance_ovals", &marvane::studio_tolerance_ovals);
   emscripten::function("csv", &marvane::studio_csv);
   emscripten::function("sheet", &marvane::studio_sheet);
   emscripten::function("gears", &marvane::studio_gears);

@@ -2,8 +2,9 @@
 // studio module, studio.js) whose answer is drawn: the gear, the oval, the notch table, the
 // events plot and the strip of figures of merit and checks.
 import createStudio from "./studio.js";
-import { DIMENSIONS, LinkError, anglesOf, checkAngles, formatLink, parseLink, shortNumber } from "./studio_link.js";
+import { DIMENSIONS, LinkError, anglesOf, checkAngles, formatLink, noEngine, noTolerance, parseLink, shortNumber } from "./studio_link.js";
 import { drawEventsPlot, drawGear, drawOval, moveSlideAngle } from "./studio_draw.js";
+import { buildEngineFields, drawEngine, showEngineFields } from "./studio_engine.js";
 import { sheetSvg } from "./studio_sheet.js";
 import { DATA_FILE, readDataFile, writeDataFile } from "./studio_store.js";
 
@@ -20,7 +21,15 @@ const CRANK_DEG_PER_S = 90; // the crank's pace when playing, whatever else happ
 const $ = (id) => document.getElementById(id);
 
 const state = {
-  design: { gear: { ...DEMO }, w: 20, crank: 0, angles: { from: -25, to: 25, step: 2.5 }, exhaust_lap: 0, admission: "outside" },
+  design: {
+    gear: { ...DEMO }, w: 20, crank: 0, angles: { from: -25, to: 25, step: 2.5 }, exhaust_lap: 0, admission: "outside",
+    engine: noEngine(), engine_units: "imperial", tolerance: noTolerance(),
+  },
+  band: null, // the events of gears made to tolerance at the table's notches, and its key
+  bandKey: null,
+  ovalBand: null, // their ovals at one slide angle, and its key
+  ovalKey: null,
+  engineKeys: [],
   locked: new Set(),
   ghostW: null,
   frame: null, // the gear picture's box, grown but never shrunk while the gear stays the same
@@ -49,7 +58,8 @@ function request() {
   const d = state.design;
   return {
     gear: d.gear, w: d.w, crank: d.crank, angles: anglesOf(d.angles), exhaust_lap: d.exhaust_lap,
-    admission: d.admission, ghost_w: state.ghostW,
+    admission: d.admission, ghost_w: state.ghostW, engine: d.engine, engine_units: d.engine_units, unit: unit(),
+    tolerance: d.tolerance,
   };
 }
 
@@ -68,7 +78,64 @@ function wholeKey() {
   return JSON.stringify([d.gear, d.angles, d.exhaust_lap, d.admission]);
 }
 
+// The gears made to tolerance are made again when the gear, its range or the tolerances change,
+// not when the reverser or the crank moves: the band of the curves at once, that of the oval a
+// moment after the reverser comes to rest (OVAL_BAND_MS), for the ovals depend on it.
+const OVAL_BAND_MS = 150;
+const OVAL_BAND_GEARS = 40;
+let ovalDue = null;
+
+function toleranceKey() {
+  return JSON.stringify([wholeKey(), state.design.tolerance]);
+}
+
+function updateBand() {
+  const key = toleranceKey();
+  if (state.bandKey === key) return;
+  state.bandKey = key;
+  const started = performance.now();
+  const band = JSON.parse(studio.module.tolerance(JSON.stringify(request())));
+  const message = $("tolerance-message");
+  state.band = band && !band.error ? band : null;
+  const notes = document.querySelectorAll(".band-note");
+  notes[0].textContent = state.band ? `; orange: the first ${Math.min(OVAL_BAND_GEARS, band.samples)} of ${band.samples} gears made to tolerance` : "";
+  notes[1].textContent = state.band ? `; pale bands: least to greatest of ${band.samples} gears made to tolerance` : "";
+  if (!band) {
+    message.textContent = "No tolerances: give one for all (0.005), per field (at=0.002) or a pin clearance.";
+    message.className = "note";
+  } else if (band.error) {
+    message.textContent = `Not a tolerance: ${band.error}.`;
+    message.className = "note failure";
+  } else {
+    const unplaced = band.unplaced ? `; ${band.unplaced} of them cannot be placed at every notch` : "";
+    message.textContent = `The bands are those of ${band.samples} gears made to ${band.summary} (seed ${band.seed})${unplaced}; ` +
+      `the oval's of the first ${Math.min(OVAL_BAND_GEARS, band.samples)}. Made in ${Math.round(performance.now() - started)} ms.`;
+    message.className = "note";
+  }
+}
+
+function ovalBand() {
+  if (!state.band) return null;
+  const key = JSON.stringify([toleranceKey(), state.design.w]);
+  return state.ovalKey === key ? state.ovalBand : null;
+}
+
+function updateOvalBand() {
+  clearTimeout(ovalDue);
+  if (!state.band || ovalBand()) return;
+  ovalDue = setTimeout(() => {
+    const key = JSON.stringify([toleranceKey(), state.design.w]);
+    const answer = JSON.parse(studio.module.tolerance_ovals(JSON.stringify({ ...request(), ovals: OVAL_BAND_GEARS })));
+    if (!answer || answer.error) return;
+    state.ovalBand = answer.ovals;
+    state.ovalKey = key;
+    if (state.last) draw(state.last);
+  }, OVAL_BAND_MS);
+}
+
 function update() {
+  const started = performance.now();
+  updateBand();
   const key = wholeKey();
   const whole = !(state.last && state.lastKey === key);
   const answer = JSON.parse(studio.module.view(JSON.stringify({ ...request(), whole })));
@@ -91,7 +158,10 @@ function update() {
     }
     state.last = answer;
     draw(answer);
+    drawEngine(answer.engine);
+    updateOvalBand();
   }
+  studio.updateMs = performance.now() - started;
 }
 
 // The pictures' sizes, read again only when the window changes, so that a redraw asks for no
@@ -109,11 +179,11 @@ function draw(answer) {
   const d = state.design;
   if (!sizes) measure();
   state.frame = drawGear($("gear"), answer.mechanism, sizes.gear, sizes.gearHeight, state.frame);
-  drawOval($("oval"), answer, d.gear, { exhaust_lap: d.exhaust_lap }, sizes.oval, 260, unit());
-  // The curves change with the gear and the range, not with the reverser.
-  const curves = JSON.stringify([answer.table.map((row) => row.cells), unit(), sizes.plot]);
+  drawOval($("oval"), answer, d.gear, { exhaust_lap: d.exhaust_lap }, sizes.oval, 260, unit(), ovalBand());
+  // The curves change with the gear, the range and the tolerances, not with the reverser.
+  const curves = JSON.stringify([answer.table.map((row) => row.cells), unit(), sizes.plot, state.bandKey, !!state.band]);
   if (curves !== plotted || !moveSlideAngle($("events-plot"), d.w)) {
-    drawEventsPlot($("events-plot"), answer.table, d.w, sizes.plot, 260, unit());
+    drawEventsPlot($("events-plot"), answer.table, d.w, sizes.plot, 260, unit(), state.band);
     plotted = curves;
   }
   drawTable(answer);
@@ -328,6 +398,13 @@ function showDesign() {
   $("angles-step").value = shortNumber(d.angles.step);
   $("crank").value = d.crank;
   $("crank-slider").value = ((d.crank % 360) + 360) % 360;
+  showEngineFields(state.engineKeys, d.engine);
+  $("tol").value = d.tolerance.tol;
+  $("pin-clearance").value = d.tolerance.pin_clearance;
+  $("distribution").value = d.tolerance.distribution;
+  $("samples").value = d.tolerance.samples;
+  $("seed").value = d.tolerance.seed;
+  $("engine-units").value = d.engine_units;
   state.frame = null;
   gearChanged();
 }
@@ -405,6 +482,17 @@ function wire() {
     if (Number.isFinite($("exhaust_lap").valueAsNumber)) { state.design.exhaust_lap = $("exhaust_lap").valueAsNumber; update(); }
   });
   $("admission").addEventListener("change", () => { state.design.admission = $("admission").value; update(); });
+  const setTolerance = (key, value) => { state.design.tolerance[key] = value; update(); };
+  $("tol").addEventListener("input", () => setTolerance("tol", $("tol").value));
+  $("pin-clearance").addEventListener("input", () => setTolerance("pin_clearance", $("pin-clearance").value));
+  $("distribution").addEventListener("change", () => setTolerance("distribution", $("distribution").value));
+  // A count or seed that is no whole number goes to the model as it is, to be refused there by name.
+  for (const id of ["samples", "seed"])
+    $(id).addEventListener("input", () => {
+      const value = $(id).value.trim() === "" ? NaN : Number($(id).value);
+      setTolerance(id, Number.isFinite(value) ? value : $(id).value);
+    });
+  $("engine-units").addEventListener("change", () => { state.design.engine_units = $("engine-units").value; update(); });
   for (const id of ["angles-from", "angles-to", "angles-step"]) $(id).addEventListener("input", setAngles);
   // A row of the table sets the reverser to its notch.
   $("notch-table").tBodies[0].addEventListener("click", (event) => {
@@ -413,7 +501,8 @@ function wire() {
     const row = state.last?.table.find((r) => Math.abs(r.w - w) < 0.0005);
     if (row) { setW(row.w); showW(); }
   });
-  $("unit").addEventListener("change", () => { drawHead(); if (state.last) draw(state.last); });
+  // The unit of the record sets the default stroke too (twice the crank), so the model is asked again.
+  $("unit").addEventListener("change", () => { drawHead(); update(); });
   $("open-gear").addEventListener("change", openChosen);
   $("save").addEventListener("click", save);
   $("copy-link").addEventListener("click", copyLink);
@@ -533,7 +622,8 @@ async function copyLink() {
 function openLink(hash) {
   if (!hash || hash === "#") return false;
   try {
-    state.design = parseLink(hash);
+    // What the link leaves out is as a fresh page has it.
+    state.design = { engine: noEngine(), engine_units: "imperial", tolerance: noTolerance(), ...parseLink(hash) };
   } catch (error) {
     if (!(error instanceof LinkError)) throw error;
     say(`The link was not opened: ${error.message}. Nothing was changed.`, "failure");
@@ -575,6 +665,11 @@ async function start() {
   studio.module = await createStudio();
   studio.module.FS.mkdir(FOLDER);
   columns = JSON.parse(studio.module.columns());
+  state.engineKeys = JSON.parse(studio.module.engine_keys());
+  buildEngineFields($("engine-fields"), state.engineKeys, state.design.engine, (key, value) => {
+    state.design.engine[key] = value;
+    update();
+  });
   buildDimensions();
   drawHead();
   wire();
