@@ -1,7 +1,7 @@
-// The design studio's engine and tolerance views in headless Chromium, judged against the native
+// The design studio's engine, tolerance and unit views in headless Chromium, judged against the native
 // commands: the indicator figures and diagram at the notch as the reverser moves, the band of
-// gears made to tolerance about the curves and the oval, bad values named, and the link keeping
-// them.
+// gears made to tolerance about the curves and the oval, lengths shown in the unit chosen and
+// typed as fractions, bad values named, and the link keeping them all.
 // Usage: node studio_analysis_test.mjs SITE_FOLDER NATIVE_PROGRAM
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
@@ -242,5 +242,96 @@ test("the link keeps the engine data and the tolerances, and gives them back", a
   const bad = await openStudio(context, `#${DEMO}&tol=0.005&samples=0`);
   assert.match(await text(bad, "#message"), /The link was not opened: the link's samples '0'/);
   assert.deepEqual([...page.errors, ...again.errors], []);
+  await context.close();
+});
+
+const currentRow = (page) =>
+  page.$eval('#notch-table tr[aria-current="true"]', (tr) => [...tr.cells].map((td) => td.textContent));
+const tableRows = (text) => text.trimEnd().split("\n").slice(3).map((line) => line.trim().split(/\s+/));
+const DEMO_GEAR = { ab: 4.25, cb: 40, fe: 10.056, lap: 0.43, pw: 0.56, aq: 8.5, de: 8.014, pn: 20, at: 7.585, dg1: 8.014,
+  gg1: 2, gh: 10.056, mh: 1.136, mn: 0, rs: 20, cd: 10, as: 9.585, fs: 38, jt: 22 };
+
+test("shown in millimetres, every length is the millimetre gear's and the record keeps its inches", async () => {
+  const context = await browser.createBrowserContext();
+  const page = await openStudio(context, `#${DEMO}&w=20&${engineLink({ bore: "18in", pressure: "160psi" })}`);
+  const inches = await page.evaluate(() => studio.state.last.engine.figures);
+  await typeInto(page, "show", "mm");
+  assert.equal(await page.$eval("#dim-ab", (i) => i.value), "107.95");
+  assert.equal(await page.$eval("#dim-fe", (i) => i.value), "255.4224");
+  // The notch's row is that of the same gear given in millimetres
+  const sets = Object.entries(DEMO_GEAR).flatMap(([name, value]) => ["--set", `${name}=${(value * 25.4).toFixed(6)}`]);
+  const [native] = tableRows(command(["events", "--angle", "20", ...sets]));
+  assert.deepEqual(await currentRow(page), native);
+  assert.equal(await page.$eval('#notch-table th[data-column="front_lead"] small', (s) => s.textContent), "mm");
+  assert.match(await page.$eval("#oval", (svg) => svg.textContent), /piston position, mm/);
+  // The engine's default stroke is still twice the crank: the same engine, the same figures
+  assert.deepEqual(await page.evaluate(() => studio.state.last.engine.figures.front), inches.front);
+  // The record is as it was: the data file and the link hold its inches
+  assert.deepEqual(await page.evaluate(() => ({ ab: studio.state.design.gear.ab, unit: studio.state.design.unit })), { ab: 4.25, unit: "in" });
+  await page.click("#copy-link");
+  const link = await page.evaluate(() => studio.copied);
+  assert.match(link, /&ab=4\.250000&/);
+  assert.match(link, /&admission=outside&show=mm&bore=/);
+  const again = await openStudio(context, link.slice(link.indexOf("#")));
+  assert.equal(await again.$eval("#show", (s) => s.value), "mm");
+  assert.deepEqual(await currentRow(again), native);
+  assert.deepEqual([...page.errors, ...again.errors], []);
+  await context.close();
+});
+
+test("a length is typed as a draughtsman writes it, in the unit shown or with its own, and a malformed one is named", async () => {
+  const context = await browser.createBrowserContext();
+  const page = await openStudio(context);
+  const gear = () => page.evaluate(() => studio.state.design.gear);
+  for (const [id, typed, value] of [
+    ["dim-ab", "4 1/4", 4.25], ["dim-lap", "3/32", 0.09375], ["dim-ab", "4-1/4", 4.25],
+    ["dim-pn", "508mm", 20], ["dim-mh", "1 1/16in", 1.0625], ["dim-lap", "0.43", 0.43],
+  ]) {
+    await typeInto(page, id, typed);
+    assert.equal((await gear())[id.slice(4)], value, typed);
+    assert.equal(await page.$eval(`#${id}`, (i) => i.classList.contains("bad")), false, typed);
+  }
+  await typeInto(page, "exhaust_lap", "-1/32");
+  assert.equal(await page.evaluate(() => studio.state.design.exhaust_lap), -0.03125);
+  for (const typed of ["4 1/", "3//32", "1/0", "4.25 ft", ""]) {
+    const before = await gear();
+    await typeInto(page, "dim-ab", typed);
+    assert.deepEqual(await gear(), before, typed);
+    assert.equal(await page.$eval("#dim-ab", (i) => i.classList.contains("bad")), true, typed);
+    assert.match(await page.$eval("#message", (p) => p.textContent), new RegExp(`^ab: '${typed.replace("/", "\\/")}' is not a length: .+`), typed);
+  }
+  // Shown in millimetres, a bare number is in millimetres and inches are read too
+  await typeInto(page, "dim-ab", "4.25");
+  await typeInto(page, "show", "mm");
+  await typeInto(page, "dim-pn", "254");
+  assert.equal((await gear()).pn, 10);
+  await typeInto(page, "dim-pn", "20in");
+  assert.equal((await gear()).pn, 20);
+  assert.equal(await page.$eval("#dim-pn", (i) => i.value), "20in"); // left as typed until shown again
+  // In inches and sixty-fourths, the fields say so
+  await typeInto(page, "show", "fractions");
+  assert.deepEqual(await page.$$eval("#dim-ab, #dim-lap, #dim-mh, #exhaust_lap", (inputs) => inputs.map((i) => i.value)),
+    ["-1/32", "4 1/4", "7/16", "1 1/16"]); // in the page's order
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test("a record in millimetres is kept in its unit; the link names it and a bad unit is refused", async () => {
+  const context = await browser.createBrowserContext();
+  const metric = Object.entries(DEMO_GEAR).map(([name, value]) => `${name}=${(value * 25.4).toFixed(6)}`).join("&");
+  const page = await openStudio(context, `#t=Metric&slide=-1&${metric}&w=20&unit=mm`);
+  assert.deepEqual(await page.$$eval("#unit, #show", (s) => s.map((x) => x.value)), ["mm", "mm"]);
+  assert.equal(await page.$eval("#dim-ab", (i) => i.value), "107.95");
+  await typeInto(page, "show", "in");
+  assert.equal(await page.$eval("#dim-ab", (i) => i.value), "4.25");
+  await typeInto(page, "dim-ab", "4 1/2");
+  assert.equal(await page.evaluate(() => studio.state.design.gear.ab), 114.3);
+  await page.click("#copy-link");
+  assert.match(await page.evaluate(() => studio.copied), /&ab=114\.300000&.*&unit=mm&show=in/);
+  for (const [extra, said] of [["&unit=ft", /unit 'ft' is neither in nor mm/], ["&show=mm&fractions=1", /fractions of an inch while it shows millimetres/]]) {
+    const bad = await openStudio(context, `#${DEMO}${extra}`);
+    assert.match(await bad.$eval("#message", (p) => p.textContent), said);
+  }
+  assert.deepEqual(page.errors, []);
   await context.close();
 });

@@ -77,3 +77,24 @@ test("the engine data and the tolerances go round the link as typed, and only wh
   ])
     assert.throws(() => parseLink(formatLink(design) + extra), (error) => error instanceof LinkError && named.test(error.message), extra);
 });
+
+test("the record's unit and the unit shown go round the link, and only where they are not inches", () => {
+  for (const [units, written] of [
+    [{ unit: "mm", show: "mm", fractions: false }, "&unit=mm"],
+    [{ unit: "mm", show: "in", fractions: true }, "&unit=mm&show=in&fractions=1"],
+    [{ unit: "in", show: "mm", fractions: false }, "&show=mm"],
+  ]) {
+    const link = formatLink({ ...design, ...units });
+    assert.ok(link.endsWith("&admission=inside" + written), link);
+    const back = parseLink(link);
+    assert.deepEqual([back.unit ?? "in", back.show ?? back.unit ?? "in", back.fractions ?? false], [units.unit, units.show, units.fractions]);
+  }
+  assert.equal(formatLink({ ...design, unit: "in", show: "in", fractions: false }), formatLink(design));
+  for (const [extra, named] of [
+    ["&unit=cm", /unit 'cm' is neither in nor mm/],
+    ["&show=yd", /show 'yd' is neither in nor mm/],
+    ["&fractions=yes", /fractions 'yes' is neither 0 nor 1/],
+    ["&unit=mm&fractions=1", /fractions of an inch while it shows millimetres/],
+  ])
+    assert.throws(() => parseLink(formatLink(design) + extra), (error) => error instanceof LinkError && named.test(error.message), extra);
+});

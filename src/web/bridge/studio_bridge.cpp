@@ -12,6 +12,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "app/commands/engine_figures.h"
@@ -31,6 +32,7 @@
 #include "store/data_file.h"
 #include "studio/live_view.h"
 #include "tolerance/tolerance.h"
+#include "units/length.h"
 
 namespace marvane {
 
@@ -74,10 +76,44 @@ Json gear_json(const locodata& gear) {
   return out;
 }
 
+units::LengthUnit unit_of(const Json& in, const char* key, units::LengthUnit otherwise) {
+  if (!in.contains(key)) return otherwise;
+  const std::string name = in.at(key).is_string() ? in.at(key).get<std::string>() : "";
+  const std::optional<units::LengthUnit> unit = units::unit_named(name);
+  if (!unit) throw std::invalid_argument(std::string(key) + " '" + name + "': neither in nor mm");
+  return *unit;
+}
+
+// The unit of the record's numbers ("unit") and the unit the page shows and takes lengths in
+// ("show", the record's unless given).
+units::LengthUnit record_unit(const Json& in) {
+  return unit_of(in, "unit", units::LengthUnit::Inch);
+}
+units::LengthUnit shown_unit(const Json& in) {
+  return unit_of(in, "show", record_unit(in));
+}
+
+// The gear in another unit: every length converted, but for the radius that stands for a
+// straight slide, which is a mark and no length.
+locodata gear_in(const locodata& gear, units::LengthUnit from, units::LengthUnit to) {
+  if (from == to) return gear;
+  locodata out = gear;
+  for (const Dimension& dimension : kDimensions) {
+    const bool straight_mark = std::string_view(dimension.name) == "rs" && gear.slide != -1 &&
+                               gear.rs == kStraightSlideRadius;
+    if (!straight_mark) out.*dimension.field = units::convert(gear.*dimension.field, from, to);
+  }
+  return out;
+}
+
+// The request as the page sends it, the record's numbers in its unit, and as the model is asked:
+// in the unit shown, so that every length of the answer (the pictures, the table, the figures of
+// merit and the checks) is in that unit.
 LiveRequest request_of(const Json& in) {
   LiveRequest request;
-  request.gear = gear_of(in.at("gear"));
-  request.exhaust_lap = in.value("exhaust_lap", 0.0);
+  const units::LengthUnit record = record_unit(in), shown = shown_unit(in);
+  request.gear = gear_in(gear_of(in.at("gear")), record, shown);
+  request.exhaust_lap = units::convert(in.value("exhaust_lap", 0.0), record, shown);
   request.admission = in.value("admission", std::string("outside")) == "inside"
                           ? Admission::Inside
                           : Admission::Outside;
@@ -217,7 +253,7 @@ Json engine_json_of(const Json& in, const LiveRequest& request, const LiveView& 
   options.units = in.value("engine_units", std::string("imperial")) == "si" ? "si" : "imperial";
   const FigureUnits units = figure_units(options);
   const double metres_per_unit =
-      in.value("unit", std::string("in")) == "mm" ? 1e-3 : engine::kMetresPerInch;
+      shown_unit(in) == units::LengthUnit::Millimetre ? 1e-3 : engine::kMetresPerInch;
   IndicatorResult result;
   result.w = request.w;
   try {
@@ -373,7 +409,7 @@ std::string studio_sheet(const std::string& request_text, const std::string& kin
   return answer([&] {
     const Json in = Json::parse(request_text);
     const LiveRequest request = request_of(in);
-    const drawing::LengthUnit unit = in.value("unit", std::string("in")) == "mm"
+    const drawing::LengthUnit unit = shown_unit(in) == units::LengthUnit::Millimetre
                                          ? drawing::LengthUnit::Millimetre
                                          : drawing::LengthUnit::Inch;
     drawing::Sheet sheet;
@@ -468,6 +504,35 @@ std::string studio_tolerance_ovals(const std::string& request_text) {
   });
 }
 
+// A length as typed in a field of the page ("0.5", "3/32", "4 1/4", "508mm"), read into `unit`:
+// its value, or why the text is not a length.
+std::string studio_read_length(const std::string& text, const std::string& unit) {
+  return answer([&] {
+    const std::optional<units::LengthUnit> into = units::unit_named(unit);
+    if (!into) throw std::invalid_argument("unit '" + unit + "': neither in nor mm");
+    const units::LengthReading reading = units::read_length(text, *into);
+    return reading.value ? Json{{"value", number(*reading.value)}} : Json{{"why", reading.why}};
+  });
+}
+
+// A length held in `from` as the page shows it in `shown`: decimals, or in inches to the nearest
+// sixty-fourth when `fraction` is asked for.
+std::string studio_write_length(double value, const std::string& from, const std::string& shown,
+                                int decimals, bool fraction) {
+  const std::optional<units::LengthUnit> a = units::unit_named(from), b = units::unit_named(shown);
+  if (!a || !b || !std::isfinite(value)) return "";
+  if (fraction && *b == units::LengthUnit::Inch)
+    return units::write_fraction(units::convert(value, *a, units::LengthUnit::Inch));
+  return units::write_length(value, *a, *b, decimals);
+}
+
+// A length held in `from` in the unit `to`; not a number for a unit that is neither in nor mm.
+double studio_convert_length(double value, const std::string& from, const std::string& to) {
+  const std::optional<units::LengthUnit> a = units::unit_named(from), b = units::unit_named(to);
+  if (!a || !b) return std::numeric_limits<double>::quiet_NaN();
+  return units::convert(value, *a, *b);
+}
+
 // The engine data the page asks for: each key with the forms it takes and what it is, as the
 // commands' help gives them.
 std::string studio_engine_keys() {
@@ -551,6 +616,9 @@ EMSCRIPTEN_BINDINGS(marvane_studio) {
   emscripten::function("range", &marvane::studio_range);
   emscripten::function("engine_keys", &marvane::studio_engine_keys);
   emscripten::function("tolerance", &marvane::studio_tolerance);
+  emscripten::function("read_length", &marvane::studio_read_length);
+  emscripten::function("write_length", &marvane::studio_write_length);
+  emscripten::function("convert_length", &marvane::studio_convert_length);
   emscripten::function("tolerance_ovals", &marvane::studio_tolerance_ovals);
   emscripten::function("csv", &marvane::studio_csv);
   emscripten::function("sheet", &marvane::studio_sheet);

@@ -1,6 +1,6 @@
 // The studio's link: a gear and where its reverser and crank stand, in the address's fragment
-// (which no browser sends to a server), written and read back exactly to six decimals; and the
-// engine data as they were typed, units and all.
+// (which no browser sends to a server), written and read back exactly to six decimals in the
+// record's unit; the unit shown; the engine data as they were typed, units and all; tolerances.
 
 // The dimensions of the record in the order of the data file, as --set names them.
 export const DIMENSIONS = ["ab", "cb", "fe", "lap", "pw", "aq", "de", "pn", "at", "dg1", "gg1",
@@ -40,6 +40,10 @@ export function formatLink(design) {
   parts.push("w=" + six(design.w), "crank=" + Math.round(design.crank),
     "angles=" + [a.from, a.to, a.step].map(shortNumber).join(":"),
     "exhaust_lap=" + six(design.exhaust_lap), "admission=" + design.admission);
+  // The record's unit and the unit shown, where they are not inches.
+  if (design.unit === "mm") parts.push("unit=mm");
+  if (design.show && design.show !== (design.unit || "in")) parts.push("show=" + design.show);
+  if (design.fractions) parts.push("fractions=1");
   // Only the engine data given, as typed: the model reads and checks them.
   for (const key of ENGINE_KEYS) {
     const value = (design.engine && design.engine[key] || "").trim();
@@ -82,7 +86,7 @@ export function parseLink(fragment) {
     seen.set(name, value);
   }
   const known = new Set(["t", "slide", ...DIMENSIONS, "w", "crank", "angles", "exhaust_lap", "admission",
-    ...ENGINE_KEYS, "engine_units", "tol", "pin_clearance", "distribution", "samples", "seed"]);
+    "unit", "show", "fractions", ...ENGINE_KEYS, "engine_units", "tol", "pin_clearance", "distribution", "samples", "seed"]);
   for (const [name, value] of seen)
     if (!known.has(name)) throw new LinkError(`the link's field ${name} (value '${value}') is not one the studio knows`);
   const given = (name) => {
@@ -110,6 +114,20 @@ export function parseLink(fragment) {
     design.admission = seen.get("admission");
     if (design.admission !== "outside" && design.admission !== "inside")
       throw new LinkError(`the link's admission '${design.admission}' is neither outside nor inside`);
+  }
+  // The units only where the link gives them.
+  for (const key of ["unit", "show"]) {
+    if (!seen.has(key)) continue;
+    design[key] = seen.get(key);
+    if (design[key] !== "in" && design[key] !== "mm")
+      throw new LinkError(`the link's ${key} '${design[key]}' is neither in nor mm`);
+  }
+  if (seen.has("fractions")) {
+    if (!["0", "1"].includes(seen.get("fractions")))
+      throw new LinkError(`the link's fractions '${seen.get("fractions")}' is neither 0 nor 1`);
+    design.fractions = seen.get("fractions") === "1";
+    if (design.fractions && (design.show || design.unit || "in") !== "in")
+      throw new LinkError("the link asks for fractions of an inch while it shows millimetres");
   }
   // The engine only where the link gives one.
   if (ENGINE_KEYS.some((key) => seen.has(key))) {

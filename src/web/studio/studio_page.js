@@ -23,7 +23,7 @@ const $ = (id) => document.getElementById(id);
 const state = {
   design: {
     gear: { ...DEMO }, w: 20, crank: 0, angles: { from: -25, to: 25, step: 2.5 }, exhaust_lap: 0, admission: "outside",
-    engine: noEngine(), engine_units: "imperial", tolerance: noTolerance(),
+    engine: noEngine(), engine_units: "imperial", tolerance: noTolerance(), unit: "in", show: "in", fractions: false,
   },
   band: null, // the events of gears made to tolerance at the table's notches, and its key
   bandKey: null,
@@ -58,13 +58,37 @@ function request() {
   const d = state.design;
   return {
     gear: d.gear, w: d.w, crank: d.crank, angles: anglesOf(d.angles), exhaust_lap: d.exhaust_lap,
-    admission: d.admission, ghost_w: state.ghostW, engine: d.engine, engine_units: d.engine_units, unit: unit(),
+    admission: d.admission, ghost_w: state.ghostW, engine: d.engine, engine_units: d.engine_units, unit: d.unit, show: d.show,
     tolerance: d.tolerance,
   };
 }
 
+// The unit the page shows lengths in and takes bare numbers in.
 function unit() {
-  return $("unit").value;
+  return state.design.show;
+}
+
+// A length of the record as the page shows it: in the unit shown, to six decimals at most, or in
+// inches to the nearest sixty-fourth.
+function lengthText(value) {
+  const d = state.design;
+  const text = studio.module.write_length(value, d.unit, d.show, 6, d.fractions);
+  return d.fractions ? text : shortNumber(Number(text));
+}
+
+// The length typed in a field, read in the unit shown ("3/32", "4 1/4", "508mm" too) and given
+// back in the record's unit; null, with the field marked and the reason said, when it is none.
+function typedLength(input, name) {
+  const d = state.design;
+  const reading = JSON.parse(studio.module.read_length(input.value, d.show));
+  const bad = reading.why !== undefined || reading.error !== undefined || !Number.isFinite(reading.value);
+  input.classList.toggle("bad", bad);
+  input.setAttribute("aria-invalid", String(bad));
+  if (bad) {
+    say(`${name}: '${input.value}' is not a length: ${reading.why || reading.error}.`, "failure");
+    return null;
+  }
+  return studio.module.convert_length(reading.value, d.show, d.unit);
 }
 
 function fmt(value, decimals) {
@@ -75,7 +99,7 @@ function fmt(value, decimals) {
 // the reverser or the crank has moved, and the model is asked for the rest alone.
 function wholeKey() {
   const d = state.design;
-  return JSON.stringify([d.gear, d.angles, d.exhaust_lap, d.admission]);
+  return JSON.stringify([d.gear, d.angles, d.exhaust_lap, d.admission, d.unit, d.show]);
 }
 
 // The gears made to tolerance are made again when the gear, its range or the tolerances change,
@@ -179,7 +203,10 @@ function draw(answer) {
   const d = state.design;
   if (!sizes) measure();
   state.frame = drawGear($("gear"), answer.mechanism, sizes.gear, sizes.gearHeight, state.frame);
-  drawOval($("oval"), answer, d.gear, { exhaust_lap: d.exhaust_lap }, sizes.oval, 260, unit(), ovalBand());
+  // The oval comes in the unit shown; its lap and port lines are drawn in it too.
+  const inShown = (value) => studio.module.convert_length(value, d.unit, d.show);
+  const face = { lap: inShown(d.gear.lap), pw: inShown(d.gear.pw), ab: inShown(d.gear.ab) };
+  drawOval($("oval"), answer, face, { exhaust_lap: inShown(d.exhaust_lap) }, sizes.oval, 260, unit(), ovalBand());
   // The curves change with the gear, the range and the tolerances, not with the reverser.
   const curves = JSON.stringify([answer.table.map((row) => row.cells), unit(), sizes.plot, state.bandKey, !!state.band]);
   if (curves !== plotted || !moveSlideAngle($("events-plot"), d.w)) {
@@ -326,19 +353,22 @@ function buildDimensions() {
     row.className = "dimension";
     row.innerHTML = `<label for="dim-${name}">${name}</label>` +
       `<input id="dim-${name}-slider" type="range" step="any" aria-label="${name} slider">` +
-      `<input id="dim-${name}" type="number" step="0.001">` +
+      `<input id="dim-${name}" type="text" inputmode="decimal" autocomplete="off" spellcheck="false">` +
       `<label class="lock" title="kept off the search"><input id="lock-${name}" type="checkbox"> lock</label>`;
     box.appendChild(row);
     const number = row.querySelector(`#dim-${name}`), slider = row.querySelector(`#dim-${name}-slider`);
     const set = (value, from) => {
       if (!Number.isFinite(value)) return;
       state.design.gear[name] = value;
-      if (from !== number) number.value = shortNumber(value);
+      if (from !== number) number.value = lengthText(value);
       if (from !== slider) slider.value = value;
       state.frame = null;
       gearChanged();
     };
-    number.addEventListener("input", () => set(number.valueAsNumber, number));
+    number.addEventListener("input", () => {
+      const value = typedLength(number, name);
+      if (value !== null) set(value, number);
+    });
     number.addEventListener("change", () => setSpan(name));
     slider.addEventListener("input", () => set(slider.valueAsNumber, slider));
     row.querySelector(`#lock-${name}`).addEventListener("change", (event) => {
@@ -386,12 +416,15 @@ function showSlideFields() {
 function showDesign() {
   const d = state.design;
   for (const name of DIMENSIONS) {
-    $(`dim-${name}`).value = shortNumber(d.gear[name]);
+    $(`dim-${name}`).value = lengthText(d.gear[name]);
+    $(`dim-${name}`).classList.remove("bad");
     setSpan(name);
   }
   $("slide").value = String(d.gear.slide);
   showSlideFields();
-  $("exhaust_lap").value = shortNumber(d.exhaust_lap);
+  $("exhaust_lap").value = lengthText(d.exhaust_lap);
+  $("unit").value = d.unit;
+  $("show").value = d.fractions ? "fractions" : d.show;
   $("admission").value = d.admission;
   $("angles-from").value = shortNumber(d.angles.from);
   $("angles-to").value = shortNumber(d.angles.to);
@@ -479,7 +512,8 @@ function wire() {
   $("play").addEventListener("click", play);
   $("slide").addEventListener("change", () => setSlide(Number($("slide").value)));
   $("exhaust_lap").addEventListener("input", () => {
-    if (Number.isFinite($("exhaust_lap").valueAsNumber)) { state.design.exhaust_lap = $("exhaust_lap").valueAsNumber; update(); }
+    const value = typedLength($("exhaust_lap"), "exhaust lap");
+    if (value !== null) { state.design.exhaust_lap = value; update(); }
   });
   $("admission").addEventListener("change", () => { state.design.admission = $("admission").value; update(); });
   const setTolerance = (key, value) => { state.design.tolerance[key] = value; update(); };
@@ -501,8 +535,17 @@ function wire() {
     const row = state.last?.table.find((r) => Math.abs(r.w - w) < 0.0005);
     if (row) { setW(row.w); showW(); }
   });
-  // The unit of the record sets the default stroke too (twice the crank), so the model is asked again.
-  $("unit").addEventListener("change", () => { drawHead(); update(); });
+  // What the record's numbers are, and what the page shows and takes: every length is shown again
+  // and the model asked again (the default stroke is twice the crank, in that unit).
+  const units = () => {
+    state.design.unit = $("unit").value;
+    state.design.show = $("show").value === "fractions" ? "in" : $("show").value;
+    state.design.fractions = $("show").value === "fractions";
+    showDesign();
+    drawHead();
+  };
+  $("unit").addEventListener("change", units);
+  $("show").addEventListener("change", units);
   $("open-gear").addEventListener("change", openChosen);
   $("save").addEventListener("click", save);
   $("copy-link").addEventListener("click", copyLink);
@@ -531,7 +574,7 @@ function setAngles() {
 
 // The drawing at true size on its sheet, as `marvane draw gear` or `draw ovals` gives it.
 function downloadSheet(kind) {
-  const sheet = JSON.parse(studio.module.sheet(JSON.stringify({ ...request(), unit: unit() }), kind));
+  const sheet = JSON.parse(studio.module.sheet(JSON.stringify(request()), kind));
   if (sheet.error) {
     say(`The drawing could not be made: ${sheet.error}.`, "failure");
     return;
@@ -623,7 +666,11 @@ function openLink(hash) {
   if (!hash || hash === "#") return false;
   try {
     // What the link leaves out is as a fresh page has it.
-    state.design = { engine: noEngine(), engine_units: "imperial", tolerance: noTolerance(), ...parseLink(hash) };
+    const design = parseLink(hash);
+    state.design = {
+      engine: noEngine(), engine_units: "imperial", tolerance: noTolerance(), unit: "in", fractions: false,
+      ...design, show: design.show || design.unit || "in",
+    };
   } catch (error) {
     if (!(error instanceof LinkError)) throw error;
     say(`The link was not opened: ${error.message}. Nothing was changed.`, "failure");
@@ -654,7 +701,7 @@ async function optional() {
     const button = $("download-dxf");
     button.hidden = false;
     button.addEventListener("click", async () => {
-      download(`${state.design.gear.title}_gear.dxf`, "image/vnd.dxf", await gearDxf({ ...state.design.gear }, state.design.w, state.design.crank));
+      download(`${state.design.gear.title}_gear.dxf`, "image/vnd.dxf", await gearDxf({ ...state.design.gear }, state.design.w, state.design.crank, state.design.unit));
     });
   } catch {
     $("download-dxf").hidden = true;
