@@ -73,6 +73,8 @@ function nativeFigures(w, values, more = []) {
 const cellOf = (page, figure, end) =>
   page.$eval(`#engine-figures tr[data-figure="${figure}"] td[data-end="${end}"]`, (td) => td.textContent);
 const text = (page, selector) => page.$eval(selector, (node) => node.textContent);
+// The gears to tolerance are made once the inputs rest.
+const bandMade = (page) => page.waitForFunction(() => !studio.state.bandPending, { timeout: 10000 });
 
 test("with engine data the figures and the diagram are those of marvane indicator, and follow the reverser", async () => {
   const context = await browser.createBrowserContext();
@@ -145,6 +147,9 @@ test("bad engine data are named in the panel as the command line names them", as
     assert.equal(native.status, 2, JSON.stringify(values));
     const said = native.stderr.trim().replace(/^marvane indicator: /, "");
     assert.equal(await text(page, "#engine-message"), `Not an engine: ${said}.`);
+    // The field named is marked, and no other
+    const marked = await page.$$eval("#engine-fields input.bad", (inputs) => inputs.map((i) => i.id));
+    assert.deepEqual(marked, [`engine-${/--([a-z-]+)/.exec(said)[1]}`], said);
     assert.equal(await page.$eval("#engine-view", (v) => v.hidden), true);
   }
   assert.deepEqual(page.errors, []);
@@ -158,6 +163,7 @@ test("the band about the curves is that of marvane tolerance, made when the tole
   await typeInto(page, "tol", "0.005, at=0.002");
   await typeInto(page, "pin-clearance", "0.001");
   await typeInto(page, "samples", 60);
+  await bandMade(page);
   const band = await page.evaluate(() => studio.state.band);
   const native = JSON.parse(command(["tolerance", "--tol", "0.005", "--tol", "at=0.002", "--pin-clearance", "0.001",
     "--samples", "60", "--seed", "1", "--angles", "-25:25:2.5", "--format", "json"]));
@@ -207,10 +213,12 @@ test("bad tolerances are named as the command line names them, and the band goes
     await typeInto(page, "pin-clearance", "");
     await typeInto(page, "samples", 50);
     await typeInto(page, field, value);
+    await bandMade(page);
     const message = await text(page, "#tolerance-message");
     if (said) assert.equal(message, `Not a tolerance: ${said.trim().replace(/^marvane tolerance: /, "")}.`);
     else assert.match(message, new RegExp(`^Not a tolerance: --${field}\\b.*${value}`));
     assert.equal(await page.$$eval("#events-plot path.band", (p) => p.length), 0, value);
+    assert.deepEqual(await page.$$eval("#tolerances input.bad", (inputs) => inputs.map((i) => i.id)), [field], value);
   }
   assert.deepEqual(page.errors, []);
   await context.close();
@@ -225,6 +233,7 @@ test("the link keeps the engine data and the tolerances, and gives them back", a
   await typeInto(page, "distribution", "normal");
   await typeInto(page, "samples", 80);
   await typeInto(page, "seed", 7);
+  await bandMade(page);
   await page.click("#copy-link");
   const link = await page.evaluate(() => studio.copied);
   assert.match(link, /&bore=18in&stroke=28in&pressure=160psi&back-pressure=3psi&wheel=68in&speed=40mph&engine_units=si/);
@@ -233,6 +242,7 @@ test("the link keeps the engine data and the tolerances, and gives them back", a
   const band = await page.evaluate(() => studio.state.band);
 
   const again = await openStudio(context, link.slice(link.indexOf("#")));
+  await bandMade(again);
   assert.deepEqual(await pageFigures(again), figures);
   assert.deepEqual(await again.evaluate(() => studio.state.band), band);
   assert.equal(await again.$eval("#engine-back-pressure", (i) => i.value), "3psi");

@@ -97,6 +97,10 @@ export function drawEngine(engine) {
     message.textContent = text;
     message.className = failure ? "note failure" : "note";
   };
+  // The field the model names is marked, the others cleared.
+  const named = engine && engine.error ? /--([a-z-]+)/.exec(engine.error) : null;
+  for (const input of document.querySelectorAll("#engine-fields input"))
+    input.classList.toggle("bad", !!named && input.id === `engine-${named[1]}`);
   if (!engine) {
     view.hidden = true;
     say("No engine data: give at least the bore and the steam chest pressure.");

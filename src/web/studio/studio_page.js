@@ -27,6 +27,7 @@ const state = {
   },
   band: null, // the events of gears made to tolerance at the table's notches, and its key
   bandKey: null,
+  bandPending: false, // while the inputs have not rested
   ovalBand: null, // their ovals at one slide angle, and its key
   ovalKey: null,
   engineKeys: [],
@@ -103,11 +104,13 @@ function wholeKey() {
 }
 
 // The gears made to tolerance are made again when the gear, its range or the tolerances change,
-// not when the reverser or the crank moves: the band of the curves at once, that of the oval a
-// moment after the reverser comes to rest (OVAL_BAND_MS), for the ovals depend on it.
-const OVAL_BAND_MS = 150;
+// not when the reverser or the crank moves, and only once the input rests (BAND_MS), so that a
+// dimension's slider drags at the pace of the rest of the page: the band of the curves first,
+// then that of the oval at the notch, which is made again once the reverser rests too. Until
+// they are made, no band is drawn: one of another gear would mislead.
+const BAND_MS = 150;
 const OVAL_BAND_GEARS = 40;
-let ovalDue = null;
+let bandDue = null, ovalDue = null;
 
 function toleranceKey() {
   return JSON.stringify([wholeKey(), state.design.tolerance]);
@@ -117,10 +120,27 @@ function updateBand() {
   const key = toleranceKey();
   if (state.bandKey === key) return;
   state.bandKey = key;
+  if (state.band) {
+    state.band = null;
+    $("tolerance-message").textContent = "Making the gears to tolerance\u2026";
+  }
+  clearTimeout(bandDue);
+  state.bandPending = true;
+  bandDue = setTimeout(() => {
+    if (state.bandKey !== key) return;
+    makeBand();
+    state.bandPending = false;
+    if (state.last) draw(state.last);
+    updateOvalBand();
+  }, BAND_MS);
+}
+
+function makeBand() {
   const started = performance.now();
   const band = JSON.parse(studio.module.tolerance(JSON.stringify(request())));
   const message = $("tolerance-message");
   state.band = band && !band.error ? band : null;
+  for (const id of ["tol", "pin-clearance", "samples", "seed"]) $(id).classList.remove("bad");
   const notes = document.querySelectorAll(".band-note");
   notes[0].textContent = state.band ? `; orange: the first ${Math.min(OVAL_BAND_GEARS, band.samples)} of ${band.samples} gears made to tolerance` : "";
   notes[1].textContent = state.band ? `; pale bands: least to greatest of ${band.samples} gears made to tolerance` : "";
@@ -129,6 +149,8 @@ function updateBand() {
     message.className = "note";
   } else if (band.error) {
     message.textContent = `Not a tolerance: ${band.error}.`;
+    const named = /^--([a-z-]+)/.exec(band.error);
+    if (named && ["tol", "pin-clearance", "samples", "seed"].includes(named[1])) $(named[1]).classList.add("bad");
     message.className = "note failure";
   } else {
     const unplaced = band.unplaced ? `; ${band.unplaced} of them cannot be placed at every notch` : "";
@@ -154,11 +176,10 @@ function updateOvalBand() {
     state.ovalBand = answer.ovals;
     state.ovalKey = key;
     if (state.last) draw(state.last);
-  }, OVAL_BAND_MS);
+  }, BAND_MS);
 }
 
 function update() {
-  const started = performance.now();
   updateBand();
   const key = wholeKey();
   const whole = !(state.last && state.lastKey === key);
@@ -185,7 +206,6 @@ function update() {
     drawEngine(answer.engine);
     updateOvalBand();
   }
-  studio.updateMs = performance.now() - started;
 }
 
 // The pictures' sizes, read again only when the window changes, so that a redraw asks for no
