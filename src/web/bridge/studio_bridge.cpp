@@ -109,9 +109,9 @@ locodata gear_in(const locodata& gear, units::LengthUnit from, units::LengthUnit
 // The request as the page sends it, the record's numbers in its unit, and as the model is asked:
 // in the unit shown, so that every length of the answer (the pictures, the table, the figures of
 // merit and the checks) is in that unit.
-LiveRequest request_of(const Json& in) {
+LiveRequest request_of(const Json& in, units::LengthUnit shown) {
   LiveRequest request;
-  const units::LengthUnit record = record_unit(in), shown = shown_unit(in);
+  const units::LengthUnit record = record_unit(in);
   request.gear = gear_in(gear_of(in.at("gear")), record, shown);
   request.exhaust_lap = units::convert(in.value("exhaust_lap", 0.0), record, shown);
   request.admission = in.value("admission", std::string("outside")) == "inside"
@@ -127,6 +127,9 @@ LiveRequest request_of(const Json& in) {
   for (double v : {request.exhaust_lap, request.w})
     if (!std::isfinite(v)) throw std::invalid_argument("w, exhaust_lap: not a number");
   return request;
+}
+LiveRequest request_of(const Json& in) {
+  return request_of(in, shown_unit(in));
 }
 
 // A coordinate of a picture, to a millionth of the gear's unit: far finer than any screen shows,
@@ -289,9 +292,10 @@ Json engine_json_of(const Json& in, const LiveRequest& request, const LiveView& 
 // most notches the page takes.
 constexpr int kMostStudioSamples = 5000;
 
-// The tolerances of a request as the commands take them: `tol` the values of --tol (T or
-// FIELD=T, apart by spaces or commas, applied in order), `pin_clearance` and `distribution`;
-// samples and seed of the gears made to them. A bad value is refused in the command line's words.
+// The tolerances of a request as the commands take them, in the unit of the record: `tol` the
+// values of --tol (T or FIELD=T, apart by spaces or commas, applied in order), `pin_clearance` and
+// `distribution`; samples and seed of the gears made to them. A bad value is refused in the command
+// line's words.
 struct StudioTolerances {
   tolerance::Tolerances tolerances;
   int samples = 0;
@@ -446,7 +450,9 @@ std::string studio_columns() {
 std::string studio_tolerance(const std::string& request_text) {
   return answer([&] {
     const Json in = Json::parse(request_text);
-    const LiveRequest request = request_of(in);
+    // The tolerances are of the record, in its unit; the band comes in the unit shown.
+    const LiveRequest request = request_of(in, record_unit(in));
+    const double shown_per_record = units::convert(1, record_unit(in), shown_unit(in));
     if (!tolerances_given(in)) return Json();
     const StudioTolerances t = tolerances_of(in, request.gear);
     const PortFace face = port_face(request.gear, request.exhaust_lap, request.admission);
@@ -458,12 +464,13 @@ std::string studio_tolerance(const std::string& request_text) {
       for (int e = 0; e < tolerance::kEvents; e++) {
         const tolerance::Spread& s = notch.event[e];
         if (!s.count) continue;
-        events[std::string(tolerance::info(tolerance::Event(e)).name)] = {
-            {"least", number(s.least)},
-            {"greatest", number(s.greatest)},
-            {"mean", number(s.mean)},
-            {"sd", number(s.sd)},
-            {"count", s.count}};
+        const tolerance::EventInfo& event = tolerance::info(tolerance::Event(e));
+        const double k = event.unit == "length" ? shown_per_record : 1;
+        events[std::string(event.name)] = {{"least", number(s.least * k)},
+                                           {"greatest", number(s.greatest * k)},
+                                           {"mean", number(s.mean * k)},
+                                           {"sd", number(s.sd * k)},
+                                           {"count", s.count}};
       }
       notches.push_back({{"w", number(notch.w)}, {"unplaced", notch.unplaced}, {"events", events}});
     }
@@ -481,7 +488,8 @@ std::string studio_tolerance(const std::string& request_text) {
 std::string studio_tolerance_ovals(const std::string& request_text) {
   return answer([&] {
     const Json in = Json::parse(request_text);
-    const LiveRequest request = request_of(in);
+    const LiveRequest request = request_of(in, record_unit(in));
+    const double shown_per_record = units::convert(1, record_unit(in), shown_unit(in));
     if (!tolerances_given(in)) return Json();
     const StudioTolerances t = tolerances_of(in, request.gear);
     const int count = std::clamp(in.value("ovals", 40), 1, t.samples);
@@ -493,7 +501,8 @@ std::string studio_tolerance_ovals(const std::string& request_text) {
         const Sweep s = sweep(made, request.w);
         Json points = Json::array();
         for (int c = 0; c < kRevolution; c += 2)
-          points.push_back(Json::array({coordinate(s.posn_c[c]), coordinate(s.valtrav[c])}));
+          points.push_back(Json::array({coordinate(s.posn_c[c] * shown_per_record),
+                                        coordinate(s.valtrav[c] * shown_per_record)}));
         ovals.push_back(points);
       } catch (const GearError&) {
         unplaced++;

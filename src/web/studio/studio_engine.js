@@ -31,7 +31,7 @@ export function buildEngineFields(box, keys, values, onInput) {
     const input = document.createElement("input");
     input.type = "text";
     input.id = `engine-${key}`;
-    input.placeholder = forms.split(/,| or /)[0];
+    input.placeholder = "e.g. " + forms.split(/,| or /)[0];
     input.autocomplete = "off";
     input.spellcheck = false;
     input.value = values[key] || "";

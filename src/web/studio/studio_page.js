@@ -154,7 +154,7 @@ function makeBand() {
     message.className = "note failure";
   } else {
     const unplaced = band.unplaced ? `; ${band.unplaced} of them cannot be placed at every notch` : "";
-    message.textContent = `The bands are those of ${band.samples} gears made to ${band.summary} (seed ${band.seed})${unplaced}; ` +
+    message.textContent = `The bands are those of ${band.samples} gears made to ${band.summary} ${state.design.unit} (seed ${band.seed})${unplaced}; ` +
       `the oval's of the first ${Math.min(OVAL_BAND_GEARS, band.samples)}. Made in ${Math.round(performance.now() - started)} ms.`;
     message.className = "note";
   }
@@ -444,6 +444,7 @@ function showDesign() {
   showSlideFields();
   $("exhaust_lap").value = lengthText(d.exhaust_lap);
   $("unit").value = d.unit;
+  for (const span of document.querySelectorAll(".record-unit")) span.textContent = d.unit;
   $("show").value = d.fractions ? "fractions" : d.show;
   $("admission").value = d.admission;
   $("angles-from").value = shortNumber(d.angles.from);
