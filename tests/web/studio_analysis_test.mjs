@@ -183,6 +183,7 @@ test("the band about the curves is that of marvane tolerance, made when the tole
   assert.match(await text(page, "#tolerance-message"), /those of 60 gears made to uniform \+-0\.0050 on ab cb fe aq de pn dg1 gg1 gh mh rs cd as fs jt; \+-0\.0020 on at; pin clearance 0\.0010/);
 
   // The reverser moves: the same band, not made again; the oval's band comes once it rests
+  await page.waitForFunction(() => document.querySelectorAll("#oval .band polyline").length === 40, { timeout: 5000 });
   await page.evaluate(() => {
     studio.made = 0;
     for (const name of ["tolerance", "tolerance_ovals"]) {
@@ -190,8 +191,16 @@ test("the band about the curves is that of marvane tolerance, made when the tole
       studio.module[name] = (...args) => { studio.made++; return ask(...args); };
     }
   });
-  for (const w of [18, 15.5, 11]) await typeInto(page, "w", w);
-  assert.equal(await page.evaluate(() => studio.made), 0);
+  // Three moves in one task, as a drag gives them faster than the page's rest
+  assert.equal(await page.evaluate(() => {
+    for (const w of [18, 15.5, 11]) {
+      const input = document.getElementById("w");
+      input.value = String(w);
+      input.dispatchEvent(new Event("input", { bubbles: true }));
+    }
+    return studio.made;
+  }), 0);
+  assert.equal(await page.$$eval("#oval .band polyline", (p) => p.length), 0); // not those of 20 degrees
   await page.waitForFunction(() => document.querySelectorAll("#oval .band polyline").length === 40, { timeout: 5000 });
   assert.equal(await page.evaluate(() => studio.made), 1); // the ovals at 11 degrees alone
   assert.match(await text(page, "#pictures figure:nth-child(2) figcaption"), /the first 40 of 60 gears made to tolerance/);
@@ -208,6 +217,7 @@ test("bad tolerances are named as the command line names them, and the band goes
     ["tol", "0.005 at=big", run(["tolerance", "--tol", "0.005", "--tol", "at=big"]).stderr],
     ["pin-clearance", "play", null],
     ["samples", "0", null],
+    ["samples", "5000", null], // too many for the studio over 21 notches: it says how many it takes
   ]) {
     await typeInto(page, "tol", "0.005");
     await typeInto(page, "pin-clearance", "");
@@ -220,6 +230,16 @@ test("bad tolerances are named as the command line names them, and the band goes
     assert.equal(await page.$$eval("#events-plot path.band", (p) => p.length), 0, value);
     assert.deepEqual(await page.$$eval("#tolerances input.bad", (inputs) => inputs.map((i) => i.id)), [field], value);
   }
+  assert.match(await text(page, "#tolerance-message"), /--samples 5000: at most 4761 gears over 21 notches/);
+  // A tolerance of nothing makes the drawing's gear again and again: a band of no width
+  await typeInto(page, "samples", 20);
+  await typeInto(page, "tol", "0");
+  await bandMade(page);
+  const [band, table] = await page.evaluate(() => [studio.state.band, studio.state.last.table]);
+  band.notches.forEach((notch, j) => {
+    for (const name of ["front_lead", "back_cut", "front_release"])
+      assert.deepEqual([notch.events[name].least, notch.events[name].greatest], [table[j][name], table[j][name]], `${name} at ${notch.w}`);
+  });
   assert.deepEqual(page.errors, []);
   await context.close();
 });
@@ -263,9 +283,21 @@ const DEMO_GEAR = { ab: 4.25, cb: 40, fe: 10.056, lap: 0.43, pw: 0.56, aq: 8.5, 
 
 test("shown in millimetres, every length is the millimetre gear's and the record keeps its inches", async () => {
   const context = await browser.createBrowserContext();
-  const page = await openStudio(context, `#${DEMO}&w=20&${engineLink({ bore: "18in", pressure: "160psi" })}`);
+  const page = await openStudio(context, `#${DEMO}&w=20&${engineLink({ bore: "18in", pressure: "160psi" })}&tol=0.005&samples=40`);
+  await bandMade(page);
   const inches = await page.evaluate(() => studio.state.last.engine.figures);
+  const inchBand = await page.evaluate(() => studio.state.band);
   await typeInto(page, "show", "mm");
+  // The tolerances stay those of the record, in inches: the same gears, their leads in millimetres
+  await bandMade(page);
+  const mmBand = await page.evaluate(() => studio.state.band);
+  assert.match(mmBand.summary, /\+-0\.0050 on ab/);
+  mmBand.notches.forEach((notch, j) => {
+    const [mm, inch] = [notch.events.front_lead, inchBand.notches[j].events.front_lead];
+    assert.ok(Math.abs(mm.greatest - inch.greatest * 25.4) < 1e-9, `${notch.w}`);
+    assert.equal(notch.events.front_cut.least, inchBand.notches[j].events.front_cut.least);
+  });
+  assert.match(await text(page, "#tolerance-message"), /gears made to uniform \+-0\.0050 on .* in \(seed 1\)/);
   assert.equal(await page.$eval("#dim-ab", (i) => i.value), "107.95");
   assert.equal(await page.$eval("#dim-fe", (i) => i.value), "255.4224");
   // The notch's row is that of the same gear given in millimetres
@@ -281,7 +313,7 @@ test("shown in millimetres, every length is the millimetre gear's and the record
   await page.click("#copy-link");
   const link = await page.evaluate(() => studio.copied);
   assert.match(link, /&ab=4\.250000&/);
-  assert.match(link, /&admission=outside&show=mm&bore=/);
+  assert.match(link, /&admission=outside&show=mm&bore=.*&tol=0\.005&/);
   const again = await openStudio(context, link.slice(link.indexOf("#")));
   assert.equal(await again.$eval("#show", (s) => s.value), "mm");
   assert.deepEqual(await currentRow(again), native);

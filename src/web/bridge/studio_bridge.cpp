@@ -288,9 +288,10 @@ Json engine_json_of(const Json& in, const LiveRequest& request, const LiveView& 
   return out;
 }
 
-// Most gears the studio makes to tolerance at one change: a few seconds in the browser at the
-// most notches the page takes.
+// Most gears the studio makes to tolerance at one change, and most rows of the notch table they
+// come to over the notches: two or three seconds in the browser (a row costs some 25 us there).
 constexpr int kMostStudioSamples = 5000;
+constexpr long long kMostStudioRows = 100000;
 
 // The tolerances of a request as the commands take them, in the unit of the record: `tol` the
 // values of --tol (T or FIELD=T, apart by spaces or commas, applied in order), `pin_clearance` and
@@ -455,6 +456,12 @@ std::string studio_tolerance(const std::string& request_text) {
     const double shown_per_record = units::convert(1, record_unit(in), shown_unit(in));
     if (!tolerances_given(in)) return Json();
     const StudioTolerances t = tolerances_of(in, request.gear);
+    const long long rows_per_gear = std::max<long long>(1, (long long)request.angles.size());
+    if (t.samples * rows_per_gear > kMostStudioRows)
+      throw std::invalid_argument("--samples " + std::to_string(t.samples) + ": at most " +
+                                  std::to_string(kMostStudioRows / rows_per_gear) + " gears over " +
+                                  std::to_string(rows_per_gear) +
+                                  " notches in the studio (marvane tolerance takes more)");
     const PortFace face = port_face(request.gear, request.exhaust_lap, request.admission);
     const tolerance::MonteCarlo mc =
         tolerance::monte_carlo(request.gear, face, request.angles, t.tolerances, t.samples, t.seed);
