@@ -97,7 +97,10 @@ char* write_fixed_from_bits(char* buffer, double value, int decimals) {
       if (rest > half || (rest == half && (q & 1))) q++;
     }
   }
-  const std::uint64_t whole = std::uint64_t(q / scale), part = std::uint64_t(q % scale);
+  // A table's figures fit in 64 bits, whose division is the processor's own.
+  const bool narrow = (q >> 64) == 0;
+  const std::uint64_t whole = narrow ? std::uint64_t(q) / scale : std::uint64_t(q / scale);
+  const std::uint64_t part = narrow ? std::uint64_t(q) % scale : std::uint64_t(q % scale);
   char* at = buffer;
   if (negative) *at++ = '-';
   char digits[20];
