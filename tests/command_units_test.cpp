@@ -43,8 +43,9 @@ TEST(CommandUnits, EveryDimensionGoesToMillimetresAndBackWithinAMillionth) {
   // Given the demonstration gear, in inches
   const locodata inches = demonstration_gear();
   // When it is taken to millimetres, and back
-  const locodata mm = gear_in(inches, units::LengthUnit::Inch, units::LengthUnit::Millimetre);
-  const locodata back = gear_in(mm, units::LengthUnit::Millimetre, units::LengthUnit::Inch);
+  const locodata mm =
+      gear_converted(inches, units::LengthUnit::Inch, units::LengthUnit::Millimetre);
+  const locodata back = gear_converted(mm, units::LengthUnit::Millimetre, units::LengthUnit::Inch);
   // Then every dimension is 25.4 times as many millimetres and comes back as it was; the slide's
   // kind is no length
   for (const Dimension& d : kDimensions) {

@@ -235,7 +235,7 @@ ChosenGear resolve_gear(const GearOptions& options) {
   refuse_unsound(chosen.gear, check);
   chosen.w_mid = *check.w_mid;
   // Every length the command works out follows the gear's, so it is worked in the unit shown.
-  chosen.gear = gear_in(chosen.gear, style.record, style.shown);
+  chosen.gear = gear_converted(chosen.gear, style.record, style.shown);
   chosen.lengths = style;
   return chosen;
 }

@@ -192,7 +192,7 @@ int run_optimise(const OptimiseCommand& command, std::ostream& out, std::ostream
   if (found && !command.save.empty()) {
     // Saved in the record's unit, as the data file's other gears are.
     save(path, command.save,
-         gear_in(report.outcome.result, gear.lengths.shown, gear.lengths.record), err);
+         gear_converted(report.outcome.result, gear.lengths.shown, gear.lengths.record), err);
     report.saved_as = command.save;
     report.saved_in = path;
   }

@@ -80,7 +80,7 @@ double shown_length(std::string_view text, const std::string& option, const Leng
   return shown;
 }
 
-locodata gear_in(const locodata& gear, units::LengthUnit from, units::LengthUnit to) {
+locodata gear_converted(const locodata& gear, units::LengthUnit from, units::LengthUnit to) {
   locodata converted = gear;
   if (from == to) return converted;
   for (const Dimension& dimension : kDimensions)

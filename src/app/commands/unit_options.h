@@ -40,6 +40,6 @@ double record_length(std::string_view text, const std::string& option, const Len
 double shown_length(std::string_view text, const std::string& option, const LengthStyle& style);
 
 // The gear with every dimension taken from one unit to another; the slide's kind is no length.
-locodata gear_in(const locodata& gear, units::LengthUnit from, units::LengthUnit to);
+locodata gear_converted(const locodata& gear, units::LengthUnit from, units::LengthUnit to);
 
 }  // namespace marvane
