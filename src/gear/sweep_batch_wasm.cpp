@@ -9,8 +9,9 @@
 #ifdef __wasm_simd128__
 namespace marvane::detail {
 
-// Four registers abreast: fewer leave the divider and the square root waiting on their chains,
-// more no longer fit the browser's sixteen registers and go to memory between operations.
+// Four registers abreast ran quickest: with two or three the square roots and divisions wait on
+// their chains, six or eight run slower again. The AVX2 path's four-lane vectors, split in two
+// here, left whole groups of lanes in memory between operations.
 LaneOutcome sweep_lanes_wasm(LaneSweep& job) {
   return sweep_batch<Lanes2, 4>(job);
 }
