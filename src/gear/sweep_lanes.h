@@ -330,11 +330,16 @@ template <class P>
 [[gnu::always_inline]] inline void load_into(double& v, const double* from) {
   v = *from;
 }
-// The groups of four and of eight as the processor loads them from any place of a double.
+// The groups of two, four and eight as the processor loads them from any place of a double.
+typedef double Lanes2InMemory
+    __attribute__((vector_size(2 * sizeof(double)), aligned(sizeof(double)), may_alias));
 typedef double Lanes4InMemory
     __attribute__((vector_size(4 * sizeof(double)), aligned(sizeof(double)), may_alias));
 typedef double Lanes8InMemory
     __attribute__((vector_size(8 * sizeof(double)), aligned(sizeof(double)), may_alias));
+[[maybe_unused, gnu::always_inline]] inline void load_into(Lanes2& v, const double* from) {
+  v = *reinterpret_cast<const Lanes2InMemory*>(from);
+}
 [[maybe_unused, gnu::always_inline]] inline void load_into(Lanes4& v, const double* from) {
   v = *reinterpret_cast<const Lanes4InMemory*>(from);
 }
