@@ -10,8 +10,7 @@
 namespace marvane::detail {
 
 // Four registers abreast ran quickest: with two or three the square roots and divisions wait on
-// their chains, six or eight run slower again. The AVX2 path's four-lane vectors, split in two
-// here, left whole groups of lanes in memory between operations.
+// their chains, six or eight run slower again.
 LaneOutcome sweep_lanes_wasm(LaneSweep& job) {
   return sweep_batch<Lanes2, 4>(job);
 }
