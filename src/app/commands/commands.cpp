@@ -23,6 +23,7 @@
 #include "app/commands/tolerance_command.h"
 #include "app/commands/trace_command.h"
 #include "app/commands/zeuner_command.h"
+#include "modules/module.h"
 
 namespace marvane {
 
@@ -276,6 +277,10 @@ int run_command(const std::vector<std::string>& args, std::ostream& out, std::os
       if (run.command->parsed()) return run.run(out, err);
     return kExitUsage;
   } catch (const CommandError& error) {
+    tell(err, name, error.what());
+    return error.status;
+  } catch (const ModuleError& error) {
+    // A part of the program that this command needs is missing from its install.
     tell(err, name, error.what());
     return error.status;
   } catch (const std::bad_alloc&) {
