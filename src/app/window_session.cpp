@@ -30,8 +30,7 @@ std::optional<int> run_in_window(const Options& options) {
     std::fprintf(stderr,
                  "marvane: --scale %d does not fit the display's usable %d x %d; the window opens "
                  "at scale %g\n",
-                 options.scale, window->display_width(), window->display_height(),
-                 window->scale());
+                 options.scale, window->display_width(), window->display_height(), window->scale());
   if (options.verbose)
     std::fprintf(stderr, "marvane: window %d x %d (scale %g) on a display's usable %d x %d; %s\n",
                  int(kScreenWidth * window->scale()), int(kScreenHeight * window->scale()),
@@ -45,6 +44,8 @@ std::optional<int> run_in_window(const Options& options) {
   return status;
 }
 
-std::string window_front_end_name() { return "window (SDL " MARVANE_SDL_VERSION ")"; }
+std::string window_front_end_name() {
+  return "window (SDL " MARVANE_SDL_VERSION ")";
+}
 
 }  // namespace marvane

@@ -3,6 +3,8 @@
 
 namespace marvane::drawing {
 
-const Painter& painter() { return cairo_painter(); }
+const Painter& painter() {
+  return cairo_painter();
+}
 
 }  // namespace marvane::drawing

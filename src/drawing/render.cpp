@@ -1,10 +1,11 @@
 // Sheets into the bytes of a file: the format a file's name asks for, the checks every format
 // makes first, and the painter (cairo) for SVG, PDF and PNG; DXF is written here without it.
+#include "drawing/render.h"
+
 #include <cctype>
 #include <filesystem>
 
 #include "drawing/painter.h"
-#include "drawing/render.h"
 
 namespace marvane::drawing {
 

@@ -28,15 +28,18 @@ void* module_entry(const std::string& file, const std::string& what, const char*
     // rather than failing half-way through its work.
     void* module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module) {
-      const char* why = dlerror();
-      tried += ": " + std::string(why ? why : "cannot be loaded");
+      const char* said = dlerror();
+      std::string why = said ? said : "cannot be loaded";
+      // The system's reason starts with the file's name, told already.
+      if (why.starts_with(candidate.string() + ": ")) why.erase(0, candidate.string().size() + 2);
+      tried += ": " + why;
       continue;
     }
     if (void* found = dlsym(module, entry)) return found;
     tried += ": holds no " + std::string(entry);
   }
-  throw ModuleError("cannot load the module " + file + " (" + what + "); looked for it at:" +
-                    tried);
+  throw ModuleError("cannot load the module " + file + " (" + what +
+                    "); looked for it at:" + tried);
 }
 
 }  // namespace marvane
