@@ -1,6 +1,6 @@
 // The program's own modules (the window, cairo's drawing, the studio's server): loaded only by
-// the runs that need them, found beside the program or in its prefix's lib/marvane, and a module
-// that is missing or will not load told plainly, with the status of a missing library.
+// the runs that need them, found beside the program or in its prefix's lib/marvane/modules, and
+// one that is missing or will not load told plainly, with the status of a missing library.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -46,7 +46,7 @@ fs::path built_module(const std::string& file) {
 TEST(ModuleFiles, BesideTheProgramThenInTheLibFolderOfItsPrefix) {
   EXPECT_EQ(module_files("/opt/marvane/bin/marvane", "marvane-cairo.so"),
             (std::vector<fs::path>{"/opt/marvane/bin/marvane-cairo.so",
-                                   "/opt/marvane/lib/marvane/marvane-cairo.so"}));
+                                   "/opt/marvane/lib/marvane/modules/marvane-cairo.so"}));
 }
 
 // The shared objects the system's loader opened for a run (its LD_DEBUG=files lines): a table loads
@@ -121,7 +121,7 @@ TEST_F(LoneProgram, AMissingModuleIsNamedWithWhereItWasLookedFor) {
     EXPECT_EQ(done.status, kExitModuleMissing) << c.args << "\n" << done.err;
     EXPECT_NE(done.err.find(c.said + " " + c.module), std::string::npos) << done.err;
     for (const fs::path& place :
-         {prefix() / "bin" / c.module, prefix() / "lib" / "marvane" / c.module})
+         {prefix() / "bin" / c.module, prefix() / "lib" / "marvane" / "modules" / c.module})
       EXPECT_NE(done.err.find(place.string() + ": no such file"), std::string::npos) << done.err;
     EXPECT_TRUE(fs::is_empty(home())) << c.args << " left a file";
   }
@@ -136,9 +136,9 @@ TEST_F(LoneProgram, AModuleThatWillNotLoadIsToldInTheSystemsWords) {
 }
 
 TEST_F(LoneProgram, AnInstalledModuleIsFoundInTheLibFolderOfThePrefix) {
-  fs::create_directories(prefix() / "lib" / "marvane");
+  fs::create_directories(prefix() / "lib" / "marvane" / "modules");
   fs::copy_file(built_module("marvane-cairo.so"),
-                prefix() / "lib" / "marvane" / "marvane-cairo.so");
+                prefix() / "lib" / "marvane" / "modules" / "marvane-cairo.so");
   const ProgramRun done = run(program(), "draw ovals --output ovals.svg", home());
   EXPECT_EQ(done.status, 0) << done.err;
   EXPECT_EQ(read_text((home() / "ovals.svg").string()).rfind("<?xml", 0), 0u);

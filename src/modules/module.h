@@ -22,7 +22,7 @@ struct ModuleError : std::runtime_error {
 };
 
 // The files a module is looked for at, in order, for the program at `program`: beside it (the
-// build tree), then in the lib/marvane folder of the prefix it is installed in.
+// build tree), then in the lib/marvane/modules folder of the prefix it is installed in.
 std::vector<std::filesystem::path> module_files(const std::filesystem::path& program,
                                                 const std::string& file);
 
