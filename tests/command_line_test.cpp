@@ -206,7 +206,9 @@ TEST(CommandMessages, AParseErrorEndsWithWhereTheOptionsAreListed) {
 // parser's commands must not part.
 TEST(CommandNames, EveryCommandOfTheParserIsKnownByItsFirstWordAndNothingElse) {
   for (const CommandLine& line : command_lines()) {
-    if (line.words.size() == 1) EXPECT_TRUE(is_command(line.words[0])) << line.words[0];
+    if (line.words.size() == 1) {
+      EXPECT_TRUE(is_command(line.words[0])) << line.words[0];
+    }
   }
   for (const char* word : {"", "event", "Events", "ovals", "draw ovals", "help", "--version"})
     EXPECT_FALSE(is_command(word)) << word;
