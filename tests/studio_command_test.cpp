@@ -98,8 +98,8 @@ TEST(StudioWebFolders, LooksInTheSharedFolderThenBesideTheBuildTree) {
 }
 
 // The program copied into PREFIX/bin of a scratch prefix, so that it finds the web folder of
-// that prefix and no build tree (and its server's module in PREFIX/lib/marvane/modules); its standard
-// output and error are caught in files.
+// that prefix and no build tree (and its server's module in PREFIX/lib/marvane/modules); its
+// standard output and error are caught in files.
 class StudioRun : public ::testing::Test {
  protected:
   void SetUp() override {

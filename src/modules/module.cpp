@@ -11,7 +11,8 @@ namespace fs = std::filesystem;
 
 std::vector<fs::path> module_files(const fs::path& program, const std::string& file) {
   const fs::path folder = program.parent_path();
-  return {folder / file, (folder.parent_path() / "lib" / "marvane" / "modules" / file).lexically_normal()};
+  return {folder / file,
+          (folder.parent_path() / "lib" / "marvane" / "modules" / file).lexically_normal()};
 }
 
 void* module_entry(const std::string& file, const std::string& what, const char* entry) {
