@@ -93,16 +93,13 @@ units::LengthUnit shown_unit(const Json& in) {
   return unit_of(in, "show", record_unit(in));
 }
 
-// The gear in another unit: every length converted, but for the radius that stands for a
-// straight slide, which is a mark and no length.
+// The gear in another unit: every length converted, the radius of a straight slide's mark with
+// them, so that the model sees the same gear at another size and its per cents stay the same.
 locodata gear_in(const locodata& gear, units::LengthUnit from, units::LengthUnit to) {
   if (from == to) return gear;
   locodata out = gear;
-  for (const Dimension& dimension : kDimensions) {
-    const bool straight_mark = std::string_view(dimension.name) == "rs" && gear.slide != -1 &&
-                               gear.rs == kStraightSlideRadius;
-    if (!straight_mark) out.*dimension.field = units::convert(gear.*dimension.field, from, to);
-  }
+  for (const Dimension& dimension : kDimensions)
+    out.*dimension.field = units::convert(gear.*dimension.field, from, to);
   return out;
 }
 
