@@ -18,6 +18,7 @@
 #include "app/commands/optimise_command.h"
 #include "app/commands/output_file.h"
 #include "app/commands/report_command.h"
+#include "app/commands/scale_command.h"
 #include "app/commands/studio_command.h"
 #include "app/commands/study_command.h"
 #include "app/commands/tolerance_command.h"
@@ -82,6 +83,12 @@ struct Program {
           refuse_output_on_data_file(zeuner.output, zeuner.gear);
           return run_zeuner(zeuner, out, err);
         });
+    add(add_scale_command(&cli, &scale),
+        "the gear taken between full size and a model, its events before and after",
+        [this](auto& out, auto& err) {
+          refuse_output_on_data_file(scale.output, scale.gear);
+          return run_scale(scale, out, err);
+        });
     add(add_studio_command(&cli, &studio),
         "the design studio in the browser, served on this machine",
         [this](auto& out, auto& err) { return run_studio(studio, out, err); });
@@ -99,6 +106,7 @@ struct Program {
   ToleranceCommand tolerance;
   IndicatorCommand indicator;
   ZeunerCommand zeuner;
+  ScaleCommand scale;
   StudioCommand studio;
   struct Run {
     CLI::App* command;

@@ -225,6 +225,35 @@ std::vector<std::string> events_cells(const NotchRow& row) {
   return cells;
 }
 
+std::string events_table_headings() {
+  std::string top, bottom;
+  for (const Column& column : kColumns) {
+    top.append(kWidth - std::strlen(column.top), ' ').append(column.top);
+    bottom.append(kWidth - std::strlen(column.bottom), ' ').append(column.bottom);
+  }
+  return top + "\n" + bottom + "\n";
+}
+
+std::string events_table_line(const NotchRow& row) {
+  return table_line(row, nullptr, nullptr);
+}
+
+std::string events_csv_header() {
+  std::string header;
+  for (const Column& column : kColumns) header += std::string(column.name) + ",";
+  return header + kFailure;
+}
+
+std::string events_csv_line(const NotchRow& row) {
+  std::string line = csv_line(row, nullptr, nullptr);
+  line.pop_back();
+  return line;
+}
+
+std::string events_json_row(const NotchRow& row) {
+  return json_row(row, nullptr, nullptr);
+}
+
 namespace {
 
 // A format's text: its head, a line for each row with `between` between rows, and its tail.

@@ -35,6 +35,15 @@ std::vector<std::string> events_cells(const NotchRow& row);
 // reason in the last column and the others empty.
 std::string events_csv(const std::vector<NotchRow>& rows, const ExtraColumns* extra = nullptr);
 
+// One row of each format without the engine's columns, for a command that lays its own table
+// around the notch rows: the table's two heading lines and a row's line (with its line break),
+// the CSV's header fields and a row's fields (both without a line break), and a row's JSON object.
+std::string events_table_headings();
+std::string events_table_line(const NotchRow& row);
+std::string events_csv_header();
+std::string events_csv_line(const NotchRow& row);
+std::string events_json_row(const NotchRow& row);
+
 // An object with the gear record, the data file it came from, its mid gear, the options and the
 // rows, holding the numbers of the CSV.
 std::string events_json(const ChosenGear& gear, const PortFace& face,
