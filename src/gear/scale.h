@@ -16,9 +16,9 @@ namespace marvane {
 // stands for a slide with no curve at all, at any size, and stays as the editor sets it.
 bool scales_with_size(const locodata& gear, const Dimension& dimension);
 
-// The gear with every dimension that scales with its size multiplied by `ratio` (model over full
-// size: 1:8 is 0.125), but those named in `kept`, which stay as they are. The title and the kind
-// of slide are the gear's own. Names in `kept` that are no dimension are passed over: the
+// The gear with every dimension that scales with its size multiplied by `ratio` (the new size
+// over the old: 1:8 is 0.125), but those named in `kept`, which stay as they are. The title and the
+// kind of slide are the gear's own. Names in `kept` that are no dimension are passed over: the
 // caller reads them first.
 locodata scaled_gear(const locodata& gear, double ratio, const std::vector<std::string>& kept);
 
@@ -29,8 +29,9 @@ locodata scaled_gear(const locodata& gear, double ratio, const std::vector<std::
 // within the stroke (0 to 100, both left out).
 std::optional<double> travel_for_cut_off(double lap, double cut_off_pct);
 
-// A ratio as a designer writes it: "1:11.3" (model to full size), "11.3:1" (full size from a
-// model) or a bare factor "0.0885". Unitless, finite and above 0; `why` says what is wrong.
+// A ratio as a designer writes it, the new size to the old: "1:11.3" (full size down to a 5 in
+// gauge model), "11.3:1" (such a model up to full size) or a bare factor "0.0885". Unitless, finite
+// and above 0; `why` says what is wrong.
 struct RatioReading {
   std::optional<double> ratio;
   std::string why;

@@ -325,13 +325,15 @@ CLI::App* add_scale_command(CLI::App* program, ScaleCommand* command) {
       "what the cut-off of the gear before scaling needs with the scaled lap: 2 lap / sqrt(1 - "
       "cut-off), the travel of a valve moved harmonically that opens at dead centre (the known "
       "trap: laps and ports kept at a workable size while the travel is scaled down). Exit "
-      "status 1 when a notch cannot be placed, 2 for a bad command line.");
+      "status 1 when the scaled gear cannot be analysed or a notch cannot be placed, 2 for a bad "
+      "command line.");
   add_gear_options(scale, &command->gear);
   scale
-      ->add_option("--ratio", command->ratio,
-                   "the model's size to the gear's: MODEL:FULL (1:11.3 takes a full-size gear to 5 "
-                   "in gauge, 1:8 to 7 1/4 in), FULL:MODEL the other way (11.3:1), or a factor "
-                   "(0.0885); unitless")
+      ->add_option(
+          "--ratio", command->ratio,
+          "the new size to the old, A:B: 1:11.3 takes a full-size gear down to 5 in gauge, "
+          "1:8 to 7 1/4 in, 11.3:1 a 5 in gauge model up to full size; or a factor "
+          "(0.0885); unitless")
       ->type_name("RATIO")
       ->required();
   scale
@@ -355,7 +357,7 @@ CLI::App* add_scale_command(CLI::App* program, ScaleCommand* command) {
       ->type_name("TITLE");
   add_valve_options(scale, &command->exhaust_lap, &command->admission);
   add_output_options(scale, &command->format, {"table", "csv", "json"}, &command->output);
-  set_example(scale, "marvane scale --ratio 1:11.3 --keep lap,pw --save Demo_5in");
+  set_example(scale, "marvane scale --ratio 1:11.3 --keep lap,pw --over +-25");
   return scale;
 }
 
