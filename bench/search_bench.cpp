@@ -1,6 +1,7 @@
 // Speed of the design search: one candidate's notch table (14 slide angles, the working range)
-// on one and more threads, and a whole search of 20,000 evaluations on the demonstration gear.
-// Run the last under `taskset -c 0,1` for the figure on two cores.
+// on one and more threads, and a whole search of 20,000 evaluations on the demonstration gear on
+// 1, 2, 4 and 8 threads (pin it with taskset to as many cores; tools/time_search.sh times whole
+// runs that way).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,7 +20,8 @@ void BM_NotchTable(benchmark::State& state) {
 }
 BENCHMARK(BM_NotchTable)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// aq, jt, at, pn and cd within 15 %, the lead kept within 0.01 to 0.10, on every usable core.
+// aq, jt, at, pn and cd within 15 %, the lead kept within 0.01 to 0.10, on as many threads as
+// the argument says.
 void BM_Search20000(benchmark::State& state) {
   SearchSetup setup;
   setup.start = demonstration_gear();
@@ -29,12 +31,20 @@ void BM_Search20000(benchmark::State& state) {
   setup.over = notches(working_range());
   setup.keep = {*parse_constraint("lead>=0.01", &error), *parse_constraint("lead<=0.10", &error)};
   setup.evaluations = 20000;
+  setup.threads = int(state.range(0));
   int evaluations = 0;
   for (auto _ : state) evaluations = optimise(setup).evaluations;
   state.counters["evaluations"] = evaluations;
   state.counters["cores"] = WorkGang::cores();
 }
-BENCHMARK(BM_Search20000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Search20000)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace marvane

@@ -351,14 +351,39 @@ TEST(Optimise, DemonstrationGearBalancedWithinItsLeads) {
   }
 }
 
-TEST(Optimise, SameSeedSameGearWhateverTheThreads) {
-  SearchSetup setup = demo_search(150);
-  setup.threads = 1;
-  const SearchOutcome one = optimise(setup);
-  setup.threads = 3;
-  const SearchOutcome three = optimise(setup);
-  for (const Dimension& d : kDimensions) EXPECT_EQ(one.result.*d.field, three.result.*d.field);
-  EXPECT_EQ(one.evaluations, three.evaluations);
+TEST(Optimise, SameSeedSameSearchWhateverTheThreads) {
+  // Given searches through every stage: a few generations and one polish; many generations and
+  // rounds of polishes cut short by the budget; a start repaired with gh free; and a start no
+  // local step can repair, left to the global stage
+  SearchSetup many = demo_search(3000);
+  SearchSetup repaired = demo_search(600);
+  repaired.vary.push_back(vary("gh"));
+  repaired.keep.push_back(keep("swing<=25"));
+  SearchSetup hopeless = demo_search(300);
+  hopeless.keep.push_back(keep("swing<=25"));
+  for (SearchSetup setup : {demo_search(150), many, repaired, hopeless}) {
+    // When each runs on 1, 2, 4 and 8 threads
+    std::vector<std::string> told[4];
+    SearchOutcome outcome[4];
+    const int threads[4] = {1, 2, 4, 8};
+    for (int t = 0; t < 4; t++) {
+      setup.threads = threads[t];
+      outcome[t] = optimise(setup, [&](const SearchProgress& p) {
+        told[t].push_back(std::to_string(p.evaluations) + " " +
+                          (p.best ? std::to_string(*p.best) : "-"));
+      });
+    }
+    // Then the gear, the count and every step of the progress are the same
+    for (int t = 1; t < 4; t++) {
+      for (const Dimension& d : kDimensions)
+        EXPECT_EQ(outcome[0].result.*d.field, outcome[t].result.*d.field)
+            << d.name << " on " << threads[t] << " threads, " << setup.evaluations;
+      EXPECT_EQ(outcome[0].start_state, outcome[t].start_state);
+      EXPECT_EQ(outcome[0].evaluations, outcome[t].evaluations);
+      EXPECT_EQ(told[0], told[t]) << threads[t] << " threads, " << setup.evaluations;
+    }
+    EXPECT_EQ(int(told[0].size()), outcome[0].evaluations);
+  }
 }
 
 TEST(Optimise, NeverWorseThanTheStartInEitherSense) {

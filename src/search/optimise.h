@@ -41,9 +41,11 @@ bool feasible(const SearchSetup& setup, const locodata& gear, const MeritReading
 // so that what it saves keeps its constraints when it is read back.
 double stored_value(double value);
 
-// The threads the search works on: every usable core (or as many as the setup says), at most one
-// a notch and at most four: a candidate's notches are pieces of a few microseconds, and more
-// threads than that spend more time waking than working.
+// The threads the search works on: every usable core (or as many as the setup says), at most
+// kMostSearchThreads. The search shares out whole candidates (a generation of the global stage's
+// 50 or so, the ten or fewer polishes of a round); past eight threads the round's longest polish
+// sets the time, and more threads only wait for it.
+inline constexpr int kMostSearchThreads = 8;
 int search_threads(const SearchSetup& setup);
 
 struct SearchProgress {
@@ -66,11 +68,11 @@ struct SearchOutcome {
   int threads = 1;  // those it worked on: fewer than search_threads when the system refused some
 };
 
-// The search, in rounds until the evaluations are spent: a global evolutionary stage over the
-// bounds (ISRES), then local polishes (COBYLA) from the best gear found, from where the search
-// began and from other good gears of the global stage. A start that breaks a constraint is first
-// replaced by the nearest feasible gear found. The same setup gives the same result for the same
-// seed, whatever the number of threads. `progress` is told after every evaluation.
+// The search, in rounds until the evaluations are spent: a global stage over the bounds (a
+// differential evolution), then local polishes (COBYLA) from the best gear found, from where the
+// search began and from other good gears of the global stage. A start that breaks a constraint
+// is first replaced by the nearest feasible gear found. The same setup gives the same result for
+// the same seed, whatever the number of threads. `progress` is told after every evaluation.
 SearchOutcome optimise(const SearchSetup& setup,
                        const std::function<void(const SearchProgress&)>& progress = {});
 
