@@ -212,7 +212,8 @@ std::string table_text(const Comparison& c) {
     text += line + (note.empty() ? "" : "   " + note) + "\n";
   }
   text += "\nvalve events at " + c.over + " (" + std::to_string(c.before.rows.size()) +
-          " slide angles), before and after; cut-off, release and compression in per cent of "
+          (c.before.rows.size() == 1 ? " slide angle" : " slide angles") +
+          "), before and after; cut-off, release and compression in per cent of "
           "the stroke, admission in crank degrees\n";
   const std::string headings = events_table_headings();
   const std::size_t second = headings.find('\n') + 1;
