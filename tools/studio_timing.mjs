@@ -3,8 +3,11 @@
 // laid out), over 200 moves of the reverser and 200 of a dimension's slider; and the cost of one
 // notch's row in WebAssembly beside the native program's, both over 10001 rows of CSV on one core.
 // The reverser's span, which a change of dimension asks for after the page is drawn, is timed
-// apart.
-// Usage: node tools/studio_timing.mjs [SITE [PROGRAM]]   (default build-web and build/marvane)
+// apart. A FRAGMENT (the part of a link from #) opens a gear of its own, with its engine data and
+// tolerances: the moves are then timed with the engine's diagram and the bands drawn, and the
+// gears made to tolerance, which the page makes once its inputs rest, are timed apart too.
+// Usage: node tools/studio_timing.mjs [SITE [PROGRAM [FRAGMENT]]]
+//        (default build-web, build/marvane and the demonstration gear)
 // Needs the browser tests' puppeteer-core (make web-test-deps). A benchmark, not a test.
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
@@ -17,6 +20,7 @@ import * as web from "../tests/web/support.mjs";
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 const site = path.resolve(process.argv[2] || path.join(root, "build-web"));
 const program = path.resolve(process.argv[3] || path.join(root, "build", "marvane"));
+const fragment = process.argv[4] || "";
 const MOVES = 200;
 const ROWS_RANGE = "-25:25:0.005"; // 10001 notches
 
@@ -31,8 +35,14 @@ const browser = await web.launch(web.findChromium(), profile);
 try {
   const page = await browser.newPage();
   await page.setViewport({ width: 1366, height: 768 });
-  await page.goto(server.url + "studio.html");
+  await page.goto(server.url + "studio.html" + fragment);
   await page.waitForFunction(() => window.studio && studio.ready, { timeout: 20000 });
+  await page.waitForFunction(() => !studio.state.bandPending, { timeout: 20000 });
+  const shown = await page.evaluate(() => ({
+    engine: !!studio.state.last?.engine?.figures, band: studio.state.band?.samples ?? 0,
+  }));
+  if (shown.engine || shown.band)
+    console.log(`with the engine's diagram ${shown.engine ? "drawn" : "not drawn"}, bands of ${shown.band} gears made to tolerance`);
 
   // Each move: the input event, then the layout the browser needs before it can paint.
   const times = await page.evaluate((moves) => {
@@ -70,6 +80,20 @@ try {
     return times;
   });
   console.log(`  and then the reverser's span: median ${percentile(rangeMs, 0.5).toFixed(2)} ms, 95th percentile ${percentile(rangeMs, 0.95).toFixed(2)} ms`);
+  if (shown.band) {
+    // The gears made to tolerance at the table's notches, and their ovals at the notch.
+    const bandMs = await page.evaluate(() => {
+      const request = JSON.stringify({ ...studio.state.design, angles: studio.state.last.table.map((row) => row.w) });
+      const time = (ask) => Array.from({ length: 5 }, () => {
+        const start = performance.now();
+        ask();
+        return performance.now() - start;
+      });
+      return { band: time(() => studio.module.tolerance(request)), ovals: time(() => studio.module.tolerance_ovals(request)) };
+    });
+    console.log(`  the gears to tolerance once the inputs rest: the band least ${Math.min(...bandMs.band).toFixed(1)} ms, ` +
+      `the oval's band least ${Math.min(...bandMs.ovals).toFixed(1)} ms`);
+  }
 
   // One notch's row: the CSV of 10001 notches through the studio's module, and through the
   // native command on one core (its start included, a few milliseconds).

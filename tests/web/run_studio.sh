@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The browser tests of the design studio: headless Chromium drives build-web/studio.html and its
 # answers are compared with the native PROGRAM's commands.
-# Usage: tests/web/run_studio.sh SITE PROGRAM
+# Usage: tests/web/run_studio.sh SITE PROGRAM [TEST_SCRIPT]  (studio_test.mjs unless named)
 # Exit status 0 when they pass, 1 when one fails, 77 when this machine cannot run them.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,4 +15,4 @@ command -v node >/dev/null || skip "no node"
 [ -f "$site/studio.wasm" ] && [ -f "$site/studio.html" ] || skip "no studio in $site (make web)"
 [ -f "$site/marvane.wasm" ] || skip "no classic page in $site (make web)"
 [ -d "$here/node_modules/puppeteer-core" ] || skip "puppeteer-core is not installed (make web-test-deps)"
-exec node "$here/studio_test.mjs" "$site" "$program"
+exec node "$here/${3:-studio_test.mjs}" "$site" "$program"

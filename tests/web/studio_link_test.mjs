@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
-import { DIMENSIONS, LinkError, anglesOf, formatLink, parseLink } from "../../src/web/studio/studio_link.js";
+import { DIMENSIONS, LinkError, anglesOf, formatLink, noEngine, noTolerance, parseLink } from "../../src/web/studio/studio_link.js";
 
 const gear = { title: "Marvane_demo", slide: -1 };
 DIMENSIONS.forEach((name, i) => { gear[name] = 1.234567 * (i + 1); });
@@ -58,4 +58,43 @@ test("the notches of a range are those of marvane events --angles", () => {
   // Steps that reach TO but for the rounding of decimal fractions reach it
   assert.equal(anglesOf({ from: 0, to: 0.3, step: 0.1 }).length, 4);
   assert.deepEqual(anglesOf({ from: 20, to: 10, step: -5 }), [20, 15, 10]);
+});
+
+test("the engine data and the tolerances go round the link as typed, and only where given", () => {
+  const engine = { ...noEngine(), bore: "18in", "back-pressure": "0.2bar", speed: "100km/h" };
+  const tolerance = { tol: "0.005, at=0.002", pin_clearance: "0.001", distribution: "normal", samples: 300, seed: 42 };
+  const link = formatLink({ ...design, engine, engine_units: "si", tolerance });
+  assert.match(link, /&bore=18in&back-pressure=0\.2bar&speed=100km%2Fh&engine_units=si&tol=0\.005%2C%20at%3D0\.002&pin_clearance=0\.001&distribution=normal&samples=300&seed=42$/);
+  const back = parseLink(link);
+  assert.deepEqual([back.engine, back.engine_units, back.tolerance], [engine, "si", tolerance]);
+  // Nothing given, nothing written: the link of a design without them is as it was
+  assert.equal(formatLink({ ...design, engine: noEngine(), engine_units: "imperial", tolerance: noTolerance() }), formatLink(design));
+  for (const [extra, named] of [
+    ["&engine_units=metric", /engine_units 'metric' is neither imperial nor si/],
+    ["&tol=0.005&distribution=even", /distribution 'even' is neither uniform nor normal/],
+    ["&tol=0.005&samples=2.5", /samples '2\.5' is not a whole number of 1 or more/],
+    ["&tol=0.005&seed=-1", /seed '-1' is not a whole number of 0 or more/],
+  ])
+    assert.throws(() => parseLink(formatLink(design) + extra), (error) => error instanceof LinkError && named.test(error.message), extra);
+});
+
+test("the record's unit and the unit shown go round the link, and only where they are not inches", () => {
+  for (const [units, written] of [
+    [{ unit: "mm", show: "mm", fractions: false }, "&unit=mm"],
+    [{ unit: "mm", show: "in", fractions: true }, "&unit=mm&show=in&fractions=1"],
+    [{ unit: "in", show: "mm", fractions: false }, "&show=mm"],
+  ]) {
+    const link = formatLink({ ...design, ...units });
+    assert.ok(link.endsWith("&admission=inside" + written), link);
+    const back = parseLink(link);
+    assert.deepEqual([back.unit ?? "in", back.show ?? back.unit ?? "in", back.fractions ?? false], [units.unit, units.show, units.fractions]);
+  }
+  assert.equal(formatLink({ ...design, unit: "in", show: "in", fractions: false }), formatLink(design));
+  for (const [extra, named] of [
+    ["&unit=cm", /unit 'cm' is neither in nor mm/],
+    ["&show=yd", /show 'yd' is neither in nor mm/],
+    ["&fractions=yes", /fractions 'yes' is neither 0 nor 1/],
+    ["&unit=mm&fractions=1", /fractions of an inch while it shows millimetres/],
+  ])
+    assert.throws(() => parseLink(formatLink(design) + extra), (error) => error instanceof LinkError && named.test(error.message), extra);
 });

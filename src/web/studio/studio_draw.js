@@ -143,13 +143,15 @@ function axes(svg, map, box, width, height, labels) {
 
 // The oval of the notch: valve travel over piston position, over the lap lines (the valve's
 // edges meet the port's) and the port lines (the port full open); the previous notch's oval
-// behind it in grey.
-export function drawOval(svg, view, gear, face, width, height, unit) {
+// behind it in grey, and the ovals of gears made to tolerance (`band`, a list of ovals) as a
+// pale band about it.
+export function drawOval(svg, view, gear, face, width, height, unit, band = null) {
   clear(svg, width, height);
   const edges = [gear.lap, gear.lap + gear.pw];
   if (face.exhaust_lap !== 0) edges.push(face.exhaust_lap);
   const box = { x0: -gear.ab * 1.05, x1: gear.ab * 1.05, y0: Infinity, y1: -Infinity };
   for (const p of view.oval.concat(view.ghost)) take(box, [box.x0, p[1]]);
+  if (band) for (const oval of band) for (const p of oval) { take(box, [box.x0, p[1]]); take(box, [p[0], p[1]]); }
   for (const e of edges) { take(box, [box.x0, e]); take(box, [box.x0, -e]); }
   const map = fit(box, width, height, 30);
   axes(svg, map, box, width, height, { x: `piston position, ${unit}`, y: `valve travel, ${unit}` });
@@ -167,14 +169,27 @@ export function drawOval(svg, view, gear, face, width, height, unit) {
     if (!points.length) return;
     element("polyline", { points: points.map((p) => `${f(map.x(p[0]))},${f(map.y(p[1]))}`).join(" "), fill: "none", ...attributes }, svg);
   };
+  if (band) {
+    const g = element("g", { class: "band", stroke: "#f08030", "stroke-width": 2.5, fill: "none", opacity: 0.45 }, svg);
+    for (const oval of band)
+      element("polyline", { points: oval.map((p) => `${f(map.x(p[0]))},${f(map.y(p[1]))}`).join(" ") }, g);
+  }
   path(view.ghost, { stroke: "#bbbbbb", "stroke-width": 1.5, class: "ghost" });
   path(view.oval, { stroke: "#000000", "stroke-width": 2, class: "current" });
   finish();
 }
 
+// The colour of a curve mixed with white, for its band.
+function pale(colour) {
+  const c = [1, 3, 5].map((i) => parseInt(colour.slice(i, i + 2), 16));
+  return "#" + c.map((v) => Math.round(v + (255 - v) * 0.55).toString(16).padStart(2, "0")).join("");
+}
+
 // Panels over the slide angle: cut-off, release and compression (per cent of the stroke); lead
-// and port opening (the gear's units). The current slide angle is marked.
-export function drawEventsPlot(svg, table, w, width, height, unit) {
+// and port opening (the gear's units). The current slide angle is marked. `band`, where given,
+// holds for each notch of the table the least and greatest of each event over gears made to
+// tolerance: a pale region about each curve.
+export function drawEventsPlot(svg, table, w, width, height, unit, band = null) {
   clear(svg, width, height);
   const rows = table.filter((row) => !row.failure);
   const panels = [
@@ -193,6 +208,10 @@ export function drawEventsPlot(svg, table, w, width, height, unit) {
     const top = index * panelHeight + 6;
     const values = [];
     for (const row of rows) for (const [key] of panel.series) if (Number.isFinite(row[key])) values.push(row[key]);
+    if (band) for (const notch of band.notches) for (const [key] of panel.series) {
+      const e = notch.events[key];
+      if (e) values.push(e.least, e.greatest);
+    }
     let y0 = Math.min(0, ...values), y1 = Math.max(...values, 0);
     if (index === 0) { y0 = Math.max(y0, -10); y1 = Math.min(Math.max(y1, 100), 110); }
     else y1 = rounded(y1);
@@ -205,6 +224,23 @@ export function drawEventsPlot(svg, table, w, width, height, unit) {
     element("rect", { x: left, y: top + 16, width: right - left, height: bottom - top - 16, fill: "none", stroke: "#999" }, g);
     for (const v of [y0, (y0 + y1) / 2, y1]) text(g, left - 4, Y(v) + 4, shortTick(v), { "text-anchor": "end" });
     for (const v of [x0, (x0 + x1) / 2, x1]) text(g, X(v), bottom + 13, shortTick(v) + "\u00b0", { "text-anchor": "middle" });
+    // The bands first, under every curve: the outline of the region between least and greatest,
+    // broken where a notch has no value.
+    if (band) panel.series.forEach(([key, colour]) => {
+      let d = "", upper = [], lower = [];
+      const close = () => {
+        if (upper.length > 1) d += "M" + upper.concat(lower.reverse()).map(([x, y]) => `${f(x)} ${f(y)}`).join("L") + "Z";
+        upper = []; lower = [];
+      };
+      band.notches.forEach((notch) => {
+        const e = notch.events[key];
+        if (!e || !Number.isFinite(e.least) || !Number.isFinite(e.greatest)) { close(); return; }
+        upper.push([X(notch.w), Y(e.greatest)]);
+        lower.push([X(notch.w), Y(e.least)]);
+      });
+      close();
+      element("path", { d: d || "M0 0", fill: pale(colour), stroke: "none", opacity: 0.85, class: "band", "data-name": key }, g);
+    });
     panel.series.forEach(([key, colour, name], n) => {
       let d = "";
       for (const row of table) {

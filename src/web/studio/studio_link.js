@@ -1,9 +1,25 @@
 // The studio's link: a gear and where its reverser and crank stand, in the address's fragment
-// (which no browser sends to a server), written and read back exactly to six decimals.
+// (which no browser sends to a server), written and read back exactly to six decimals in the
+// record's unit; the unit shown; the engine data as they were typed, units and all; tolerances.
 
 // The dimensions of the record in the order of the data file, as --set names them.
 export const DIMENSIONS = ["ab", "cb", "fe", "lap", "pw", "aq", "de", "pn", "at", "dg1", "gg1",
   "gh", "mh", "mn", "rs", "cd", "as", "fs", "jt"];
+
+// The engine data, as the commands' options name them (--bore, --back-pressure, ...).
+export const ENGINE_KEYS = ["bore", "stroke", "clearance", "pressure", "back-pressure", "n", "dryness",
+  "temperature", "wheel", "speed", "boiler"];
+
+// No engine data: every field empty.
+export function noEngine() {
+  return Object.fromEntries(ENGINE_KEYS.map((key) => [key, ""]));
+}
+
+// No tolerances, and the gears that tolerances would be tried on: as many and seeded as the page
+// starts with.
+export function noTolerance() {
+  return { tol: "", pin_clearance: "", distribution: "uniform", samples: 200, seed: 1 };
+}
 
 export class LinkError extends Error {}
 
@@ -24,6 +40,23 @@ export function formatLink(design) {
   parts.push("w=" + six(design.w), "crank=" + Math.round(design.crank),
     "angles=" + [a.from, a.to, a.step].map(shortNumber).join(":"),
     "exhaust_lap=" + six(design.exhaust_lap), "admission=" + design.admission);
+  // The record's unit and the unit shown, where they are not inches.
+  if (design.unit === "mm") parts.push("unit=mm");
+  if (design.show && design.show !== (design.unit || "in")) parts.push("show=" + design.show);
+  if (design.fractions) parts.push("fractions=1");
+  // Only the engine data given, as typed: the model reads and checks them.
+  for (const key of ENGINE_KEYS) {
+    const value = (design.engine && design.engine[key] || "").trim();
+    if (value !== "") parts.push(key + "=" + encodeURIComponent(value));
+  }
+  if (design.engine_units && design.engine_units !== "imperial") parts.push("engine_units=" + design.engine_units);
+  // The tolerances where any is given, with the gears they are tried on.
+  const t = design.tolerance;
+  if (t && (t.tol.trim() !== "" || t.pin_clearance.trim() !== "")) {
+    if (t.tol.trim() !== "") parts.push("tol=" + encodeURIComponent(t.tol.trim()));
+    if (t.pin_clearance.trim() !== "") parts.push("pin_clearance=" + encodeURIComponent(t.pin_clearance.trim()));
+    parts.push("distribution=" + t.distribution, "samples=" + t.samples, "seed=" + t.seed);
+  }
   return "#" + parts.join("&");
 }
 
@@ -52,7 +85,8 @@ export function parseLink(fragment) {
     if (seen.has(name)) throw new LinkError(`the link gives ${name} twice ('${seen.get(name)}' and '${value}')`);
     seen.set(name, value);
   }
-  const known = new Set(["t", "slide", ...DIMENSIONS, "w", "crank", "angles", "exhaust_lap", "admission"]);
+  const known = new Set(["t", "slide", ...DIMENSIONS, "w", "crank", "angles", "exhaust_lap", "admission",
+    "unit", "show", "fractions", ...ENGINE_KEYS, "engine_units", "tol", "pin_clearance", "distribution", "samples", "seed"]);
   for (const [name, value] of seen)
     if (!known.has(name)) throw new LinkError(`the link's field ${name} (value '${value}') is not one the studio knows`);
   const given = (name) => {
@@ -80,6 +114,46 @@ export function parseLink(fragment) {
     design.admission = seen.get("admission");
     if (design.admission !== "outside" && design.admission !== "inside")
       throw new LinkError(`the link's admission '${design.admission}' is neither outside nor inside`);
+  }
+  // The units only where the link gives them.
+  for (const key of ["unit", "show"]) {
+    if (!seen.has(key)) continue;
+    design[key] = seen.get(key);
+    if (design[key] !== "in" && design[key] !== "mm")
+      throw new LinkError(`the link's ${key} '${design[key]}' is neither in nor mm`);
+  }
+  if (seen.has("fractions")) {
+    if (!["0", "1"].includes(seen.get("fractions")))
+      throw new LinkError(`the link's fractions '${seen.get("fractions")}' is neither 0 nor 1`);
+    design.fractions = seen.get("fractions") === "1";
+    if (design.fractions && (design.show || design.unit || "in") !== "in")
+      throw new LinkError("the link asks for fractions of an inch while it shows millimetres");
+  }
+  // The engine only where the link gives one.
+  if (ENGINE_KEYS.some((key) => seen.has(key))) {
+    design.engine = noEngine();
+    for (const key of ENGINE_KEYS) if (seen.has(key)) design.engine[key] = seen.get(key);
+  }
+  if (seen.has("engine_units")) {
+    design.engine_units = seen.get("engine_units");
+    if (design.engine_units !== "imperial" && design.engine_units !== "si")
+      throw new LinkError(`the link's engine_units '${design.engine_units}' is neither imperial nor si`);
+  }
+  if (["tol", "pin_clearance", "distribution", "samples", "seed"].some((key) => seen.has(key))) {
+    const t = design.tolerance = noTolerance();
+    if (seen.has("tol")) t.tol = seen.get("tol");
+    if (seen.has("pin_clearance")) t.pin_clearance = seen.get("pin_clearance");
+    if (seen.has("distribution")) {
+      t.distribution = seen.get("distribution");
+      if (t.distribution !== "uniform" && t.distribution !== "normal")
+        throw new LinkError(`the link's distribution '${t.distribution}' is neither uniform nor normal`);
+    }
+    for (const key of ["samples", "seed"]) {
+      if (!seen.has(key)) continue;
+      t[key] = number(key, seen.get(key));
+      if (!Number.isInteger(t[key]) || t[key] < (key === "samples" ? 1 : 0))
+        throw new LinkError(`the link's ${key} '${seen.get(key)}' is not a whole number of ${key === "samples" ? "1" : "0"} or more`);
+    }
   }
   return design;
 }

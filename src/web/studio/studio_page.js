@@ -2,8 +2,9 @@
 // studio module, studio.js) whose answer is drawn: the gear, the oval, the notch table, the
 // events plot and the strip of figures of merit and checks.
 import createStudio from "./studio.js";
-import { DIMENSIONS, LinkError, anglesOf, checkAngles, formatLink, parseLink, shortNumber } from "./studio_link.js";
+import { DIMENSIONS, LinkError, anglesOf, checkAngles, formatLink, noEngine, noTolerance, parseLink, shortNumber } from "./studio_link.js";
 import { drawEventsPlot, drawGear, drawOval, moveSlideAngle } from "./studio_draw.js";
+import { buildEngineFields, drawEngine, showEngineFields } from "./studio_engine.js";
 import { sheetSvg } from "./studio_sheet.js";
 import { DATA_FILE, readDataFile, writeDataFile } from "./studio_store.js";
 
@@ -20,7 +21,16 @@ const CRANK_DEG_PER_S = 90; // the crank's pace when playing, whatever else happ
 const $ = (id) => document.getElementById(id);
 
 const state = {
-  design: { gear: { ...DEMO }, w: 20, crank: 0, angles: { from: -25, to: 25, step: 2.5 }, exhaust_lap: 0, admission: "outside" },
+  design: {
+    gear: { ...DEMO }, w: 20, crank: 0, angles: { from: -25, to: 25, step: 2.5 }, exhaust_lap: 0, admission: "outside",
+    engine: noEngine(), engine_units: "imperial", tolerance: noTolerance(), unit: "in", show: "in", fractions: false,
+  },
+  band: null, // the events of gears made to tolerance at the table's notches, and its key
+  bandKey: null,
+  bandPending: false, // while the inputs have not rested
+  ovalBand: null, // their ovals at one slide angle, and its key
+  ovalKey: null,
+  engineKeys: [],
   locked: new Set(),
   ghostW: null,
   frame: null, // the gear picture's box, grown but never shrunk while the gear stays the same
@@ -49,12 +59,37 @@ function request() {
   const d = state.design;
   return {
     gear: d.gear, w: d.w, crank: d.crank, angles: anglesOf(d.angles), exhaust_lap: d.exhaust_lap,
-    admission: d.admission, ghost_w: state.ghostW,
+    admission: d.admission, ghost_w: state.ghostW, engine: d.engine, engine_units: d.engine_units, unit: d.unit, show: d.show,
+    tolerance: d.tolerance,
   };
 }
 
+// The unit the page shows lengths in and takes bare numbers in.
 function unit() {
-  return $("unit").value;
+  return state.design.show;
+}
+
+// A length of the record as the page shows it: in the unit shown, to six decimals at most, or in
+// inches to the nearest sixty-fourth.
+function lengthText(value) {
+  const d = state.design;
+  const text = studio.module.write_length(value, d.unit, d.show, 6, d.fractions);
+  return d.fractions ? text : shortNumber(Number(text));
+}
+
+// The length typed in a field, read in the unit shown ("3/32", "4 1/4", "508mm" too) and given
+// back in the record's unit; null, with the field marked and the reason said, when it is none.
+function typedLength(input, name) {
+  const d = state.design;
+  const reading = JSON.parse(studio.module.read_length(input.value, d.show));
+  const bad = reading.why !== undefined || reading.error !== undefined || !Number.isFinite(reading.value);
+  input.classList.toggle("bad", bad);
+  input.setAttribute("aria-invalid", String(bad));
+  if (bad) {
+    say(`${name}: '${input.value}' is not a length: ${reading.why || reading.error}.`, "failure");
+    return null;
+  }
+  return studio.module.convert_length(reading.value, d.show, d.unit);
 }
 
 function fmt(value, decimals) {
@@ -65,10 +100,87 @@ function fmt(value, decimals) {
 // the reverser or the crank has moved, and the model is asked for the rest alone.
 function wholeKey() {
   const d = state.design;
-  return JSON.stringify([d.gear, d.angles, d.exhaust_lap, d.admission]);
+  return JSON.stringify([d.gear, d.angles, d.exhaust_lap, d.admission, d.unit, d.show]);
+}
+
+// The gears made to tolerance are made again when the gear, its range or the tolerances change,
+// not when the reverser or the crank moves, and only once the input rests (BAND_MS), so that a
+// dimension's slider drags at the pace of the rest of the page: the band of the curves first,
+// then that of the oval at the notch, which is made again once the reverser rests too. Until
+// they are made, no band is drawn: one of another gear would mislead.
+const BAND_MS = 150;
+const OVAL_BAND_GEARS = 40;
+let bandDue = null, ovalDue = null;
+
+function toleranceKey() {
+  return JSON.stringify([wholeKey(), state.design.tolerance]);
+}
+
+function updateBand() {
+  const key = toleranceKey();
+  if (state.bandKey === key) return;
+  state.bandKey = key;
+  if (state.band) {
+    state.band = null;
+    $("tolerance-message").textContent = "Making the gears to tolerance\u2026";
+  }
+  clearTimeout(bandDue);
+  state.bandPending = true;
+  bandDue = setTimeout(() => {
+    if (state.bandKey !== key) return;
+    makeBand();
+    state.bandPending = false;
+    if (state.last) draw(state.last);
+    updateOvalBand();
+  }, BAND_MS);
+}
+
+function makeBand() {
+  const started = performance.now();
+  const band = JSON.parse(studio.module.tolerance(JSON.stringify(request())));
+  const message = $("tolerance-message");
+  state.band = band && !band.error ? band : null;
+  for (const id of ["tol", "pin-clearance", "samples", "seed"]) $(id).classList.remove("bad");
+  const notes = document.querySelectorAll(".band-note");
+  notes[0].textContent = state.band ? `; orange: the first ${Math.min(OVAL_BAND_GEARS, band.samples)} of ${band.samples} gears made to tolerance` : "";
+  notes[1].textContent = state.band ? `; pale bands: least to greatest of ${band.samples} gears made to tolerance` : "";
+  if (!band) {
+    message.textContent = "No tolerances: give one for all (0.005), per field (at=0.002) or a pin clearance.";
+    message.className = "note";
+  } else if (band.error) {
+    message.textContent = `Not a tolerance: ${band.error}.`;
+    const named = /^--([a-z-]+)/.exec(band.error);
+    if (named && ["tol", "pin-clearance", "samples", "seed"].includes(named[1])) $(named[1]).classList.add("bad");
+    message.className = "note failure";
+  } else {
+    const unplaced = band.unplaced ? `; ${band.unplaced} of them cannot be placed at every notch` : "";
+    message.textContent = `The bands are those of ${band.samples} gears made to ${band.summary} ${state.design.unit} (seed ${band.seed})${unplaced}; ` +
+      `the oval's of the first ${Math.min(OVAL_BAND_GEARS, band.samples)}. Made in ${Math.round(performance.now() - started)} ms.`;
+    message.className = "note";
+  }
+}
+
+function ovalBand() {
+  if (!state.band) return null;
+  const key = JSON.stringify([toleranceKey(), state.design.w]);
+  return state.ovalKey === key ? state.ovalBand : null;
+}
+
+function updateOvalBand() {
+  clearTimeout(ovalDue);
+  if (!state.band || ovalBand()) return;
+  ovalDue = setTimeout(() => {
+    const key = JSON.stringify([toleranceKey(), state.design.w]);
+    const answer = JSON.parse(studio.module.tolerance_ovals(JSON.stringify({ ...request(), ovals: OVAL_BAND_GEARS })));
+    if (!answer || answer.error) return;
+    state.ovalBand = answer.ovals;
+    state.ovalKey = key;
+    if (state.last) draw(state.last);
+  }, BAND_MS);
 }
 
 function update() {
+  updateBand();
   const key = wholeKey();
   const whole = !(state.last && state.lastKey === key);
   const answer = JSON.parse(studio.module.view(JSON.stringify({ ...request(), whole })));
@@ -91,6 +203,8 @@ function update() {
     }
     state.last = answer;
     draw(answer);
+    drawEngine(answer.engine);
+    updateOvalBand();
   }
 }
 
@@ -109,11 +223,14 @@ function draw(answer) {
   const d = state.design;
   if (!sizes) measure();
   state.frame = drawGear($("gear"), answer.mechanism, sizes.gear, sizes.gearHeight, state.frame);
-  drawOval($("oval"), answer, d.gear, { exhaust_lap: d.exhaust_lap }, sizes.oval, 260, unit());
-  // The curves change with the gear and the range, not with the reverser.
-  const curves = JSON.stringify([answer.table.map((row) => row.cells), unit(), sizes.plot]);
+  // The oval comes in the unit shown; its lap and port lines are drawn in it too.
+  const inShown = (value) => studio.module.convert_length(value, d.unit, d.show);
+  const face = { lap: inShown(d.gear.lap), pw: inShown(d.gear.pw), ab: inShown(d.gear.ab) };
+  drawOval($("oval"), answer, face, { exhaust_lap: inShown(d.exhaust_lap) }, sizes.oval, 260, unit(), ovalBand());
+  // The curves change with the gear, the range and the tolerances, not with the reverser.
+  const curves = JSON.stringify([answer.table.map((row) => row.cells), unit(), sizes.plot, state.bandKey, !!state.band]);
   if (curves !== plotted || !moveSlideAngle($("events-plot"), d.w)) {
-    drawEventsPlot($("events-plot"), answer.table, d.w, sizes.plot, 260, unit());
+    drawEventsPlot($("events-plot"), answer.table, d.w, sizes.plot, 260, unit(), state.band);
     plotted = curves;
   }
   drawTable(answer);
@@ -256,19 +373,22 @@ function buildDimensions() {
     row.className = "dimension";
     row.innerHTML = `<label for="dim-${name}">${name}</label>` +
       `<input id="dim-${name}-slider" type="range" step="any" aria-label="${name} slider">` +
-      `<input id="dim-${name}" type="number" step="0.001">` +
+      `<input id="dim-${name}" type="text" inputmode="decimal" autocomplete="off" spellcheck="false">` +
       `<label class="lock" title="kept off the search"><input id="lock-${name}" type="checkbox"> lock</label>`;
     box.appendChild(row);
     const number = row.querySelector(`#dim-${name}`), slider = row.querySelector(`#dim-${name}-slider`);
     const set = (value, from) => {
       if (!Number.isFinite(value)) return;
       state.design.gear[name] = value;
-      if (from !== number) number.value = shortNumber(value);
+      if (from !== number) number.value = lengthText(value);
       if (from !== slider) slider.value = value;
       state.frame = null;
       gearChanged();
     };
-    number.addEventListener("input", () => set(number.valueAsNumber, number));
+    number.addEventListener("input", () => {
+      const value = typedLength(number, name);
+      if (value !== null) set(value, number);
+    });
     number.addEventListener("change", () => setSpan(name));
     slider.addEventListener("input", () => set(slider.valueAsNumber, slider));
     row.querySelector(`#lock-${name}`).addEventListener("change", (event) => {
@@ -316,18 +436,29 @@ function showSlideFields() {
 function showDesign() {
   const d = state.design;
   for (const name of DIMENSIONS) {
-    $(`dim-${name}`).value = shortNumber(d.gear[name]);
+    $(`dim-${name}`).value = lengthText(d.gear[name]);
+    $(`dim-${name}`).classList.remove("bad");
     setSpan(name);
   }
   $("slide").value = String(d.gear.slide);
   showSlideFields();
-  $("exhaust_lap").value = shortNumber(d.exhaust_lap);
+  $("exhaust_lap").value = lengthText(d.exhaust_lap);
+  $("unit").value = d.unit;
+  for (const span of document.querySelectorAll(".record-unit")) span.textContent = d.unit;
+  $("show").value = d.fractions ? "fractions" : d.show;
   $("admission").value = d.admission;
   $("angles-from").value = shortNumber(d.angles.from);
   $("angles-to").value = shortNumber(d.angles.to);
   $("angles-step").value = shortNumber(d.angles.step);
   $("crank").value = d.crank;
   $("crank-slider").value = ((d.crank % 360) + 360) % 360;
+  showEngineFields(state.engineKeys, d.engine);
+  $("tol").value = d.tolerance.tol;
+  $("pin-clearance").value = d.tolerance.pin_clearance;
+  $("distribution").value = d.tolerance.distribution;
+  $("samples").value = d.tolerance.samples;
+  $("seed").value = d.tolerance.seed;
+  $("engine-units").value = d.engine_units;
   state.frame = null;
   gearChanged();
 }
@@ -402,9 +533,21 @@ function wire() {
   $("play").addEventListener("click", play);
   $("slide").addEventListener("change", () => setSlide(Number($("slide").value)));
   $("exhaust_lap").addEventListener("input", () => {
-    if (Number.isFinite($("exhaust_lap").valueAsNumber)) { state.design.exhaust_lap = $("exhaust_lap").valueAsNumber; update(); }
+    const value = typedLength($("exhaust_lap"), "exhaust lap");
+    if (value !== null) { state.design.exhaust_lap = value; update(); }
   });
   $("admission").addEventListener("change", () => { state.design.admission = $("admission").value; update(); });
+  const setTolerance = (key, value) => { state.design.tolerance[key] = value; update(); };
+  $("tol").addEventListener("input", () => setTolerance("tol", $("tol").value));
+  $("pin-clearance").addEventListener("input", () => setTolerance("pin_clearance", $("pin-clearance").value));
+  $("distribution").addEventListener("change", () => setTolerance("distribution", $("distribution").value));
+  // A count or seed that is no whole number goes to the model as it is, to be refused there by name.
+  for (const id of ["samples", "seed"])
+    $(id).addEventListener("input", () => {
+      const value = $(id).value.trim() === "" ? NaN : Number($(id).value);
+      setTolerance(id, Number.isFinite(value) ? value : $(id).value);
+    });
+  $("engine-units").addEventListener("change", () => { state.design.engine_units = $("engine-units").value; update(); });
   for (const id of ["angles-from", "angles-to", "angles-step"]) $(id).addEventListener("input", setAngles);
   // A row of the table sets the reverser to its notch.
   $("notch-table").tBodies[0].addEventListener("click", (event) => {
@@ -413,7 +556,17 @@ function wire() {
     const row = state.last?.table.find((r) => Math.abs(r.w - w) < 0.0005);
     if (row) { setW(row.w); showW(); }
   });
-  $("unit").addEventListener("change", () => { drawHead(); if (state.last) draw(state.last); });
+  // What the record's numbers are, and what the page shows and takes: every length is shown again
+  // and the model asked again (the default stroke is twice the crank, in that unit).
+  const units = () => {
+    state.design.unit = $("unit").value;
+    state.design.show = $("show").value === "fractions" ? "in" : $("show").value;
+    state.design.fractions = $("show").value === "fractions";
+    showDesign();
+    drawHead();
+  };
+  $("unit").addEventListener("change", units);
+  $("show").addEventListener("change", units);
   $("open-gear").addEventListener("change", openChosen);
   $("save").addEventListener("click", save);
   $("copy-link").addEventListener("click", copyLink);
@@ -442,7 +595,7 @@ function setAngles() {
 
 // The drawing at true size on its sheet, as `marvane draw gear` or `draw ovals` gives it.
 function downloadSheet(kind) {
-  const sheet = JSON.parse(studio.module.sheet(JSON.stringify({ ...request(), unit: unit() }), kind));
+  const sheet = JSON.parse(studio.module.sheet(JSON.stringify(request()), kind));
   if (sheet.error) {
     say(`The drawing could not be made: ${sheet.error}.`, "failure");
     return;
@@ -533,7 +686,12 @@ async function copyLink() {
 function openLink(hash) {
   if (!hash || hash === "#") return false;
   try {
-    state.design = parseLink(hash);
+    // What the link leaves out is as a fresh page has it.
+    const design = parseLink(hash);
+    state.design = {
+      engine: noEngine(), engine_units: "imperial", tolerance: noTolerance(), unit: "in", fractions: false,
+      ...design, show: design.show || design.unit || "in",
+    };
   } catch (error) {
     if (!(error instanceof LinkError)) throw error;
     say(`The link was not opened: ${error.message}. Nothing was changed.`, "failure");
@@ -564,7 +722,7 @@ async function optional() {
     const button = $("download-dxf");
     button.hidden = false;
     button.addEventListener("click", async () => {
-      download(`${state.design.gear.title}_gear.dxf`, "image/vnd.dxf", await gearDxf({ ...state.design.gear }, state.design.w, state.design.crank));
+      download(`${state.design.gear.title}_gear.dxf`, "image/vnd.dxf", await gearDxf({ ...state.design.gear }, state.design.w, state.design.crank, state.design.unit));
     });
   } catch {
     $("download-dxf").hidden = true;
@@ -575,6 +733,11 @@ async function start() {
   studio.module = await createStudio();
   studio.module.FS.mkdir(FOLDER);
   columns = JSON.parse(studio.module.columns());
+  state.engineKeys = JSON.parse(studio.module.engine_keys());
+  buildEngineFields($("engine-fields"), state.engineKeys, state.design.engine, (key, value) => {
+    state.design.engine[key] = value;
+    update();
+  });
   buildDimensions();
   drawHead();
   wire();
