@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -103,6 +105,62 @@ TEST(WriteFixed, WritesWhatToCharsWrites) {
                 std::string(theirs, std::size_t(their_end - theirs)))
           << value << " " << decimals;
     }
+}
+
+std::string fixed_by_to_chars(double value, int decimals) {
+  char text[400];
+  const char* end =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals).ptr;
+  return std::string(text, std::size_t(end - text));
+}
+
+std::string fixed_by_us(double value, int decimals) {
+  char text[400];
+  const char* end = write_fixed(text, sizeof text, value, decimals);
+  return std::string(text, std::size_t(end - text));
+}
+
+TEST(WriteFixed, RoundsHalfwayAndEveryMagnitudeAsToCharsDoes) {
+  // Given values exactly halfway between two last decimals, which go to the even one,
+  const double halfway[] = {0.5,
+                            1.5,
+                            2.5,
+                            -2.5,
+                            0.125,
+                            0.375,
+                            -0.625,
+                            0.0625,
+                            1.0625,
+                            1e-3 / 2,
+                            2.0005,
+                            1024.5,
+                            0.000000476837158203125};
+  for (double value : halfway)
+    for (int decimals = 0; decimals <= 9; decimals++)
+      ASSERT_EQ(fixed_by_us(value, decimals), fixed_by_to_chars(value, decimals))
+          << value << " " << decimals;
+  // the figures of a table, from tiny to large, each side of zero,
+  std::mt19937_64 random(32);
+  std::uniform_real_distribution<double> spread(-1000, 1000);
+  std::uniform_int_distribution<int> scale(-12, 16);
+  std::uniform_int_distribution<int> decimals(0, 9);
+  for (int i = 0; i < 40000; i++) {
+    const double value = spread(random) * std::pow(10.0, scale(random));
+    const int d = decimals(random);
+    ASSERT_EQ(fixed_by_us(value, d), fixed_by_to_chars(value, d)) << value << " " << d;
+  }
+  // and doubles of every bit pattern that is a finite number, subnormals and the largest too.
+  std::uniform_int_distribution<std::uint64_t> bits;
+  for (int i = 0; i < 20000; i++) {
+    const std::uint64_t word = bits(random);
+    double value;
+    std::memcpy(&value, &word, sizeof value);
+    if (!std::isfinite(value)) continue;
+    const int d = decimals(random);
+    ASSERT_EQ(fixed_by_us(value, d), fixed_by_to_chars(value, d)) << value << " " << d;
+  }
+  for (double value : {5e-324, -5e-324, 9007199254740993.0, 9.2233720368547748e18, 1.8e19})
+    for (int d : {0, 6, 9}) EXPECT_EQ(fixed_by_us(value, d), fixed_by_to_chars(value, d)) << value;
 }
 
 }  // namespace

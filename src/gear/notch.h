@@ -44,9 +44,9 @@ int running_step(const RunningRule& rule, double w);
 // `path`. A linkage that cannot be placed on the way round gives the row its reason; nothing is
 // thrown. Without a rule, the gear's own is worked out first.
 NotchRow notch_row(const locodata& gear, const PortFace& face, const RunningRule& rule, double w,
-                   detail::SweepPath path = detail::SweepPath::Vector);
+                   detail::SweepPath path = detail::fastest_path());
 NotchRow notch_row(const locodata& gear, const PortFace& face, double w,
-                   detail::SweepPath path = detail::SweepPath::Vector);
+                   detail::SweepPath path = detail::fastest_path());
 
 // The row read off a revolution already swept the way the gear runs at its slide angle.
 NotchRow notch_row(const locodata& gear, const PortFace& face, const Sweep& s);

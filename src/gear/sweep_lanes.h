@@ -316,17 +316,48 @@ template <class P>
   return out;
 }
 
+// A block of lanes is moved a group at a time, each group straight between memory and its
+// register: copied whole, the block would go by way of the stack in pieces narrower than a
+// register, and a register read back from two narrower stores waits for both to reach the cache.
+[[gnu::always_inline]] inline void load_into(double& v, const double* from) {
+  v = *from;
+}
+// The groups of four and of eight as the processor loads them from any place of a double.
+typedef double Lanes4InMemory
+    __attribute__((vector_size(4 * sizeof(double)), aligned(sizeof(double)), may_alias));
+typedef double Lanes8InMemory
+    __attribute__((vector_size(8 * sizeof(double)), aligned(sizeof(double)), may_alias));
+[[maybe_unused, gnu::always_inline]] inline void load_into(Lanes4& v, const double* from) {
+  v = *reinterpret_cast<const Lanes4InMemory*>(from);
+}
+[[maybe_unused, gnu::always_inline]] inline void load_into(Lanes8& v, const double* from) {
+  v = *reinterpret_cast<const Lanes8InMemory*>(from);
+}
+template <class V, int N>
+[[gnu::always_inline]] inline void load_into(Abreast<V, N>& v, const double* from) {
+  for (int i = 0; i < N; i++) load_into(v.part[i], from + i * kLanes<V>);
+}
+
 template <class P>
 [[gnu::always_inline]] inline P load(const double* from) {
   P v;
-  std::memcpy(&v, from, sizeof v);
+  load_into(v, from);
   return v;
+}
+
+template <class V>
+[[gnu::always_inline]] inline void store_whole(const V& v, double* to) {
+  std::memcpy(to, &v, sizeof v);
+}
+template <class V, int N>
+[[gnu::always_inline]] inline void store_whole(const Abreast<V, N>& v, double* to) {
+  for (int i = 0; i < N; i++) store_whole(v.part[i], to + i * kLanes<V>);
 }
 
 template <class P>
 [[gnu::always_inline]] inline void store(const P& v, double* to, int lanes) {
   if (lanes == kLanes<P>) {
-    std::memcpy(to, &v, sizeof v);
+    store_whole(v, to);
   } else {
     for (int i = 0; i < lanes; i++) to[i] = lane(v, i);
   }
@@ -347,6 +378,24 @@ double first_extreme(const V& value, const V& at, bool greater) {
   return best;
 }
 
+// Whether a revolution that the lanes could not place all of fails as the solver fails, or is
+// left to the solver. A lane that fails is always one not placed, so the sweep asks this only
+// then: folding the failures in with the placing itself holds more registers through the solves
+// and spills them, which costs every placed revolution more than the few unplaced ones gain.
+template <class V, int N>
+[[gnu::always_inline]] inline LaneOutcome judged_lanes(const BatchGear& g,
+                                                       const CrankColumns& crank) {
+  using P = Abreast<V, N>;
+  constexpr int kWidth = kLanes<P>;
+  Mask<V> fails{};
+  for (int k0 = 0; k0 < kRevolution; k0 += kWidth) {
+    const LaneBeam<P> beam = beam_lanes(g, load<P>(&crank.cos[k0]), load<P>(&crank.sin[k0]));
+    const LaneLever<P> lever = lever_lanes(g, beam.gx, beam.gy, beam.inside);
+    for (int j = 0; j < N; j++) fails |= beam.fails.part[j] | lever.fails.part[j];
+  }
+  return any(fails) ? LaneOutcome::Unplaceable : LaneOutcome::ToTheSolver;
+}
+
 // The revolution's solves into s, N groups of V's lanes abreast, a block of them at a time.
 template <class V, int N>
 [[gnu::always_inline]] inline LaneOutcome sweep_lanes(const BatchGear& g, const CrankColumns& crank,
@@ -358,7 +407,7 @@ template <class V, int N>
   constexpr double kInfinity = __builtin_inf();
 
   // Kept for a group's lanes: the groups of a block fold into them in the order of the crank.
-  Mask<V> unplaced{}, fails{};
+  Mask<V> unplaced{};
   V die_squared{};
   // Each lane's least and greatest place along the slide, and the entry that first gave it.
   V low = splat<V>(kInfinity), high = splat<V>(-kInfinity), low_at{}, high_at{};
@@ -373,7 +422,6 @@ template <class V, int N>
     store(P(lever.valve - g.mean), &s.valtrav[k0], lanes);
     for (int j = 0; j < N; j++) {
       unplaced |= beam.unplaced.part[j] | lever.unplaced.part[j];
-      fails |= beam.fails.part[j] | lever.fails.part[j];
       const V& die = lever.die_squared.part[j];
       die_squared = select(die_squared < die, die, die_squared);
       const V& along = lever.along.part[j];
@@ -386,8 +434,7 @@ template <class V, int N>
       high_at = select(higher, at, high_at);
     }
   }
-  if (any(fails)) return LaneOutcome::Unplaceable;
-  if (any(unplaced)) return LaneOutcome::ToTheSolver;
+  if (any(unplaced)) return judged_lanes<V, N>(g, crank);
 
   // The square root rises with its argument, so the root of the greatest square is the greatest
   // distance.

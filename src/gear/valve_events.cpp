@@ -103,6 +103,7 @@ struct Crossing {
 
 // Entry of a degree of the revolution taken round and round: degree 360 is entry 0 again.
 int entry(int degree) {
+  if (degree >= 0 && degree < kTurn) return degree;  // most are, and need no division
   return ((degree % kTurn) + kTurn) % kTurn;
 }
 
@@ -174,6 +175,18 @@ std::optional<Crossing> find_crossing(const double* p, const double* v, const Ed
   int k = entry(from);
   double travel = edge.sign * v[k];
   for (int n = 1; n <= span; n++) {
+    // The degrees over which the edge stays as it is are passed over in one run, up to the end
+    // of the table where the walk goes round.
+    const bool was_open = travel > edge.lap;
+    const int room = std::min(step > 0 ? kTurn - 1 - k : k, span - n + 1);
+    int same = 0;
+    while (same < room && (edge.sign * v[k + step * (same + 1)] > edge.lap) == was_open) same++;
+    if (same > 0) {
+      k += step * same;
+      travel = edge.sign * v[k];
+      n += same;
+      if (n > span) break;
+    }
     const int next = k + step == kTurn ? 0 : k + step < 0 ? kTurn - 1 : k + step;
     const double next_travel = edge.sign * v[next];
     if ((travel > edge.lap) != (next_travel > edge.lap)) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -79,9 +80,11 @@ std::vector<Result> gang_map(std::size_t count, const Make& make) {
 }
 
 // take(text) for the text of every i below count, in order: the texts of make(i) worked out on a
-// gang of the usable cores, a block of them at a time and a round of a few blocks a thread
-// between the takes, so that the memory held does not grow with count. The first exception a
-// make throws is thrown here once its round is done; one that take throws ends the work.
+// gang of the usable cores a block of them at a time, each block handed to take as soon as those
+// before it have been, by whichever thread is free to (take is never called by two at once). A
+// thread runs at most a few blocks ahead of the last one taken, so that the memory held does not
+// grow with count, and no thread waits for a whole round of blocks to end. The first exception a
+// make or a take throws ends the work and is thrown here once the threads have stopped.
 template <class Make, class Take>
 void gang_in_order(std::size_t count, const Make& make, const Take& take) {
   constexpr std::size_t kPerThread = 8;  // fewer pieces than this are not worth a thread
@@ -93,18 +96,64 @@ void gang_in_order(std::size_t count, const Make& make, const Take& take) {
   }
   WorkGang gang(static_cast<int>(threads));
   const std::size_t blocks = (count + kBlock - 1) / kBlock;
-  std::vector<std::string> round(4 * std::size_t(gang.threads()));
-  for (std::size_t first = 0; first < blocks; first += round.size()) {
-    const std::size_t in_round = std::min(round.size(), blocks - first);
-    gang.run(int(in_round), [&](int k) {
-      const std::size_t block = first + std::size_t(k);
+  // Blocks done and not yet taken, each in the slot of its number; a block is begun only while
+  // its slot is free.
+  struct Slot {
+    std::string text;
+    bool done = false;
+  };
+  std::vector<Slot> slots(4 * std::size_t(gang.threads()));
+  std::mutex mutex;
+  std::condition_variable slot_freed;
+  std::size_t next = 0;   // the next block to begin
+  std::size_t taken = 0;  // blocks handed to take, in order
+  bool taking = false;    // a thread is handing blocks to take
+  std::exception_ptr failure;
+  const auto fail = [&](std::unique_lock<std::mutex>& lock) {
+    if (!lock.owns_lock()) lock.lock();
+    if (!failure) failure = std::current_exception();
+    slot_freed.notify_all();
+  };
+  gang.run(gang.threads(), [&](int) {
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+      slot_freed.wait(lock,
+                      [&] { return failure || next >= blocks || next < taken + slots.size(); });
+      if (failure || next >= blocks) return;
+      const std::size_t block = next++;
+      lock.unlock();
       std::string text;
-      for (std::size_t i = block * kBlock; i < std::min((block + 1) * kBlock, count); i++)
-        text += make(i);
-      round[std::size_t(k)] = std::move(text);
-    });
-    for (std::size_t k = 0; k < in_round; k++) take(round[k]);
-  }
+      try {
+        for (std::size_t i = block * kBlock; i < std::min((block + 1) * kBlock, count); i++)
+          text += make(i);
+      } catch (...) {
+        fail(lock);
+        return;
+      }
+      lock.lock();
+      slots[block % slots.size()] = {std::move(text), true};
+      if (taking) continue;  // the thread taking will come to it
+      taking = true;
+      while (!failure && slots[taken % slots.size()].done) {
+        Slot& slot = slots[taken % slots.size()];
+        const std::string ready = std::move(slot.text);
+        slot = Slot{};
+        lock.unlock();
+        try {
+          take(ready);
+        } catch (...) {
+          fail(lock);
+          taking = false;
+          return;
+        }
+        lock.lock();
+        taken++;
+        slot_freed.notify_all();
+      }
+      taking = false;
+    }
+  });
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace marvane
