@@ -202,6 +202,18 @@ TEST(CommandMessages, AParseErrorEndsWithWhereTheOptionsAreListed) {
   EXPECT_EQ(lines_of(ran.err).back(), "marvane draw gear --help lists its options");
 }
 
+// The first word is looked up in a list of names before any parser is built: the list and the
+// parser's commands must not part.
+TEST(CommandNames, EveryCommandOfTheParserIsKnownByItsFirstWordAndNothingElse) {
+  for (const CommandLine& line : command_lines()) {
+    if (line.words.size() == 1) {
+      EXPECT_TRUE(is_command(line.words[0])) << line.words[0];
+    }
+  }
+  for (const char* word : {"", "event", "Events", "ovals", "draw ovals", "help", "--version"})
+    EXPECT_FALSE(is_command(word)) << word;
+}
+
 TEST(CommandMessages, AFirstWordThatIsNoCommandIsCalledACommand) {
   const TempFolder folder;
   const struct {

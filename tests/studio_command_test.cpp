@@ -98,13 +98,18 @@ TEST(StudioWebFolders, LooksInTheSharedFolderThenBesideTheBuildTree) {
 }
 
 // The program copied into PREFIX/bin of a scratch prefix, so that it finds the web folder of
-// that prefix and no build tree; its standard output and error are caught in files.
+// that prefix and no build tree (and its server's module in PREFIX/lib/marvane/modules); its
+// standard output and error are caught in files.
 class StudioRun : public ::testing::Test {
  protected:
   void SetUp() override {
     prefix = fs::path(scratch.path());
     fs::create_directories(prefix / "bin");
     fs::copy_file(MARVANE_BINARY, program());
+    // With its web server's module where an install puts it.
+    fs::create_directories(prefix / "lib" / "marvane" / "modules");
+    fs::copy_file(fs::path(MARVANE_BINARY).parent_path() / "marvane-server.so",
+                  prefix / "lib" / "marvane" / "modules" / "marvane-server.so");
     fs::create_directories(prefix / "home");
   }
   void TearDown() override {

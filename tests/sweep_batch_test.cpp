@@ -1,12 +1,13 @@
 // Tests of the batched sweep against the solver taken one crank angle at a time: the same bits
-// in every result, the same failure, on the AVX-512, AVX2 and fallback paths.
+// in every result, the same failure, on the AVX-512, AVX2 and fallback paths, and in the
+// browser on its WebAssembly SIMD and fallback paths.
 #include "gear/sweep_batch.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
@@ -22,8 +23,12 @@ namespace {
 
 using detail::SweepPath;
 
+// By memcpy rather than std::bit_cast, which the browser build's C++ library lacks: these tests
+// also run there.
 std::uint64_t bits(double v) {
-  return std::bit_cast<std::uint64_t>(v);
+  std::uint64_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
 }
 
 // A revolution's array compared bit for bit; a mismatch names the first entry that differs.

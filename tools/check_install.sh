@@ -67,6 +67,15 @@ for command in "${commands[@]}"; do
   fi
 done
 [ -z "$(ls -A "$empty")" ] || fail "the runs left files in an empty folder: $(ls -A "$empty")"
+# A drawing, through cairo's module in lib/marvane/modules of the prefix.
+for module in marvane-cairo.so marvane-server.so; do
+  [ -f "$installed/lib/marvane/modules/$module" ] || fail "lib/marvane/modules/$module is not installed"
+done
+drawn=$work/drawn
+mkdir "$drawn"
+(cd "$drawn" && "$program" draw ovals --output ovals.svg) >"$work/draw" 2>&1 ||
+  fail "marvane draw ovals ended with status $?: $(cat "$work/draw")"
+grep -q '<svg' "$drawn/ovals.svg" 2>/dev/null || fail "marvane draw ovals drew no SVG"
 
 # The studio, served from the installed web folder (the build tree is out of the installed
 # program's sight), when there is a web build to install.

@@ -55,6 +55,13 @@ grep -q '/usr/share/doc/marvane/changelog.Debian.gz$' "$work/contents" ||
 dpkg-deb --extract "$deb" "$work/extracted"
 [[ "$("$work/extracted/usr/bin/marvane" --version)" == *"$version"* ]] ||
   fail "the packaged program's --version does not say $version"
+# Its modules are in /usr/lib/marvane/modules, and the packaged program draws through cairo's.
+for module in marvane-cairo.so marvane-server.so; do
+  grep -q "/usr/lib/marvane/modules/$module\$" "$work/contents" || fail "the package carries no $module"
+done
+mkdir "$work/drawn"
+(cd "$work/drawn" && "$work/extracted/usr/bin/marvane" draw ovals --output ovals.svg) \
+  >"$work/draw" 2>&1 || fail "the packaged program cannot draw: $(cat "$work/draw")"
 # The studio's web files are in the package, and the packaged program serves them.
 if [ -f "$build/../build-web/index.html" ]; then
   grep -q '/usr/share/marvane/web/marvane\.wasm$' "$work/contents" ||

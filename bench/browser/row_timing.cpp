@@ -62,7 +62,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   const marvane::locodata gear = marvane::demonstration_gear();
-  constexpr int kRounds = 9, kRows = 4000;
+  // Many short rounds, so that the least of them is one the other work of a shared machine left
+  // alone.
+  constexpr int kRounds = 31, kRows = 2000;
   std::vector<double> per_row;
   double sink = 0;
   for (int round = 0; round < kRounds; round++) {

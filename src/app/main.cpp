@@ -9,6 +9,7 @@
 #include "app/commands/commands.h"
 #include "app/options.h"
 #include "app/session.h"
+#include "modules/module.h"
 #ifdef MARVANE_HAVE_WINDOW
 #include "app/window_session.h"
 #endif
@@ -48,7 +49,13 @@ int main(int argc, char** argv) {
   if (options.headless) return marvane::run_headless(options);
 #ifdef MARVANE_HAVE_WINDOW
   // A window where a display is at hand; otherwise the terminal, as before.
-  if (const std::optional<int> status = marvane::run_in_window(options)) return *status;
+  try {
+    if (const std::optional<int> status = marvane::run_in_window(options)) return *status;
+  } catch (const marvane::ModuleError& missing) {
+    // Before anything is shown: the window's module is not there or will not load.
+    std::fprintf(stderr, "marvane: %s\n", missing.what());
+    return missing.status;
+  }
 #endif
   return marvane::run_in_terminal();
 }

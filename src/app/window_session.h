@@ -12,7 +12,8 @@ namespace marvane {
 // opened here (no display), in which case nothing has been run or shown.
 std::optional<int> run_in_window(const Options& options);
 
-// The window among the front ends of this build, with the SDL it runs on: "window (SDL 2.26.5)".
+// The window among the front ends of this build, with the SDL it was built for: "window (SDL
+// 2.26.5)"; told without loading the window's module.
 std::string window_front_end_name();
 
 }  // namespace marvane

@@ -1,20 +1,20 @@
 // One drawing code for SVG, PDF and PNG: cairo paints the sheets, in millimetres, on its SVG, PDF
-// and image surfaces, and the bytes are kept in memory until the file is written whole.
+// and image surfaces, and the bytes are kept in memory until the file is written whole. Built into
+// the module marvane-cairo.so, which only drawings load, and linked into the tests.
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
 
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <type_traits>
 #include <variant>
 #include <vector>
 
+#include "drawing/painter.h"
 #include "drawing/render.h"
 #include "numerics/angles.h"
 
@@ -225,10 +225,7 @@ std::string render_png(const Sheet& sheet) {
   return with_resolution(bytes, kPngDpi);
 }
 
-}  // namespace
-
-std::string render_pdf(const std::vector<Sheet>& pages, const std::string& title) {
-  for (const Sheet& page : pages) refuse_non_numbers(page);
+std::string render_pages(const std::vector<Sheet>& pages, const std::string& title) {
   for (const Sheet& sheet : pages)
     if (sheet.width_mm * kPointsPerMm > kPdfLargestPt ||
         sheet.height_mm * kPointsPerMm > kPdfLargestPt)
@@ -258,29 +255,17 @@ std::string render_pdf(const std::vector<Sheet>& pages, const std::string& title
   return bytes;
 }
 
-std::optional<Format> format_of(std::string_view path) {
-  std::string extension = std::filesystem::path(path).extension().string();
-  for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
-  if (extension == ".svg") return Format::Svg;
-  if (extension == ".pdf") return Format::Pdf;
-  if (extension == ".png") return Format::Png;
-  if (extension == ".dxf") return Format::Dxf;
-  return std::nullopt;
-}
+}  // namespace
 
-std::string render(const Sheet& sheet, Format format, const std::string& title) {
-  refuse_non_numbers(sheet);
-  switch (format) {
-    case Format::Svg:
-      return render_svg(sheet);
-    case Format::Png:
-      return render_png(sheet);
-    case Format::Pdf:
-      return render_pdf({sheet}, title);
-    case Format::Dxf:
-      break;
-  }
-  return dxf_text(sheet);
+const Painter& cairo_painter() {
+  static constexpr Painter kCairo{render_svg, render_png, render_pages};
+  return kCairo;
 }
 
 }  // namespace marvane::drawing
+
+// The module's entry point, which the program finds by name (kCairoEntry).
+extern "C" __attribute__((visibility("default"))) const marvane::drawing::Painter*
+marvane_cairo_painter() {
+  return &marvane::drawing::cairo_painter();
+}

@@ -17,15 +17,12 @@
 #include "gear/solve.h"
 #include "gear/sweep_lanes.h"
 
-// Four lanes in an AVX2 register where the processor has it; in the browser's WebAssembly, two
-// 128-bit SIMD registers (a build with SIMD runs only where the browser has it, as they all do
-// now).
+// Four lanes in an AVX2 register where the processor has it; in the browser, two lanes to a
+// WebAssembly SIMD register, in a file of its own (a build with SIMD runs only where the browser
+// has it, as they all do now).
 #if defined(__x86_64__) || defined(__i386__)
 #define MARVANE_VECTOR_PATH 1
 #define MARVANE_VECTOR_TARGET gnu::target("avx2")
-#elif defined(__wasm_simd128__)
-#define MARVANE_VECTOR_PATH 1
-#define MARVANE_VECTOR_TARGET
 #endif
 
 namespace marvane::detail {
@@ -97,8 +94,7 @@ bool reach_comparable_as_square(double reach) {
 }
 
 #ifdef MARVANE_VECTOR_PATH
-// Neither AVX2 nor WebAssembly's SIMD brings a fused multiply-add: every product is rounded before
-// it is added, as in `solve`.
+// AVX2 brings no fused multiply-add: every product is rounded before it is added, as in `solve`.
 [[MARVANE_VECTOR_TARGET]] LaneOutcome sweep_lanes_vector(LaneSweep& job) {
   return sweep_batch<Lanes4, 4>(job);
 }
@@ -116,12 +112,12 @@ bool processor_has(SweepPath path) {
       return true;
 #ifdef MARVANE_VECTOR_PATH
     case SweepPath::Vector:
-#ifdef __wasm_simd128__
-      return true;
-#else
       __builtin_cpu_init();
       return __builtin_cpu_supports("avx2");
 #endif
+#ifdef __wasm_simd128__
+    case SweepPath::Vector:
+      return true;
 #endif
 #ifdef MARVANE_AVX512_PATH
     case SweepPath::Wide:
@@ -142,6 +138,9 @@ static LaneOutcome run_path(SweepPath path, LaneSweep& job) {
 #ifdef MARVANE_VECTOR_PATH
   if (path != SweepPath::Fallback && processor_has(SweepPath::Vector))
     return sweep_lanes_vector(job);
+#endif
+#ifdef __wasm_simd128__
+  if (path != SweepPath::Fallback) return sweep_lanes_wasm(job);
 #endif
   return sweep_lanes_fallback(job);
 }

@@ -15,7 +15,7 @@ Sweep sweep_one_at_a_time(const locodata& gear, double w, int step);
 enum class SweepPath {
   Wide,      // crank angles eight to an AVX-512 register, where the processor has AVX-512
   Vector,    // crank angles four to an AVX2 register, where the processor has AVX2; in the
-             // browser four to two WebAssembly SIMD registers
+             // browser two to a WebAssembly SIMD register
   Fallback,  // plain double arithmetic, one crank angle to an instruction, for any processor
 };
 

@@ -1,7 +1,7 @@
 // The batched sweep's lane arithmetic, built once for each kind of processor that runs it: the
-// plain one, AVX2 and AVX-512. Everything with code in it has internal linkage, so that the linker
-// never takes a copy built for one processor's instructions where another's was meant; only plain
-// data and the entry of each path cross between the files.
+// plain one, AVX2, AVX-512 and the browser's WebAssembly SIMD. Everything with code in it has
+// internal linkage, so that the linker never takes a copy built for one processor's instructions
+// where another's was meant; only plain data and the entry of each path cross between the files.
 #pragma once
 
 #include <cstring>
@@ -57,10 +57,15 @@ struct LaneSweep {
 
 // The AVX-512 path, in a file of its own built for that processor.
 LaneOutcome sweep_lanes_avx512(LaneSweep& job);
+// The browser's path, two crank angles to a WebAssembly SIMD register, in a file of its own.
+LaneOutcome sweep_lanes_wasm(LaneSweep& job);
 
 namespace {
 
-// Four crank angles in one AVX2 register, eight in one AVX-512 register.
+// Two crank angles in one WebAssembly SIMD register, four in one AVX2 register, eight in one
+// AVX-512 register.
+typedef double Lanes2 __attribute__((vector_size(2 * sizeof(double))));
+typedef decltype(Lanes2{} < Lanes2{}) Mask2;
 typedef double Lanes4 __attribute__((vector_size(4 * sizeof(double))));
 typedef decltype(Lanes4{} < Lanes4{}) Mask4;  // all bits set in a lane where a comparison holds
 typedef double Lanes8 __attribute__((vector_size(8 * sizeof(double))));
@@ -157,7 +162,10 @@ template <class M, class V, int N>
 [[gnu::always_inline]] inline bool any(bool m) {
   return m;
 }
-// Only the vector paths ask it of four and of eight lanes.
+// Only the vector paths ask it of two, four and eight lanes.
+[[maybe_unused, gnu::always_inline]] inline bool any(const Mask2& m) {
+  return (m[0] | m[1]) != 0;
+}
 [[maybe_unused, gnu::always_inline]] inline bool any(const Mask4& m) {
   return (m[0] | m[1] | m[2] | m[3]) != 0;
 }
@@ -322,11 +330,16 @@ template <class P>
 [[gnu::always_inline]] inline void load_into(double& v, const double* from) {
   v = *from;
 }
-// The groups of four and of eight as the processor loads them from any place of a double.
+// The groups of two, four and eight as the processor loads them from any place of a double.
+typedef double Lanes2InMemory
+    __attribute__((vector_size(2 * sizeof(double)), aligned(sizeof(double)), may_alias));
 typedef double Lanes4InMemory
     __attribute__((vector_size(4 * sizeof(double)), aligned(sizeof(double)), may_alias));
 typedef double Lanes8InMemory
     __attribute__((vector_size(8 * sizeof(double)), aligned(sizeof(double)), may_alias));
+[[maybe_unused, gnu::always_inline]] inline void load_into(Lanes2& v, const double* from) {
+  v = *reinterpret_cast<const Lanes2InMemory*>(from);
+}
 [[maybe_unused, gnu::always_inline]] inline void load_into(Lanes4& v, const double* from) {
   v = *reinterpret_cast<const Lanes4InMemory*>(from);
 }

@@ -461,3 +461,9 @@ void WindowFrontEnd::move_pointer(int x, int y) {
 }
 
 }  // namespace marvane
+
+// The module's entry point, which the program finds by name (kWindowEntry).
+extern "C" __attribute__((visibility("default"))) marvane::Window* marvane_open_window(
+    const marvane::WindowOptions& options, std::string* why) {
+  return marvane::WindowFrontEnd::open(options, why).release();
+}

@@ -16,18 +16,12 @@
 #include "platform/framebuffer.h"
 #include "platform/frontend.h"
 #include "window/picture_scaler.h"
+#include "window/window_module.h"
 #include "window/x11_watch.h"
 
 namespace marvane {
 
-struct WindowOptions {
-  // The window's first size as a whole multiple of 640 x 480, reduced to what fits the display;
-  // 0 for the largest multiple in halves that fits with the window's frame.
-  int scale = 0;
-  bool graphics = true;  // false: as a PC without a graphics display
-};
-
-class WindowFrontEnd : public FrontEnd {
+class WindowFrontEnd : public Window {
  public:
   // Closing the window ends the program at once, as an interrupted program does.
   static constexpr int kClosedStatus = 130;
@@ -67,14 +61,16 @@ class WindowFrontEnd : public FrontEnd {
 
   // The multiple of 640 x 480 the window opened at (1, 1.5, 2, ...), and the usable area of its
   // display.
-  double scale() const { return halves_ / 2.0; }
+  double scale() const override { return halves_ / 2.0; }
+  int display_width() const override { return display_area_.w; }
+  int display_height() const override { return display_area_.h; }
   // The window's place on the display and its size.
   SDL_Rect window_rect() const;
   SDL_Rect display_area() const { return display_area_; }
   // The video driver, and how the picture gets into the window.
-  std::string video_description() const;
+  std::string video_description() const override;
   // How many times the window has been drawn since it opened.
-  long pictures_shown() const { return pictures_shown_; }
+  long pictures_shown() const override { return pictures_shown_; }
 
  private:
   WindowFrontEnd(SDL_Window* window, const WindowOptions& options, int halves,

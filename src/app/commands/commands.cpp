@@ -5,9 +5,11 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <sstream>
+#include <string_view>
 
 #include "app/commands/command_error.h"
 #include "app/commands/draw_command.h"
@@ -24,74 +26,95 @@
 #include "app/commands/tolerance_command.h"
 #include "app/commands/trace_command.h"
 #include "app/commands/zeuner_command.h"
+#include "modules/module.h"
 
 namespace marvane {
 
 namespace {
 
-// Every command with its options, ready to parse a command line. A new command is added here,
-// once: the help, the checks of its messages and the manual page find it in the parser.
+// The commands' names, which the first word of a command line is looked up in before any parser
+// is built; a test holds it to the parser's.
+constexpr std::array<std::string_view, 11> kCommandNames = {
+    "events",    "trace",     "draw",   "report", "study", "optimise",
+    "tolerance", "indicator", "zeuner", "scale",  "studio"};
+
+// Every command with its options, ready to parse a command line, or only the one named by `only`,
+// since the options of every command take longer to build than a short table takes to work out.
+// A new command is added here, once: the help, the checks of its messages and the manual page find
+// it in the parser.
 struct Program {
-  explicit Program(std::size_t help_width) {
+  explicit Program(std::size_t help_width, std::string_view only = {}) : only_(only) {
     use_help_style(&cli, help_width);
     cli.require_subcommand(1, 1);
     // A command's output is never the data file it reads or saves to: refused before it runs.
-    add(add_events_command(&cli, &events), "valve events notch by notch: table, csv or json",
-        [this](auto& out, auto& err) {
-          refuse_output_on_data_file(events.output, events.gear);
-          return run_events(events, out, err);
-        });
-    add(add_trace_command(&cli, &trace), "one revolution degree by degree: csv or json",
-        [this](auto& out, auto& err) {
-          refuse_output_on_data_file(trace.output, trace.gear);
-          return run_trace(trace, out, err);
-        });
-    add(add_draw_command(&cli, &draw), "drawings: ovals, gear or events as SVG, PDF, PNG or DXF",
-        [this](auto& out, auto& err) {
-          refuse_output_on_data_file(draw.drawing.output, draw.gear);
-          return run_draw(draw, out, err);
-        });
-    add(add_report_command(&cli, &report), "the design report of the gear as a PDF",
-        [this](auto& out, auto& err) {
-          refuse_output_on_data_file(report.drawing.output, report.gear);
-          return run_report(report, out, err);
-        });
-    add(add_study_command(&cli, &study), "figures of merit over a grid of one or two fields",
-        [this](auto& out, auto& err) {
-          refuse_output_on_data_file(study.output, study.gear);
-          return run_study(study, out, err);
-        });
-    add(add_optimise_command(&cli, &optimise), "a search for better dimensions under constraints",
-        [this](auto& out, auto& err) {
-          refuse_output_on_data_file(optimise.output, optimise.gear);
-          return run_optimise(optimise, out, err);
-        });
-    add(add_tolerance_command(&cli, &tolerance),
-        "which dimensions to hold tight, how far the events spread", [this](auto& out, auto& err) {
-          refuse_output_on_data_file(tolerance.output, tolerance.gear);
-          return run_tolerance(tolerance, out, err);
-        });
-    add(add_indicator_command(&cli, &indicator),
-        "the indicator diagram and the engine's figures at one notch",
-        [this](auto& out, auto& err) {
-          refuse_output_on_data_file(indicator.output, indicator.gear);
-          return run_indicator(indicator, out, err);
-        });
-    add(add_zeuner_command(&cli, &zeuner),
-        "the equivalent eccentric and the Zeuner diagram at one notch",
-        [this](auto& out, auto& err) {
-          refuse_output_on_data_file(zeuner.output, zeuner.gear);
-          return run_zeuner(zeuner, out, err);
-        });
-    add(add_scale_command(&cli, &scale),
-        "the gear taken between full size and a model, its events before and after",
-        [this](auto& out, auto& err) {
-          refuse_output_on_data_file(scale.output, scale.gear);
-          return run_scale(scale, out, err);
-        });
-    add(add_studio_command(&cli, &studio),
-        "the design studio in the browser, served on this machine",
-        [this](auto& out, auto& err) { return run_studio(studio, out, err); });
+    if (wanted("events"))
+      add(add_events_command(&cli, &events), "valve events notch by notch: table, csv or json",
+          [this](auto& out, auto& err) {
+            refuse_output_on_data_file(events.output, events.gear);
+            return run_events(events, out, err);
+          });
+    if (wanted("trace"))
+      add(add_trace_command(&cli, &trace), "one revolution degree by degree: csv or json",
+          [this](auto& out, auto& err) {
+            refuse_output_on_data_file(trace.output, trace.gear);
+            return run_trace(trace, out, err);
+          });
+    if (wanted("draw"))
+      add(add_draw_command(&cli, &draw), "drawings: ovals, gear or events as SVG, PDF, PNG or DXF",
+          [this](auto& out, auto& err) {
+            refuse_output_on_data_file(draw.drawing.output, draw.gear);
+            return run_draw(draw, out, err);
+          });
+    if (wanted("report"))
+      add(add_report_command(&cli, &report), "the design report of the gear as a PDF",
+          [this](auto& out, auto& err) {
+            refuse_output_on_data_file(report.drawing.output, report.gear);
+            return run_report(report, out, err);
+          });
+    if (wanted("study"))
+      add(add_study_command(&cli, &study), "figures of merit over a grid of one or two fields",
+          [this](auto& out, auto& err) {
+            refuse_output_on_data_file(study.output, study.gear);
+            return run_study(study, out, err);
+          });
+    if (wanted("optimise"))
+      add(add_optimise_command(&cli, &optimise), "a search for better dimensions under constraints",
+          [this](auto& out, auto& err) {
+            refuse_output_on_data_file(optimise.output, optimise.gear);
+            return run_optimise(optimise, out, err);
+          });
+    if (wanted("tolerance"))
+      add(add_tolerance_command(&cli, &tolerance),
+          "which dimensions to hold tight, how far the events spread",
+          [this](auto& out, auto& err) {
+            refuse_output_on_data_file(tolerance.output, tolerance.gear);
+            return run_tolerance(tolerance, out, err);
+          });
+    if (wanted("indicator"))
+      add(add_indicator_command(&cli, &indicator),
+          "the indicator diagram and the engine's figures at one notch",
+          [this](auto& out, auto& err) {
+            refuse_output_on_data_file(indicator.output, indicator.gear);
+            return run_indicator(indicator, out, err);
+          });
+    if (wanted("zeuner"))
+      add(add_zeuner_command(&cli, &zeuner),
+          "the equivalent eccentric and the Zeuner diagram at one notch",
+          [this](auto& out, auto& err) {
+            refuse_output_on_data_file(zeuner.output, zeuner.gear);
+            return run_zeuner(zeuner, out, err);
+          });
+    if (wanted("scale"))
+      add(add_scale_command(&cli, &scale),
+          "the gear taken between full size and a model, its events before and after",
+          [this](auto& out, auto& err) {
+            refuse_output_on_data_file(scale.output, scale.gear);
+            return run_scale(scale, out, err);
+          });
+    if (wanted("studio"))
+      add(add_studio_command(&cli, &studio),
+          "the design studio in the browser, served on this machine",
+          [this](auto& out, auto& err) { return run_studio(studio, out, err); });
   }
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
@@ -116,10 +139,12 @@ struct Program {
   std::vector<Run> runs;
 
  private:
+  bool wanted(std::string_view name) const { return only_.empty() || only_ == name; }
   void add(CLI::App* command, std::string summary,
            std::function<int(std::ostream&, std::ostream&)> run) {
     runs.push_back({command, std::move(summary), std::move(run)});
   }
+  std::string_view only_;
 };
 
 // Each line of the message under the command's name.
@@ -214,9 +239,7 @@ std::string parse_message(const CLI::ParseError& error, const CLI::App* command)
 }  // namespace
 
 bool is_command(const std::string& word) {
-  const Program program(100);
-  const std::vector<std::string> names = command_names(&program.cli);
-  return std::find(names.begin(), names.end(), word) != names.end();
+  return std::find(kCommandNames.begin(), kCommandNames.end(), word) != kCommandNames.end();
 }
 
 std::string unknown_command(const std::string& word) {
@@ -262,7 +285,8 @@ std::string commands_usage() {
 }
 
 int run_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  Program program(help_width(std::getenv("COLUMNS")));
+  Program program(help_width(std::getenv("COLUMNS")),
+                  !args.empty() && is_command(args.front()) ? args.front() : std::string_view());
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // as the parser takes them
   try {
     program.cli.parse(reversed);
@@ -284,6 +308,10 @@ int run_command(const std::vector<std::string>& args, std::ostream& out, std::os
       if (run.command->parsed()) return run.run(out, err);
     return kExitUsage;
   } catch (const CommandError& error) {
+    tell(err, name, error.what());
+    return error.status;
+  } catch (const ModuleError& error) {
+    // A part of the program that this command needs is missing from its install.
     tell(err, name, error.what());
     return error.status;
   } catch (const std::bad_alloc&) {

@@ -2,10 +2,8 @@
 // 127.0.0.1, prints the address and opens it in the user's browser, until Ctrl-C.
 #include "app/commands/studio_command.h"
 
-#include <httplib.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +21,7 @@
 
 #include "app/commands/command_error.h"
 #include "app/commands/help_style.h"
+#include "app/commands/studio_server.h"
 
 extern char** environ;
 
@@ -61,23 +60,24 @@ bool local_host(const std::string& host, int port) {
   return host == std::string(kHost) + suffix || host == "localhost" + suffix;
 }
 
-void serve(const fs::path& root, int port, const httplib::Request& request,
-           httplib::Response& response) {
-  if (!local_host(request.get_header_value("Host"), port)) {
-    response.status = 403;
-    response.set_content("only requests to 127.0.0.1 are served\n", "text/plain");
+void serve(const fs::path& root, int port, const ServedRequest& request, ServedReply& reply) {
+  if (!local_host(request.host, port)) {
+    reply.status = 403;
+    reply.body = "only requests to 127.0.0.1 are served\n";
+    reply.content_type = "text/plain";
     return;
   }
   const std::optional<fs::path> file = served_file(root, request.path);
   if (!file) {
-    response.status = 404;
-    response.set_content("no such file: " + request.path + "\n", "text/plain");
+    reply.status = 404;
+    reply.body = "no such file: " + request.path + "\n";
+    reply.content_type = "text/plain";
     return;
   }
-  response.set_content(file_bytes(*file), content_type(*file));
+  reply.body = file_bytes(*file);
+  reply.content_type = content_type(*file);
   // A page rebuilt while the studio runs is fetched afresh.
-  response.set_header("Cache-Control", "no-cache");
-  response.set_header("X-Content-Type-Options", "nosniff");
+  reply.headers = {{"Cache-Control", "no-cache"}, {"X-Content-Type-Options", "nosniff"}};
 }
 
 // Starts xdg-open on the address, with the signals this process waits for unblocked again; the
@@ -203,6 +203,13 @@ int run_studio(const StudioCommand& command, std::ostream& out, std::ostream& er
                            "\n(make web builds one; make install installs it)");
   }
 
+  int port = command.port;
+  const fs::path folder = *root;
+  std::unique_ptr<StudioServer> server =
+      studio_server([&folder, &port](const ServedRequest& request, ServedReply& reply) {
+        serve(folder, port, request, reply);
+      });
+
   // SIGINT and SIGTERM are taken by this thread alone, waiting below; the server's threads,
   // started after this, inherit the mask.
   sigset_t ending;
@@ -211,22 +218,7 @@ int run_studio(const StudioCommand& command, std::ostream& out, std::ostream& er
   sigaddset(&ending, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &ending, nullptr);
 
-  httplib::Server server;
-  // The library would share a port with another server (SO_REUSEPORT); a port in use is refused.
-  server.set_socket_options([](int socket) {
-    const int yes = 1;
-    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  });
-  int port = command.port;
-  const fs::path folder = *root;
-  server.Get(".*", [&folder, &port](const httplib::Request& request, httplib::Response& response) {
-    serve(folder, port, request, response);
-  });
-  if (port == 0) {
-    port = server.bind_to_any_port(kHost);
-  } else if (!server.bind_to_port(kHost, port)) {
-    port = -1;
-  }
+  port = server->bind(kHost, port);
   if (port <= 0) {
     const int why = errno;
     pthread_sigmask(SIG_UNBLOCK, &ending, nullptr);
@@ -235,11 +227,11 @@ int run_studio(const StudioCommand& command, std::ostream& out, std::ostream& er
   }
   std::atomic<bool> listener_ended{false};
   std::thread listener([&server, &listener_ended] {
-    server.listen_after_bind();
+    server->listen();
     listener_ended = true;
   });
   // The address is told once it answers, and a stop is only heard by a server that runs.
-  while (!server.is_running() && !listener_ended)
+  while (!server->is_running() && !listener_ended)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   if (listener_ended) {
     listener.join();
@@ -262,7 +254,7 @@ int run_studio(const StudioCommand& command, std::ostream& out, std::ostream& er
   int signal_number = 0;
   sigwait(&ending, &signal_number);
   stopping = true;
-  server.stop();
+  server->stop();
   listener.join();
   if (browser_watch.joinable()) browser_watch.join();
   pthread_sigmask(SIG_UNBLOCK, &ending, nullptr);
