@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "display/summary.h"
@@ -81,18 +82,20 @@ TEST(EventsCommand, DefaultTableIsTwentyOneNotchesFromFullBackToFullForward) {
   const TempFolder folder;
   // When the events are asked for with no options
   const BinaryRun run = run_marvane(folder.path(), {"events"});
-  // Then the demonstration gear's table has its title, two heading lines and 21 rows from -25 to
-  // 25 in steps of 2.5, with nothing to say on the side
+  // Then the demonstration gear's table has its title, three heading lines (the third the units)
+  // and 21 rows from -25 to 25 in steps of 2.5, with nothing to say on the side
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   const std::vector<std::string> lines = lines_of(run.out);
-  ASSERT_EQ(lines.size(), 3u + 21u);
-  EXPECT_EQ(lines[0], "Marvane_demo: mid gear 0.3 degrees, exhaust lap 0.000, outside admission");
+  ASSERT_EQ(lines.size(), 4u + 21u);
+  EXPECT_EQ(lines[0],
+            "Marvane_demo: mid gear 0.3 degrees, exhaust lap 0.000 in, outside admission");
   EXPECT_EQ(lines[1].substr(0, 18), "    slide    front");
   EXPECT_EQ(lines[2].substr(0, 18), "    angle     lead");
-  EXPECT_EQ(lines[3].substr(0, 9), "  -25.000");
-  EXPECT_EQ(lines[13].substr(0, 9), "    0.000");
-  EXPECT_EQ(lines[23].substr(0, 9), "   25.000");
+  EXPECT_EQ(lines[3].substr(0, 36), "      deg       in       in        %");
+  EXPECT_EQ(lines[4].substr(0, 9), "  -25.000");
+  EXPECT_EQ(lines[14].substr(0, 9), "    0.000");
+  EXPECT_EQ(lines[24].substr(0, 9), "   25.000");
   for (std::size_t i = 1; i < lines.size(); i++) {
     EXPECT_EQ(lines[i].size(), lines[1].size()) << lines[i];  // aligned columns
     EXPECT_EQ(lines[i].find("nan"), std::string::npos) << lines[i];
@@ -119,14 +122,14 @@ TEST(EventsCommand, TableRowsCarryTheFiguresOfTheOvalScreen) {
     }
     // Then each row, after its angle, reads character for character as the screen's row
     const std::vector<std::string> lines = lines_of(run.out);
-    ASSERT_EQ(lines.size(), 3u + 201u);
+    ASSERT_EQ(lines.size(), 4u + 201u);
     for (int i = 0; i <= 200; i++)
-      EXPECT_EQ(lines[3 + i].substr(kAngleWidth, kScreenWidth), screen_fields(gear, -25 + i * 0.25))
-          << lines[3 + i];
+      EXPECT_EQ(lines[4 + i].substr(kAngleWidth, kScreenWidth), screen_fields(gear, -25 + i * 0.25))
+          << lines[4 + i];
     const std::vector<std::string> demo_lines = lines_of(demo.out);
-    ASSERT_EQ(demo_lines.size(), 6u);
+    ASSERT_EQ(demo_lines.size(), 7u);
     for (int i = 0; i < 3; i++)
-      EXPECT_EQ(demo_lines[3 + i].substr(kAngleWidth, kScreenWidth),
+      EXPECT_EQ(demo_lines[4 + i].substr(kAngleWidth, kScreenWidth),
                 screen_fields(gear, kDemoAngles[i]));
   }
 }
@@ -161,9 +164,18 @@ document = json.load(open("events.json"))
 assert document["gear"]["name"] == "Marvane_demo" and document["gear"]["ab"] == 4.25
 assert document["options"] == {"exhaust_lap": 0, "admission": "outside"}
 assert len(rows) == len(document["rows"]) == 3
+units = {"lengths": "in", "record": "in", "angles": "degrees", "per_cent": "% of the stroke"}
+assert document["units"] == units, document["units"]
+# Each CSV column is the JSON member of its name with its unit after it
+def member(column):
+    for unit in ("_in", "_pct", "_deg"):
+        if column.endswith(unit) and column[:-len(unit)] in document["rows"][0]:
+            return column[:-len(unit)]
+    return column
 for row, item in zip(rows, document["rows"]):
-    assert list(row.keys())[:-1] == list(item.keys()), (list(row.keys()), list(item.keys()))
+    assert [member(k) for k in row.keys()][:-1] == list(item.keys()), (list(row.keys()), list(item.keys()))
     assert row["failure"] == ""
+    row = {member(k): v for k, v in row.items()}
     for key, value in item.items():
         assert value == "never" and row[key] == "never" or float(row[key]) == value, (key, value)
     cuts = ("front_cut", "back_cut")
@@ -195,27 +207,32 @@ TEST(EventsCommand, EventsOutsideTheirStrokeSayWhereTheyFallInEveryFormat) {
   const std::vector<std::map<std::string, std::string>> rows = csv_rows(csv.out);
   ASSERT_EQ(rows.size(), 1u);
   const std::map<std::string, std::string>& row = rows[0];
-  const std::pair<const char*, const char*> words[] = {
-      {"back_cut", "never"},     {"back_admission_deg", "never"}, {"cut_imbalance", "never"},
-      {"front_release", "late"}, {"back_release", "early"},       {"back_opening", "0.000000"},
-      {"back_port", "0.000000"},
+  // (the CSV's column, the JSON's member of the same name without its unit, the word)
+  const std::tuple<const char*, const char*, const char*> words[] = {
+      {"back_cut_pct", "back_cut", "never"},
+      {"back_admission_deg", "back_admission_deg", "never"},
+      {"cut_imbalance_pct", "cut_imbalance", "never"},
+      {"front_release_pct", "front_release", "late"},
+      {"back_release_pct", "back_release", "early"},
+      {"back_opening_in", "back_opening", "0.000000"},
+      {"back_port_in", "back_port", "0.000000"},
   };
-  for (const auto& [column, word] : words) {
+  for (const auto& [column, name, word] : words) {
     EXPECT_EQ(row.at(column), word) << column;
     if (std::string(word).find('.') == std::string::npos) {
-      const std::string member = std::string("\"") + column + "\":\"" + word + "\"";
+      const std::string member = std::string("\"") + name + "\":\"" + word + "\"";
       EXPECT_NE(json.out.find(member), std::string::npos) << member;
     }
   }
-  EXPECT_NEAR(number(row, "front_cut"), 97.6, 0.05);
-  EXPECT_GT(number(row, "die_slip_along_slide"), 0);
+  EXPECT_NEAR(number(row, "front_cut_pct"), 97.6, 0.05);
+  EXPECT_GT(number(row, "die_slip_along_slide_in"), 0);
   const std::vector<std::string> lines = lines_of(table.out);
-  ASSERT_EQ(lines.size(), 4u);
+  ASSERT_EQ(lines.size(), 5u);
   EXPECT_NE(lines[1].find("die slip"), std::string::npos);
   EXPECT_NE(lines[2].find("on slide"), std::string::npos);
-  EXPECT_NE(lines[3].find("    never"), std::string::npos);
-  EXPECT_NE(lines[3].find("     late"), std::string::npos);
-  EXPECT_NE(lines[3].find("    early"), std::string::npos);
+  EXPECT_NE(lines[4].find("    never"), std::string::npos);
+  EXPECT_NE(lines[4].find("     late"), std::string::npos);
+  EXPECT_NE(lines[4].find("    early"), std::string::npos);
 }
 
 TEST(TraceCommand, CsvAndJsonReadWithStandardReadersHoldTheSameNumbers) {
@@ -232,12 +249,19 @@ rows = list(csv.DictReader(open("trace.csv", newline="")))
 document = json.load(open("trace.json"))
 assert document["slide_angle"] == -20 and document["gear"]["name"] == "Marvane_demo"
 assert len(rows) == len(document["rows"]) == 361
+assert document["units"]["lengths"] == "in"
+# Each CSV column is the JSON member of its name with its unit after it
+def member(column):
+    for unit in ("_in", "_deg"):
+        if column.endswith(unit):
+            return column[:-len(unit)]
+    return column
 for row, item in zip(rows, document["rows"]):
-    assert list(row.keys()) == list(item.keys())
-    assert int(row["crank"]) == item["crank"]
+    assert [member(k) for k in row.keys()] == list(item.keys())
+    assert int(row["crank_deg"]) == item["crank"]
     for key, value in item.items():
-        assert float(row[key]) == value, (key, value)
-print(rows[-1]["crank"], len(rows[0]))
+        assert float(row[key if key == "piston_pct" else key + ("_deg" if key == "crank" else "_in")]) == value, (key, value)
+print(rows[-1]["crank_deg"], len(rows[0]))
 )");
   ASSERT_EQ(python.status, 0) << python.out;
   EXPECT_EQ(python.out, "-360 28\n");
@@ -259,13 +283,13 @@ TEST(EventsCommand, RowThatCannotBePlacedGivesItsReasonAndTheOthersArePrinted) {
     EXPECT_LT(run.out.find(reason), run.out.find("-20.000"));
   }
   const BinaryRun table = run_marvane(folder.path(), with({"events"}, angles));
-  EXPECT_EQ(lines_of(table.out)[4],
+  EXPECT_EQ(lines_of(table.out)[5],
             "  -40.000  cannot be placed: set points too far apart in SEEKER");
   const auto rows =
       csv_rows(run_marvane(folder.path(), with({"events", "--format", "csv"}, angles)).out);
   ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(rows[1].at("slide_angle"), "-40.000000");
-  EXPECT_EQ(rows[1].at("front_lead"), "");
+  EXPECT_EQ(rows[1].at("slide_angle_deg"), "-40.000000");
+  EXPECT_EQ(rows[1].at("front_lead_in"), "");
   EXPECT_EQ(rows[1].at("failure"), "set points too far apart in SEEKER");
   EXPECT_EQ(rows[2].at("failure"), "");
 }
@@ -331,10 +355,10 @@ TEST(EventsCommand, ValveOptionsReachTheEvents) {
   const auto inside = row_at_20({"--admission", "inside"});
   // An exhaust lap releases later; inside admission reads the demonstration gear's valve, set for
   // outside admission, as far from open at front dead centre
-  EXPECT_GT(number(lapped, "front_release"), number(plain, "front_release"));
-  EXPECT_EQ(lapped.at("front_cut"), plain.at("front_cut"));
-  EXPECT_NEAR(number(plain, "front_lead"), 0.023, 5e-4);
-  EXPECT_LT(number(inside, "front_lead"), -0.8);
+  EXPECT_GT(number(lapped, "front_release_pct"), number(plain, "front_release_pct"));
+  EXPECT_EQ(lapped.at("front_cut_pct"), plain.at("front_cut_pct"));
+  EXPECT_NEAR(number(plain, "front_lead_in"), 0.023, 5e-4);
+  EXPECT_LT(number(inside, "front_lead_in"), -0.8);
 }
 
 struct BadInput {
@@ -361,7 +385,7 @@ TEST(EventsCommand, BadInputGetsAClearMessageTheRightStatusAndNothingWritten) {
        {"holds 2 gears", "--gear", "Alpha, Beta"}},
       {"a title but no data file", "", {"--gear", "Alpha"}, 2, {"'Alpha'", "--gear demo"}},
       {"field that does not exist", "", {"--set", "xy=1"}, 2, {"'xy'", "ab, cb"}},
-      {"value that is no number", "", {"--set", "ab=four"}, 2, {"'four' is not a number"}},
+      {"value that is no number", "", {"--set", "ab=four"}, 2, {"--set ab 'four'"}},
       {"slide neither straight nor curved", "", {"--set", "slide=2"}, 2, {"slide=2"}},
       {"malformed range", "", {"--angles", "-25:25"}, 2, {"'-25:25'", "FROM:TO:STEP"}},
       {"step of 0", "", {"--angles", "-5:5:0"}, 2, {"'-5:5:0'", "must not be 0"}},
@@ -544,10 +568,10 @@ TEST(TraceCommand, OneRowPerCrankDegreeTurnedAsTheAnalysisTurnsIt) {
     ASSERT_EQ(run.status, 0) << run.err;
     const auto rows = csv_rows(run.out);
     ASSERT_EQ(rows.size(), 361u);
-    EXPECT_EQ(rows.front().at("crank"), "0");
-    EXPECT_EQ(rows.back().at("crank"), last);
+    EXPECT_EQ(rows.front().at("crank_deg"), "0");
+    EXPECT_EQ(rows.back().at("crank_deg"), last);
     EXPECT_EQ(rows.front().size(), 28u);  // crank, 7 figures, 10 joints as x and y
-    EXPECT_EQ(rows.front().at("py"), "8.500000");
+    EXPECT_EQ(rows.front().at("py_in"), "8.500000");
   }
 }
 
@@ -595,7 +619,7 @@ TEST(TraceCommand, EventsAgreeWithWhatTheTracesOwnColumnsShow) {
       const auto& e = events[0];
       TracedEvents t;
       for (const auto& row : trace) {
-        t.v.push_back(number(row, "valve_travel"));
+        t.v.push_back(number(row, "valve_travel_in"));
         t.pct.push_back(number(row, "piston_pct"));
       }
       const double lap = kLap, exhaust = std::stod(exhaust_lap);
@@ -618,17 +642,17 @@ TEST(TraceCommand, EventsAgreeWithWhatTheTracesOwnColumnsShow) {
       // Then each event printed lies within the degree where the trace shows it
       const auto from_front = [&](int k) { return t.pct_at(k); };
       const auto from_back = [&](int k) { return 100 - t.pct_at(k); };
-      expect_between(number(e, "front_cut"), from_front(front_cut - 1), from_front(front_cut),
+      expect_between(number(e, "front_cut_pct"), from_front(front_cut - 1), from_front(front_cut),
                      "front cut");
-      expect_between(number(e, "front_release"), from_front(front_release - 1),
+      expect_between(number(e, "front_release_pct"), from_front(front_release - 1),
                      from_front(front_release), "front release");
-      expect_between(number(e, "front_compression"), from_back(front_compression - 1),
+      expect_between(number(e, "front_compression_pct"), from_back(front_compression - 1),
                      from_back(front_compression), "front compression");
-      expect_between(number(e, "back_cut"), from_back(back_cut - 1), from_back(back_cut),
+      expect_between(number(e, "back_cut_pct"), from_back(back_cut - 1), from_back(back_cut),
                      "back cut");
-      expect_between(number(e, "back_release"), from_back(back_release - 1),
+      expect_between(number(e, "back_release_pct"), from_back(back_release - 1),
                      from_back(back_release), "back release");
-      expect_between(number(e, "back_compression"), from_front(back_compression - 1),
+      expect_between(number(e, "back_compression_pct"), from_front(back_compression - 1),
                      from_front(back_compression), "back compression");
       expect_between(number(e, "front_admission_deg"), 360 - front_admission,
                      360 - (front_admission - 1), "front admission");
@@ -637,8 +661,8 @@ TEST(TraceCommand, EventsAgreeWithWhatTheTracesOwnColumnsShow) {
       // and without exhaust lap one passing of the valve's middle releases one end and
       // compresses the other
       if (exhaust == 0) {
-        EXPECT_EQ(e.at("front_release"), e.at("back_compression"));
-        EXPECT_EQ(e.at("back_release"), e.at("front_compression"));
+        EXPECT_EQ(e.at("front_release_pct"), e.at("back_compression_pct"));
+        EXPECT_EQ(e.at("back_release_pct"), e.at("front_compression_pct"));
       }
     }
   }

@@ -224,10 +224,10 @@ TEST(EventsCommand, EngineDataAddTheEnginesFiguresToEveryRow) {
                                   "100psi", "--clearance", "0"});
   EXPECT_EQ(trapped.status, 1);
   const std::vector<std::string> rows = lines_of(trapped.out);
-  ASSERT_EQ(rows.size(), 6u) << trapped.out;
-  EXPECT_NE(rows[4].find("       -  engine: no clearance, yet the exhaust closes"),
+  ASSERT_EQ(rows.size(), 7u) << trapped.out;
+  EXPECT_NE(rows[5].find("       -  engine: no clearance, yet the exhaust closes"),
             std::string::npos)
-      << rows[4];
+      << rows[5];
   // Without engine data the table is as it always was.
   const BinaryRun plain = run_marvane(folder.path(), {"events", "--angle", "20"});
   EXPECT_EQ(plain.out.find("mep"), std::string::npos);

@@ -100,7 +100,7 @@ class LoneProgram : public ::testing::Test {
 TEST_F(LoneProgram, ATableNeedsNoModule) {
   const ProgramRun done = run(program(), "events --gear demo", home());
   EXPECT_EQ(done.status, 0) << done.err;
-  EXPECT_EQ(lines_of(done.out).size(), 3u + 21u) << done.out;  // the gear, two headings, rows
+  EXPECT_EQ(lines_of(done.out).size(), 4u + 21u) << done.out;  // the gear, three headings, rows
 }
 
 TEST_F(LoneProgram, AMissingModuleIsNamedWithWhereItWasLookedFor) {

@@ -55,7 +55,7 @@ TEST(ScaleCommand, HalfSizeHalvesEveryLengthAndKeepsEveryPerCentEvent) {
   const BinaryRun csv = run_marvane(folder.path(), {"scale", "--ratio", "0.5", "--format", "csv"});
   const std::vector<std::string> lines = lines_of(csv.out);
   ASSERT_EQ(lines.size(), 1u + 2 * 14);
-  EXPECT_TRUE(lines[0].starts_with("gear,slide_angle,front_lead,")) << lines[0];
+  EXPECT_TRUE(lines[0].starts_with("gear,slide_angle_deg,front_lead_in,")) << lines[0];
   EXPECT_TRUE(lines[1].starts_with("before,10.000000,")) << lines[1];
   EXPECT_TRUE(lines[2].starts_with("after,10.000000,")) << lines[2];
   const BinaryRun table = run_marvane(folder.path(), {"scale", "--ratio", "0.5"});
@@ -130,6 +130,33 @@ TEST(ScaleCommand, SaveAppendsTheScaledGearThatEventsThenReadsAlike) {
   EXPECT_NE(again.err.find("a gear of that title is already in"), std::string::npos) << again.err;
   EXPECT_EQ(again.out, "");
   EXPECT_EQ(read_text(folder.path() + "/mardata"), file);
+}
+
+TEST(ScaleCommand, ShownInMillimetresSavedInTheRecordsInches) {
+  const TempFolder folder;
+  const BinaryRun run =
+      run_marvane(folder.path(), {"scale", "--ratio", "1:2", "--show", "mm", "--exhaust-lap",
+                                  "1/32", "--save", "Half_mm", "--format", "json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Json json = Json::parse(run.out);
+  EXPECT_EQ(json["units"]["lengths"], "mm");
+  EXPECT_NEAR(json["dimensions"][0]["before"].get<double>(), 4.25 * 25.4, 1e-9);
+  EXPECT_NEAR(json["dimensions"][0]["after"].get<double>(), 2.125 * 25.4, 1e-9);
+  // The exhaust lap, typed in the record's inches, is halved with the lap.
+  EXPECT_NEAR(json["options"]["exhaust_lap"].get<double>(), 25.4 / 32, 1e-9);
+  EXPECT_NEAR(json["scaled"]["options"]["exhaust_lap"].get<double>(), 25.4 / 64, 1e-9);
+  const std::vector<locodata> saved =
+      read_every_record(read_text(folder.path() + "/mardata")).reading.records;
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].ab, 2.125);
+  EXPECT_EQ(saved[0].jt, 11.0);
+
+  // The table names its unit and the warnings theirs.
+  const BinaryRun table =
+      run_marvane(folder.path(), {"scale", "--gear", "demo", "--ratio", "1:2", "--keep", "lap",
+                                  "--show", "mm", "--over", "25"});
+  EXPECT_NE(table.out.find("; lengths in millimetres\n"), std::string::npos) << table.out;
+  EXPECT_NE(table.out.find("less than its width 7.112 mm"), std::string::npos) << table.out;
 }
 
 TEST(ScaleCommand, BadInputGetsAClearMessageAndNothingWritten) {

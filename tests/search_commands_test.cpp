@@ -61,7 +61,7 @@ TEST(StudyCommand, ValveRodLengthsGiveTheQuotedWorstImbalancesInEveryFormat) {
   const std::vector<std::string> csv_lines = lines_of(csv.out);
   ASSERT_EQ(rows.size(), 5u);
   ASSERT_EQ(csv_lines.size(), 6u);
-  EXPECT_EQ(csv_lines[0].substr(0, 13), "pn,imbalance,");
+  EXPECT_EQ(csv_lines[0].substr(0, 20), "pn_in,imbalance_pct,");
   for (int i = 0; i < 5; i++) {
     EXPECT_NEAR(rows[i]["imbalance"].get<double>(), quoted[i], 0.005);
     // The CSV holds the JSON's numbers.

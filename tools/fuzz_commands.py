@@ -63,6 +63,11 @@ TEXT_ENDINGS = (".txt", ".csv", ".json", ".svg", ".dxf")
 NAN = re.compile(rb"(?<![A-Za-z_])-?(nan|inf)(?![A-Za-z_])", re.IGNORECASE)
 
 
+# Lengths as they are typed, in either unit and as fractions, and some that are none.
+LENGTHS = ["3/32", "4 1/4", "4-1/4", "508mm", "1 1/16in", "-3/64", "1/0", "1 5/4", "12.7 mm",
+           "3/32mm", "2ft", "1e308mm"]
+
+
 def pick(rng, values):
     return rng.choice(values)
 
@@ -76,7 +81,13 @@ def gear_options(rng):
     for _ in range(rng.choice([0, 1, 1, 2])):
         field = pick(rng, FIELDS + ["slide", "nope"])
         value = pick(rng, EXTREMES if rng.random() < 0.4 else NUMBERS)
+        if rng.random() < 0.2:
+            value = pick(rng, LENGTHS)
         args += ["--set", f"{field}={value}"]
+    if rng.random() < 0.3:
+        args += ["--show", pick(rng, ["in", "mm", "cm"])]
+    if rng.random() < 0.2:
+        args += pick(rng, [["--fractions"], ["--decimals", pick(rng, ["0", "4", "9", "-1"])]])
     return args
 
 

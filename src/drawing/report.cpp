@@ -145,7 +145,8 @@ std::string table_row(const NotchRow& row, bool exhaust) {
   return text;
 }
 
-std::vector<Sheet> table_pages(const locodata& gear, const std::vector<NotchRow>& rows) {
+std::vector<Sheet> table_pages(const locodata& gear, const std::vector<NotchRow>& rows,
+                               LengthUnit unit) {
   const bool exhaust = std::any_of(rows.begin(), rows.end(), [](const NotchRow& row) {
     const FullValveEvents& e = row.events;
     return e.front.release || e.back.release || e.front.compression || e.back.compression;
@@ -156,9 +157,9 @@ std::vector<Sheet> table_pages(const locodata& gear, const std::vector<NotchRow>
     Sheet sheet = a4();
     TextPage page(&sheet);
     page.line(title_text(gear) + ": valve events notch by notch", 4);
-    page.line(
-        "leads and openings in the gear's units; cut-offs, their imbalance (front less "
-        "back), release and compression in per cent of the stroke");
+    page.line(std::string("leads and openings in ") + unit_words(unit) +
+              "; cut-offs, their imbalance (front less back), release and compression in per "
+              "cent of the stroke");
     page.skip(2);
     page.line("   slide" + event_heading() + "   imbalance" +
                   (exhaust ? "  fr release  bk release    fr compr    bk compr" : ""),
@@ -209,7 +210,7 @@ Report design_report(const locodata& gear, const std::vector<NotchRow>& rows,
   if (drawing.failure) report.failed++;
   report.pages.push_back(drawing.sheet);
   report.pages.push_back(oval_sheet(gear, ovals, request.unit, std::nullopt).sheet);
-  for (Sheet& page : table_pages(gear, rows)) report.pages.push_back(std::move(page));
+  for (Sheet& page : table_pages(gear, rows, request.unit)) report.pages.push_back(std::move(page));
   report.pages.push_back(events_sheet(events_plot(rows, request.unit),
                                       title_text(gear) + ": valve events over the slide angle")
                              .sheet);

@@ -277,7 +277,8 @@ test("the link keeps the engine data and the tolerances, and gives them back", a
 
 const currentRow = (page) =>
   page.$eval('#notch-table tr[aria-current="true"]', (tr) => [...tr.cells].map((td) => td.textContent));
-const tableRows = (text) => text.trimEnd().split("\n").slice(3).map((line) => line.trim().split(/\s+/));
+// The rows of the events command's table, after its line on the gear and its three heading lines.
+const tableRows = (text) => text.trimEnd().split("\n").slice(4).map((line) => line.trim().split(/\s+/));
 const DEMO_GEAR = { ab: 4.25, cb: 40, fe: 10.056, lap: 0.43, pw: 0.56, aq: 8.5, de: 8.014, pn: 20, at: 7.585, dg1: 8.014,
   gg1: 2, gh: 10.056, mh: 1.136, mn: 0, rs: 20, cd: 10, as: 9.585, fs: 38, jt: 22 };
 

@@ -38,8 +38,9 @@ function command(args) {
 }
 
 // The figures of each data line of `marvane events`' table, as texts.
+// The rows of the events command's table, after its line on the gear and its three heading lines.
 function tableRows(text) {
-  return text.trimEnd().split("\n").slice(3).map((line) => line.trim().split(/\s+/));
+  return text.trimEnd().split("\n").slice(4).map((line) => line.trim().split(/\s+/));
 }
 
 async function openStudio(context, fragment = "") {
@@ -85,8 +86,9 @@ test("at slide angle 20 the current row is the events command's, column by colum
   await typeInto(page, "w", 20);
   const [native] = tableRows(command(["events", "--angle", "20"]));
   assert.deepEqual(await currentRow(page), native);
-  // The cells carry the CSV's column names
-  const csvNames = command(["events", "--angle", "20", "--format", "csv"]).split("\n")[0].split(",").slice(0, -1);
+  // The cells carry the CSV's column names, without the unit each ends in there
+  const csvNames = command(["events", "--angle", "20", "--format", "csv"]).split("\n")[0].split(",").slice(0, -1)
+    .map((name) => name.replace(/_(in|pct)$/, "").replace(/^slide_angle_deg$/, "slide_angle"));
   const columns = await page.$eval('#notch-table tr[aria-current="true"]', (tr) => [...tr.cells].map((td) => td.dataset.column));
   assert.deepEqual(columns, csvNames);
   assert.equal((await page.$$('#notch-table tr[aria-current="true"]')).length, 1);

@@ -54,7 +54,7 @@ CLI::App* add_draw_command(CLI::App* program, DrawCommand* command) {
   CLI::App* ovals = drawing_subcommand(
       draw, command, "ovals",
       "The oval diagrams of the slide angles, valve travel over piston position at true size in "
-      "the gear's units, over the lap and port lines, with the row of valve events of each; "
+      "the unit shown, over the lap and port lines, with the row of valve events of each; "
       "at most " +
           std::to_string(kMostOvals) + " slide angles on a sheet.",
       true);
@@ -89,22 +89,23 @@ CLI::App* add_draw_command(CLI::App* program, DrawCommand* command) {
                                 "with --tol or --pin-clearance, gears made to tolerance: the "
                                 "bands run from the least to the greatest of them (default: "
                                 "+-3 standard deviations to first order)");
-  add_engine_options(events, &command->engine, false);
+  add_engine_options(events, &command->engine);
   set_example(events, "marvane draw events --output events.png");
   set_example(draw, "marvane draw ovals --angle 20 --angle -20 --output ovals.svg");
   return draw;
 }
 
 int run_draw(const DrawCommand& command, std::ostream& out, std::ostream& err) {
-  const DrawingChoice choice = resolve_drawing(command.drawing, kAllFormats);
+  const DrawingChoice choice = resolve_drawing(command.drawing, kAllFormats, command.gear.units);
   const std::string& path = command.drawing.output;
   if (command.kind == "gear") {
     const ChosenGear gear = resolve_gear(command.gear);
     if (gear.note) err << "marvane draw: " << *gear.note << "\n";
     if (command.w_given) check_slide_angle(command.w, "--angle");
     const double w = command.w_given ? command.w : gear.w_mid;
-    const drawing::GearSheet drawn =
+    drawing::GearSheet drawn =
         drawing::gear_sheet(gear.gear, w, command.crank, choice.unit, choice.scale);
+    note_units(&drawn.sheet, gear.lengths);
     write_drawing(path, drawn.sheet, choice.format, title(gear, "the gear"), out);
     if (!drawn.failure) return 0;
     err << "marvane draw: the gear cannot be placed at slide angle " << w << ", crank "
@@ -121,23 +122,24 @@ int run_draw(const DrawCommand& command, std::ostream& out, std::ostream& err) {
   if (!banded && command.tolerance.samples)
     throw CommandError(kExitUsage, "--samples: give the tolerances too (--tol or --pin-clearance)");
   const tolerance::Tolerances tolerances =
-      resolve_tolerances(command.tolerance.tolerances, gear.gear);
+      resolve_tolerances(command.tolerance.tolerances, gear.gear, gear.lengths);
   if (command.kind == "ovals") {
     std::optional<drawing::OvalBand> band;
     if (banded)
       band =
           oval_band(gear.gear, angles, tolerances,
                     resolve_samples(command.tolerance.samples, kBandOvals), command.tolerance.seed);
-    const drawing::OvalSheet drawn =
+    drawing::OvalSheet drawn =
         drawing::oval_sheet(gear.gear, drawing::oval_revolutions(gear.gear, angles, gear.w_mid),
                             choice.unit, choice.scale, band ? &*band : nullptr);
+    note_units(&drawn.sheet, gear.lengths);
     write_drawing(path, drawn.sheet, choice.format, title(gear, "oval diagrams"), out);
     return drawn.failed ? kExitFailed : 0;
   }
-  const PortFace face = resolve_face(gear.gear, command.exhaust_lap, command.admission);
+  const PortFace face = resolve_face(gear, command.exhaust_lap, command.admission);
   std::optional<engine::Engine> engine;
   if (engine_given(command.engine))
-    engine = resolve_engine(command.engine, gear.gear, command.drawing.unit);
+    engine = resolve_engine(command.engine, gear.gear, gear.lengths.shown);
   const std::vector<NotchRow> rows = notch_table(gear.gear, face, angles, gear.w_mid);
   drawing::EventsPlot plot = drawing::events_plot(rows, choice.unit);
   if (engine) {
@@ -160,6 +162,7 @@ int run_draw(const DrawCommand& command, std::ostream& out, std::ostream& err) {
     drawing::draw_curve_bands(&drawn, plot, curve_bands(study),
                               "pale bands: " + what + ", for\n" + tolerance_summary(tolerances));
   }
+  note_units(&drawn.sheet, gear.lengths);
   write_drawing(path, drawn.sheet, choice.format, title(gear, "valve events"), out);
   const bool failed =
       std::any_of(rows.begin(), rows.end(), [](const NotchRow& row) { return row.failure; });

@@ -22,8 +22,8 @@ struct DrawCommand {
   AngleOptions angles;  // ovals, events
   double w = 0;         // gear: the slide angle
   bool w_given = false;
-  int crank = 0;           // gear: the crank angle
-  double exhaust_lap = 0;  // events
+  int crank = 0;                  // gear: the crank angle
+  std::string exhaust_lap = "0";  // events; a length as typed
   std::string admission = "outside";
   ToleranceDrawingOptions tolerance;  // ovals, events: bands of gears made to tolerance
   std::string kind;                   // ovals, gear or events: the subcommand given

@@ -40,12 +40,6 @@ void add_drawing_options(CLI::App* command, DrawingOptions* options,
       ->type_name("FILE")
       ->required()
       ->group(kOutputGroup);
-  command
-      ->add_option("--unit", options->unit,
-                   "what one unit of the gear record is, so that the drawing has its true size")
-      ->type_name("in|mm")
-      ->capture_default_str()
-      ->group(kOutputGroup);
   if (!scale_help.empty())
     command->add_option("--scale", options->scale, scale_help)->type_name("S")->group(kOutputGroup);
 }
@@ -74,7 +68,8 @@ void add_crank_option(CLI::App* command, int* crank, const std::string& about) {
 }
 
 DrawingChoice resolve_drawing(const DrawingOptions& options,
-                              const std::vector<drawing::Format>& formats) {
+                              const std::vector<drawing::Format>& formats,
+                              const UnitOptions& units) {
   const std::optional<drawing::Format> format = drawing::format_of(options.output);
   bool known = false;
   std::string names;
@@ -85,9 +80,7 @@ DrawingChoice resolve_drawing(const DrawingOptions& options,
   if (!known)
     throw CommandError(kExitUsage, "--output '" + options.output +
                                        "': the extension names the format, one of " + names);
-  const std::optional<drawing::LengthUnit> unit = drawing::parse_unit(options.unit);
-  if (!unit) throw CommandError(kExitUsage, "--unit '" + options.unit + "': one unit is in or mm");
-  DrawingChoice choice{*format, *unit, std::nullopt};
+  DrawingChoice choice{*format, drawing_unit(resolve_units(units).shown), std::nullopt};
   if (!options.scale.empty()) {
     choice.scale = drawing::parse_scale(options.scale);
     if (!choice.scale)
@@ -95,6 +88,48 @@ DrawingChoice resolve_drawing(const DrawingOptions& options,
                                          "': a scale is such as 1:5, 2:1 or 0.2, above 0");
   }
   return choice;
+}
+
+void add_diagram_options(CLI::App* command, std::string* format,
+                         const std::vector<std::string>& formats, std::string* output,
+                         const std::string& diagram) {
+  *format = formats.front();
+  command->add_option("--format", *format, "how the figures are written")
+      ->check(CLI::IsMember(formats))
+      ->capture_default_str()
+      ->group(kOutputGroup);
+  command
+      ->add_option("--output", *output,
+                   "draw " + diagram + " into FILE, whole or not at all: .svg, .pdf or .png")
+      ->type_name("FILE")
+      ->group(kOutputGroup);
+}
+
+std::optional<drawing::Format> diagram_format(const std::string& output) {
+  if (output.empty()) return std::nullopt;
+  const std::optional<drawing::Format> format = drawing::format_of(output);
+  if (!format || *format == drawing::Format::Dxf)
+    throw CommandError(kExitUsage,
+                       "--output '" + output + "': the diagram is drawn as .svg, .pdf or .png");
+  return format;
+}
+
+drawing::LengthUnit drawing_unit(units::LengthUnit shown) {
+  return shown == units::LengthUnit::Inch ? drawing::LengthUnit::Inch
+                                          : drawing::LengthUnit::Millimetre;
+}
+
+void note_units(drawing::Sheet* sheet, const LengthStyle& style) {
+  if (style.record == style.shown) return;
+  drawing::Figure note;
+  const int layer = note.layer({"NOTES", {0, 0, 0, 7}, 0.25, false});
+  const std::string line = std::string("lengths in ") +
+                           drawing::unit_words(drawing_unit(style.shown)) +
+                           "; the gear record is in " +
+                           drawing::unit_words(drawing_unit(style.record)) + " (1 in = 25.4 mm)";
+  note.add(layer, drawing::label({sheet->width_mm - drawing::kMarginMm, drawing::kMarginMm / 2},
+                                 line, 2.5, drawing::Across::Right));
+  sheet->views.push_back({note, drawing::page_mapping(*sheet)});
 }
 
 void write_drawing(const std::string& path, const drawing::Sheet& sheet, drawing::Format format,

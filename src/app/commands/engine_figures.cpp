@@ -76,7 +76,7 @@ std::string padded(const std::string& text, std::size_t width) {
 
 std::string head_line(const ChosenGear& gear, const PortFace& face, double w) {
   return title_of(gear.gear) + " at slide angle " + fixed_text(w, 3) + " degrees, exhaust lap " +
-         fixed_text(face.exhaust_lap, 3) + ", " +
+         length_text(face.exhaust_lap, 3, gear.lengths) + " " + shown_unit(gear.lengths) + ", " +
          (face.admission == Admission::Outside ? "outside" : "inside") + " admission\n";
 }
 
@@ -139,18 +139,18 @@ std::string indicator_csv(const IndicatorResult& result, const FigureUnits& unit
 
 std::string indicator_json(const ChosenGear& gear, const PortFace& face,
                            const IndicatorResult& result, const FigureUnits& units) {
-  std::string text = "{\n" + json_head(gear, face) +
-                     ",\n  \"slide_angle\": " + fixed_text(result.w, 6) +
-                     ",\n  \"engine\": " + engine_json(result.engine) + ",\n  \"units\": {";
-  bool first = true;
-  for (const EndFigure& f : end_figures(result, units)) {
-    text += std::string(first ? "" : ",") + Json(f.key).dump() + ":" + Json(f.unit).dump();
-    first = false;
-  }
+  // The unit of every figure, beside those of the gear's lengths and angles.
+  std::string figure_units;
+  for (const EndFigure& f : end_figures(result, units))
+    figure_units +=
+        (figure_units.empty() ? "" : ",") + Json(f.key).dump() + ":" + Json(f.unit).dump();
   for (const EngineFigure& f : engine_figures(result, units))
     if (f.key != "mean_effective_pressure")
-      text += "," + Json(f.key).dump() + ":" + Json(f.unit).dump();
-  text += "}";
+      figure_units += "," + Json(f.key).dump() + ":" + Json(f.unit).dump();
+  std::string text = "{\n" + json_head(gear, face, figure_units) +
+                     ",\n  \"slide_angle\": " + fixed_text(result.w, 6) +
+                     ",\n  \"engine\": " + engine_json(result.engine);
+  bool first = true;
   for (const char* end : {"front", "back"}) {
     text += ",\n  \"" + std::string(end) + "\": {";
     bool first_member = true;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/commands/command_error.h"
+#include "app/commands/help_style.h"
 #include "engine/engine_data.h"
 #include "engine/quantity.h"
 
@@ -31,7 +32,7 @@ std::string file_text(const std::string& path) {
 
 }  // namespace
 
-void add_engine_options(CLI::App* command, EngineOptions* options, bool with_gear_unit) {
+void add_engine_options(CLI::App* command, EngineOptions* options, std::string* gear_unit) {
   command
       ->add_option("--engine", options->file,
                    "an engine file: key = value lines, the keys those of the options below "
@@ -46,13 +47,10 @@ void add_engine_options(CLI::App* command, EngineOptions* options, bool with_gea
   command->add_option("--units", options->units, "the units of the engine's figures")
       ->check(CLI::IsMember({"imperial", "si"}))
       ->capture_default_str();
-  if (with_gear_unit)
-    command
-        ->add_option("--gear-unit", options->gear_unit,
-                     "what one unit of the gear record is, for the default stroke")
-        ->check(CLI::IsMember({"in", "mm"}))
+  if (gear_unit)
+    command->add_option("--gear-unit", *gear_unit, "the same as --unit, its older name here")
         ->type_name("in|mm")
-        ->capture_default_str();
+        ->group(kGearGroup);
 }
 
 bool engine_given(const EngineOptions& options) {
@@ -63,14 +61,15 @@ bool engine_given(const EngineOptions& options) {
 }
 
 engine::Engine resolve_engine(const EngineOptions& options, const locodata& gear,
-                              const std::string& gear_unit) {
+                              units::LengthUnit gear_unit) {
   try {
     engine::EngineValues values;
     if (!options.file.empty())
       values = engine::read_engine_file(file_text(options.file), options.file);
     for (const auto& [key, value] : options.values)
       if (!value.empty()) values[key] = {value, "--" + key};
-    const double metres_per_unit = gear_unit == "mm" ? 1e-3 : engine::kMetresPerInch;
+    const double metres_per_unit =
+        gear_unit == units::LengthUnit::Millimetre ? 1e-3 : engine::kMetresPerInch;
     return engine::engine_from(values, 2 * gear.ab * metres_per_unit);
   } catch (const engine::EngineError& error) {
     throw CommandError(kExitUsage, error.what());

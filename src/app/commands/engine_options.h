@@ -9,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "gear/locodata.h"
+#include "units/length.h"
 
 namespace CLI {
 class App;
@@ -20,21 +21,21 @@ struct EngineOptions {
   std::string file;                           // --engine FILE
   std::map<std::string, std::string> values;  // --bore 18in, keyed "bore"
   std::string units = "imperial";             // imperial or si
-  std::string gear_unit = "in";               // what one unit of the record is
 };
 
-// Adds --engine, --bore, --stroke, ... and --units; --gear-unit too where the command has no
-// --unit of its own (with_gear_unit).
-void add_engine_options(CLI::App* command, EngineOptions* options, bool with_gear_unit);
+// Adds --engine, --bore, --stroke, ... and --units; and, where the command had it before every
+// command took --unit, --gear-unit as another name of --unit (gear_unit, the unit options' own).
+void add_engine_options(CLI::App* command, EngineOptions* options,
+                        std::string* gear_unit = nullptr);
 
 // True when any engine option or an engine file is given.
 bool engine_given(const EngineOptions& options);
 
 // The engine the options and the file describe, the stroke twice the gear's crank by default
-// (gear_unit, in or mm, being one unit of the record). Throws CommandError(kExitUsage) naming
-// the bad value, or the file that cannot be read.
+// (gear_unit being the unit of the gear's lengths). Throws CommandError(kExitUsage) naming the
+// bad value, or the file that cannot be read.
 engine::Engine resolve_engine(const EngineOptions& options, const locodata& gear,
-                              const std::string& gear_unit);
+                              units::LengthUnit gear_unit);
 
 // The figures in the units asked for: names and factors from SI.
 struct FigureUnits {

@@ -35,7 +35,7 @@ CLI::App* add_events_command(CLI::App* program, EventsCommand* command) {
   add_angle_options(events, &command->angles, kDefaultAngles);
   add_valve_options(events, &command->exhaust_lap, &command->admission);
   add_output_options(events, &command->format, {"table", "csv", "json"}, &command->output);
-  add_engine_options(events, &command->engine, true);
+  add_engine_options(events, &command->engine, &command->gear.units.unit);
   set_example(events, "marvane events --angles 15:25:5 --format csv");
   return events;
 }
@@ -44,10 +44,10 @@ int run_events(const EventsCommand& command, std::ostream& out, std::ostream& er
   const std::vector<double> angles = resolve_angles(command.angles, kDefaultAngles);
   const ChosenGear gear = resolve_gear(command.gear);
   if (gear.note) err << "marvane events: " << *gear.note << "\n";
-  const PortFace face = resolve_face(gear.gear, command.exhaust_lap, command.admission);
+  const PortFace face = resolve_face(gear, command.exhaust_lap, command.admission);
   std::optional<ExtraColumns> extra;
   if (engine_given(command.engine))
-    extra = engine_columns(resolve_engine(command.engine, gear.gear, command.engine.gear_unit),
+    extra = engine_columns(resolve_engine(command.engine, gear.gear, gear.lengths.shown),
                            figure_units(command.engine));
   // Rows written as they are done, so that a long table takes no more memory than a short one.
   ResultWriter result(command.output, out);

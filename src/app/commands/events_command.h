@@ -16,7 +16,7 @@ namespace marvane {
 struct EventsCommand {
   GearOptions gear;
   AngleOptions angles;
-  double exhaust_lap = 0;
+  std::string exhaust_lap = "0";  // a length as typed
   std::string admission = "outside";
   std::string format;
   std::string output;    // empty: standard output

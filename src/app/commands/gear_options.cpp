@@ -106,23 +106,23 @@ std::string dimension_names() {
   return names;
 }
 
-void set_field(locodata* gear, const std::string& setting) {
+void set_field(locodata* gear, const std::string& setting, const LengthStyle& style) {
   const std::size_t equals = setting.find('=');
   if (equals == std::string::npos)
     usage_error("--set " + quoted(setting) + ": needs FIELD=VALUE, such as ab=4.5");
   const std::string field = setting.substr(0, equals);
   const std::string text = setting.substr(equals + 1);
-  const std::optional<double> value = finite_number(text);
-  if (!value) usage_error("--set " + setting + ": " + quoted(text) + " is not a number");
   if (field == "slide") {
-    if (*value != 1 && *value != -1)
+    // The slide's kind is no length: a unit or fraction after it is refused with the rest.
+    const std::optional<double> value = finite_number(text);
+    if (!value || (*value != 1 && *value != -1))
       usage_error("--set " + setting + ": the slide is 1 (straight) or -1 (curved)");
     gear->slide = short(*value);
     return;
   }
   for (const Dimension& dimension : kDimensions) {
     if (dimension.name == field) {
-      gear->*dimension.field = *value;
+      gear->*dimension.field = record_length(text, "--set " + field, style);
       return;
     }
   }
@@ -199,10 +199,11 @@ void add_gear_options(CLI::App* command, GearOptions* options) {
           "a field of the gear for this run: slide (1 straight, which also wants rs=10000 as the "
           "editor sets it; -1 curved) or a "
           "dimension: " +
-              dimension_names() + "; repeatable")
+              dimension_names() + ", a length as typed (4 1/4, 3/32, 508mm); repeatable")
       ->type_name("FIELD=VALUE")
       ->allow_extra_args(false)
       ->group(kGearGroup);
+  add_unit_options(command, &options->units);
 }
 
 ChosenGear resolve_gear(const GearOptions& options) {
@@ -217,10 +218,11 @@ ChosenGear resolve_gear(const GearOptions& options) {
     usage_error("no data file mardata here to find " + quoted(options.gear) +
                 " in; only the demonstration gear (--gear demo) is at hand");
   }
+  const LengthStyle style = resolve_units(options.units);
   const bool was_curved = chosen.gear.slide == -1;
   bool rs_set = false;
   for (const std::string& setting : options.sets) {
-    set_field(&chosen.gear, setting);
+    set_field(&chosen.gear, setting, style);
     rs_set = rs_set || setting.starts_with("rs=");
   }
   // A curved slide's rs is its radius; straightened without a new rs the gear would be analysed
@@ -232,6 +234,9 @@ ChosenGear resolve_gear(const GearOptions& options) {
   const GearCheck check = check_gear(chosen.gear);
   refuse_unsound(chosen.gear, check);
   chosen.w_mid = *check.w_mid;
+  // Every length the command works out follows the gear's, so it is worked in the unit shown.
+  chosen.gear = gear_converted(chosen.gear, style.record, style.shown);
+  chosen.lengths = style;
   return chosen;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/commands/number_text.h"
+#include "app/commands/unit_options.h"
 #include "gear/locodata.h"
 #include "store/data_file.h"
 
@@ -19,19 +21,23 @@ struct GearOptions {
   std::string file;               // empty: mardata in the working folder, if there is one
   std::string gear;               // a title in the data file, or "demo"
   std::vector<std::string> sets;  // FIELD=VALUE, applied in order
+  UnitOptions units;
 };
 
-// Adds --file, --gear and --set to the command.
+// Adds --file, --gear, --set and the unit options to the command.
 void add_gear_options(CLI::App* command, GearOptions* options);
 
 struct ChosenGear {
-  locodata gear{};
+  locodata gear{};                  // its lengths in the unit shown (lengths.shown)
+  LengthStyle lengths;              // how the command shows lengths
   std::string data_file;            // where it was read; empty for the demonstration gear
   double w_mid = 0;                 // its mid-gear slide angle
   std::optional<std::string> note;  // worth telling, though not wrong (a title held twice)
 };
 
-// The gear the options name, read from the data file (never written) and with the fields set.
+// The gear the options name, read from the data file (never written) and with the fields set
+// (a dimension as a length typed in either unit), checked in the record's unit, then taken to
+// the unit shown.
 // Throws CommandError: kExitUsage for a file, gear, field or value that the command line names
 // wrongly; kExitFailed for a damaged data file or a gear that check_gear finds anything wrong
 // with (every reason on its line, in the editor's words).

@@ -31,36 +31,22 @@ CLI::App* add_indicator_command(CLI::App* program, IndicatorCommand* command) {
       ->type_name("W")
       ->required();
   add_valve_options(indicator, &command->exhaust_lap, &command->admission);
-  command->format = "table";
-  indicator->add_option("--format", command->format, "how the figures are written")
-      ->check(CLI::IsMember({"table", "csv", "json"}))
-      ->capture_default_str()
-      ->group(kOutputGroup);
-  indicator
-      ->add_option("--output", command->output,
-                   "draw the p-V diagram into FILE, whole or not at all: .svg, .pdf or .png")
-      ->type_name("FILE")
-      ->group(kOutputGroup);
-  add_engine_options(indicator, &command->engine, true);
+  add_diagram_options(indicator, &command->format, {"table", "csv", "json"}, &command->output,
+                      "the p-V diagram");
+  add_engine_options(indicator, &command->engine, &command->gear.units.unit);
   set_example(indicator, "marvane indicator --angle 20 --bore 18in --pressure 200psi");
   return indicator;
 }
 
 int run_indicator(const IndicatorCommand& command, std::ostream& out, std::ostream& err) {
   if (!std::isfinite(command.w)) throw CommandError(kExitUsage, "--angle: not a slide angle");
-  std::optional<drawing::Format> format;
-  if (!command.output.empty()) {
-    format = drawing::format_of(command.output);
-    if (!format || *format == drawing::Format::Dxf)
-      throw CommandError(kExitUsage, "--output '" + command.output +
-                                         "': the diagram is drawn as .svg, .pdf or .png");
-  }
+  const std::optional<drawing::Format> format = diagram_format(command.output);
   const ChosenGear gear = resolve_gear(command.gear);
   if (gear.note) err << "marvane indicator: " << *gear.note << "\n";
-  const PortFace face = resolve_face(gear.gear, command.exhaust_lap, command.admission);
+  const PortFace face = resolve_face(gear, command.exhaust_lap, command.admission);
   IndicatorResult result;
   result.w = command.w;
-  result.engine = resolve_engine(command.engine, gear.gear, command.engine.gear_unit);
+  result.engine = resolve_engine(command.engine, gear.gear, gear.lengths.shown);
   const NotchRow row = notch_row(gear.gear, face, command.w);
   if (row.failure)
     throw CommandError(kExitFailed, "the gear cannot be placed at slide angle " +

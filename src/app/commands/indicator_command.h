@@ -16,8 +16,8 @@ namespace marvane {
 
 struct IndicatorCommand {
   GearOptions gear;
-  double w = 0;  // the slide angle
-  double exhaust_lap = 0;
+  double w = 0;                   // the slide angle
+  std::string exhaust_lap = "0";  // a length as typed
   std::string admission = "outside";
   EngineOptions engine;
   std::string format;

@@ -38,6 +38,35 @@ std::string fixed_text(double value, int decimals) {
   return text;
 }
 
+const char* shown_unit(const LengthStyle& style) {
+  return units::unit_name(style.shown);
+}
+
+void append_length(std::string* text, const std::optional<double>& value, int decimals,
+                   std::size_t width, const LengthStyle& style, const char* absent) {
+  if (!value || !style.fractions || style.shown != units::LengthUnit::Inch) {
+    append_number(text, value, style.decimals.value_or(decimals), width, absent);
+    return;
+  }
+  if (!std::isfinite(*value))
+    throw CommandError(kExitFailed, "a figure worked out is not a number; nothing is written");
+  const std::string fraction = units::write_fraction(*value);
+  if (fraction.size() < width) text->append(width - fraction.size(), ' ');
+  *text += fraction;
+}
+
+std::string length_text(double value, int decimals, const LengthStyle& style) {
+  std::string text;
+  append_length(&text, value, decimals, 0, style);
+  return text;
+}
+
+std::string units_json_members(const LengthStyle& style) {
+  return std::string("\"lengths\":\"") + shown_unit(style) + "\",\"record\":\"" +
+         units::unit_name(style.record) +
+         "\",\"angles\":\"degrees\",\"per_cent\":\"% of the stroke\"";
+}
+
 void append_json_member(std::string* text, std::string_view key, const std::optional<double>& value,
                         const char* absent) {
   *text += '"';

@@ -77,12 +77,13 @@ int run_optimise(const OptimiseCommand& command, std::ostream& out, std::ostream
   // designer wants: every lead is kept at or above 0 unless --keep says otherwise.
   report.default_keep = command.keep.empty();
   report.setup.keep = resolve_constraints(
-      report.default_keep ? std::vector<std::string>{kDefaultKeep} : command.keep);
+      report.default_keep ? std::vector<std::string>{kDefaultKeep} : command.keep,
+      resolve_units(command.gear.units));
   const ChosenGear gear = resolve_gear(command.gear);
   if (gear.note) err << "marvane optimise: " << *gear.note << "\n";
   report.gear = &gear;
   report.setup.start = gear.gear;
-  report.setup.vary = resolve_variables(command.vary, gear.gear);
+  report.setup.vary = resolve_variables(command.vary, gear.gear, gear.lengths);
   report.setup.over = report.over.notches;
   report.setup.seed = command.seed;
   report.setup.evaluations = command.evaluations;
@@ -104,7 +105,10 @@ int run_optimise(const OptimiseCommand& command, std::ostream& out, std::ostream
 
   const bool found = report.outcome.start_state != StartState::none;
   if (found && !command.save.empty()) {
-    save_gear(path, command.save, report.outcome.result, "--save", "optimise", err);
+    // Saved in the record's unit, as the data file's other gears are.
+    save_gear(path, command.save,
+              gear_converted(report.outcome.result, gear.lengths.shown, gear.lengths.record),
+              "--save", "optimise", err);
     report.saved_as = command.save;
     report.saved_in = path;
   }

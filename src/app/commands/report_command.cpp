@@ -45,7 +45,7 @@ CLI::App* add_report_command(CLI::App* program, ReportCommand* command) {
                       "scale at which it fits on its A4 page)");
   add_angle_options(report, &command->angles, kDefaultAngles);
   add_valve_options(report, &command->exhaust_lap, &command->admission);
-  add_engine_options(report, &command->engine, false);
+  add_engine_options(report, &command->engine);
   drawing::Thresholds& limits = command->limits;
   add_crank_option(report, &command->crank, "the crank angle of the gear drawing, whole degrees");
   set_example(report, "marvane report --gear demo --max-imbalance 8 --output report.pdf");
@@ -59,18 +59,17 @@ CLI::App* add_report_command(CLI::App* program, ReportCommand* command) {
                    "the largest difference of front and back cut-off, points of the stroke")
       ->type_name("POINTS")
       ->capture_default_str();
-  report->add_option("--lead-min", limits.lead_min, "the least lead, in the gear's units")
+  report->add_option("--lead-min", command->lead_min, "the least lead, a length")
       ->type_name("L")
       ->capture_default_str();
   report
       ->add_option("--lead-max", command->lead_max,
-                   "the largest lead, in the gear's units (default: a quarter of the port "
-                   "width)")
+                   "the largest lead, a length (default: a quarter of the port width)")
       ->type_name("L");
   report
       ->add_option("--max-over-travel", command->max_over_travel,
-                   "the largest over-travel of the valve beyond the port's full opening, in "
-                   "the gear's units (default: half the port width)")
+                   "the largest over-travel of the valve beyond the port's full opening, a "
+                   "length (default: half the port width)")
       ->type_name("L");
   add_tolerance_drawing_options(report, &command->tolerance,
                                 "with --tol or --pin-clearance, gears made to tolerance for the "
@@ -79,24 +78,27 @@ CLI::App* add_report_command(CLI::App* program, ReportCommand* command) {
 }
 
 int run_report(const ReportCommand& command, std::ostream& out, std::ostream& err) {
-  const DrawingChoice choice = resolve_drawing(command.drawing, {drawing::Format::Pdf});
+  const DrawingChoice choice =
+      resolve_drawing(command.drawing, {drawing::Format::Pdf}, command.gear.units);
   drawing::ReportRequest request;
   request.limits = command.limits;
-  request.limits.lead_max = command.lead_max;
-  request.limits.max_over_travel = command.max_over_travel;
   finite(request.limits.max_swing_deg, "--max-swing");
   finite(request.limits.max_cut_imbalance, "--max-imbalance");
-  finite(request.limits.lead_min, "--lead-min");
-  if (command.lead_max) finite(*command.lead_max, "--lead-max");
-  if (command.max_over_travel) finite(*command.max_over_travel, "--max-over-travel");
+  const LengthStyle style = resolve_units(command.gear.units);
+  request.limits.lead_min = shown_length(command.lead_min, "--lead-min", style);
+  if (command.lead_max)
+    request.limits.lead_max = shown_length(*command.lead_max, "--lead-max", style);
+  if (command.max_over_travel)
+    request.limits.max_over_travel =
+        shown_length(*command.max_over_travel, "--max-over-travel", style);
   const std::vector<double> angles = resolve_angles(command.angles, kDefaultAngles);
   check_angle_count(angles, kMostReportNotches, "the report's notch table");
   const ChosenGear gear = resolve_gear(command.gear);
   if (gear.note) err << "marvane report: " << *gear.note << "\n";
-  const PortFace face = resolve_face(gear.gear, command.exhaust_lap, command.admission);
+  const PortFace face = resolve_face(gear, command.exhaust_lap, command.admission);
   std::optional<engine::Engine> engine;
   if (engine_given(command.engine))
-    engine = resolve_engine(command.engine, gear.gear, command.drawing.unit);
+    engine = resolve_engine(command.engine, gear.gear, gear.lengths.shown);
 
   request.w = gear.w_mid;
   request.crank = command.crank;
@@ -108,7 +110,7 @@ int run_report(const ReportCommand& command, std::ostream& out, std::ostream& er
   std::optional<int> samples;
   if (command.tolerance.samples) samples = resolve_samples(command.tolerance.samples, 0);
   const tolerance::Tolerances tolerated =
-      resolve_tolerances(command.tolerance.tolerances, gear.gear);
+      resolve_tolerances(command.tolerance.tolerances, gear.gear, gear.lengths);
   drawing::Report report;
   std::string bytes;
   try {
@@ -126,6 +128,7 @@ int run_report(const ReportCommand& command, std::ostream& out, std::ostream& er
       for (drawing::Sheet& page :
            engine_report_pages(gear, *engine, table.rows, figure_units(command.engine)))
         report.pages.push_back(std::move(page));
+    note_units(&report.pages.front(), gear.lengths);
     bytes = drawing::render_pdf(report.pages, title_of(gear.gear) + ": design report");
   } catch (const drawing::NotANumberError& error) {
     throw CommandError(kExitFailed, error.what());

@@ -21,11 +21,12 @@ struct ReportCommand {
   GearOptions gear;
   DrawingOptions drawing;
   AngleOptions angles;
-  double exhaust_lap = 0;
+  std::string exhaust_lap = "0";  // a length as typed
   std::string admission = "outside";
   int crank = 0;  // of the gear drawing
   drawing::Thresholds limits;
-  std::optional<double> lead_max, max_over_travel;
+  std::string lead_min = "0";  // lengths as typed
+  std::optional<std::string> lead_max, max_over_travel;
   ToleranceDrawingOptions tolerance;  // a page of tolerance and wear when given
   EngineOptions engine;               // with engine data, the report's pages of the engine
 };

@@ -84,8 +84,9 @@ struct Warning {
   std::string text;
 };
 
-std::string length(double value) {
-  return fixed_text(value, 3);
+// A length of the warnings and the head, in the style shown, with its unit.
+std::string length(double value, const LengthStyle& style) {
+  return length_text(value, 3, style) + " " + shown_unit(style);
 }
 
 // The smaller cut-off of a notch before scaling, the one the valve of the model must still reach;
@@ -98,6 +99,7 @@ std::optional<double> cut_off_to_keep(const NotchRow& row) {
 
 std::vector<Warning> warnings(const Side& before, const Side& after,
                               const std::vector<int>& full_gear) {
+  const auto length = [&](double value) { return marvane::length(value, after.gear.lengths); };
   std::vector<Warning> found;
   for (int i : full_gear) {
     const NotchRow &was = before.rows[std::size_t(i)], &now = after.rows[std::size_t(i)];
@@ -187,14 +189,15 @@ std::string kept_text(const std::vector<std::string>& kept) {
 
 std::string table_text(const Comparison& c) {
   const ChosenGear& gear = c.before.gear;
-  std::string text = title_of(gear.gear) +
-                     (gear.data_file.empty() ? "" : " (" + gear.data_file + ")") + " scaled " +
-                     c.ratio_text + " (factor " + fixed_text(c.ratio, 6) + "), " +
-                     kept_text(c.kept) + "; lengths in the gear's units\n";
+  std::string text =
+      title_of(gear.gear) + (gear.data_file.empty() ? "" : " (" + gear.data_file + ")") +
+      " scaled " + c.ratio_text + " (factor " + fixed_text(c.ratio, 6) + "), " + kept_text(c.kept) +
+      "; lengths in " + (gear.lengths.shown == units::LengthUnit::Inch ? "inches" : "millimetres") +
+      "\n";
   text += "mid gear " + fixed_text(gear.w_mid, 1) + " -> " + fixed_text(c.after.gear.w_mid, 1) +
-          " degrees, exhaust lap " + length(c.before.face.exhaust_lap) + " -> " +
-          length(c.after.face.exhaust_lap) + ", " + admission_name(c.before.face.admission) +
-          " admission\n\n";
+          " degrees, exhaust lap " + length(c.before.face.exhaust_lap, gear.lengths) + " -> " +
+          length(c.after.face.exhaust_lap, gear.lengths) + ", " +
+          admission_name(c.before.face.admission) + " admission\n\n";
   std::string line = "dimension";
   pad(&line, "before", 15);
   pad(&line, "after", 16);
@@ -206,8 +209,8 @@ std::string table_text(const Comparison& c) {
   for (const Dimension& dimension : kDimensions) {
     line = std::string(dimension.name);
     line.resize(9, ' ');
-    append_number(&line, gear.gear.*dimension.field, 6, 15);
-    append_number(&line, c.after.gear.gear.*dimension.field, 6, 16);
+    append_length(&line, gear.gear.*dimension.field, 6, 15, gear.lengths);
+    append_length(&line, c.after.gear.gear.*dimension.field, 6, 16, gear.lengths);
     const std::string note = dimension_note(c, dimension);
     text += line + (note.empty() ? "" : "   " + note) + "\n";
   }
@@ -215,12 +218,14 @@ std::string table_text(const Comparison& c) {
           (c.before.rows.size() == 1 ? " slide angle" : " slide angles") +
           "), before and after; cut-off, release and compression in per cent of "
           "the stroke, admission in crank degrees\n";
-  const std::string headings = events_table_headings();
-  const std::size_t second = headings.find('\n') + 1;
-  text += "      " + headings.substr(0, second) + "gear  " + headings.substr(second);
+  const std::string headings = events_table_headings(gear.lengths);
+  // A column of its own before them, saying which gear each line is.
+  const std::size_t second = headings.find('\n') + 1, third = headings.find('\n', second) + 1;
+  text += "      " + headings.substr(0, second) + "gear  " +
+          headings.substr(second, third - second) + "      " + headings.substr(third);
   for (std::size_t i = 0; i < c.before.rows.size(); i++) {
-    text += "before" + events_table_line(c.before.rows[i]);
-    text += "after " + events_table_line(c.after.rows[i]);
+    text += "before" + events_table_line(c.before.rows[i], gear.lengths);
+    text += "after " + events_table_line(c.after.rows[i], gear.lengths);
   }
   text += "\n";
   if (c.warnings.empty())
@@ -233,10 +238,10 @@ std::string table_text(const Comparison& c) {
 }
 
 std::string csv_text(const Comparison& c) {
-  std::string text = "gear," + events_csv_header() + "\n";
+  std::string text = "gear," + events_csv_header(c.before.gear.lengths) + "\n";
   for (std::size_t i = 0; i < c.before.rows.size(); i++) {
-    text += "before," + events_csv_line(c.before.rows[i]) + "\n";
-    text += "after," + events_csv_line(c.after.rows[i]) + "\n";
+    text += "before," + events_csv_line(c.before.rows[i], c.before.gear.lengths) + "\n";
+    text += "after," + events_csv_line(c.after.rows[i], c.before.gear.lengths) + "\n";
   }
   return text;
 }
@@ -272,8 +277,8 @@ std::string json_text(const Comparison& c) {
   for (std::size_t i = 0; i < c.before.rows.size(); i++) {
     text += std::string(i ? "," : "") +
             "\n    {\"slide_angle\": " + fixed_text(c.before.rows[i].w, 6) +
-            ", \"before\": " + events_json_row(c.before.rows[i]) +
-            ", \"after\": " + events_json_row(c.after.rows[i]) + "}";
+            ", \"before\": " + events_json_row(c.before.rows[i], c.before.gear.lengths) +
+            ", \"after\": " + events_json_row(c.after.rows[i], c.before.gear.lengths) + "}";
   }
   Json warnings = Json::array();
   for (const Warning& w : c.warnings) {
@@ -294,21 +299,32 @@ std::string json_text(const Comparison& c) {
   return text;
 }
 
-// The scaled gear as the data file would hold it, six decimals, so that what is shown is what a
-// save gives back; checked as every gear is, and refused with every reason.
-ChosenGear scaled(const ChosenGear& gear, double ratio, const std::vector<std::string>& kept,
-                  const std::string& ratio_text) {
-  ChosenGear after;
-  after.gear = scaled_gear(gear.gear, ratio, kept);
+// The scaled gear in the record's unit as the data file would hold it, six decimals, so that
+// what is shown is what a save gives back; checked there as every gear is, and refused with every
+// reason. Its mid gear, which no unit changes, goes to w_mid.
+locodata scaled_record(const ChosenGear& gear, double ratio, const std::vector<std::string>& kept,
+                       const std::string& ratio_text, double* w_mid) {
+  const LengthStyle& lengths = gear.lengths;
+  locodata record =
+      scaled_gear(gear_converted(gear.gear, lengths.shown, lengths.record), ratio, kept);
   for (const Dimension& dimension : kDimensions)
-    after.gear.*dimension.field = stored_value(after.gear.*dimension.field);
-  const GearCheck check = check_gear(after.gear);
+    record.*dimension.field = stored_value(record.*dimension.field);
+  const GearCheck check = check_gear(record);
   if (!check.sound()) {
     std::string why = "the gear scaled " + ratio_text + " cannot be analysed:";
     for (const GearReason& reason : check.reasons) why += "\n" + reason.text;
     throw CommandError(kExitFailed, why);
   }
-  after.w_mid = *check.w_mid;
+  *w_mid = *check.w_mid;
+  return record;
+}
+
+// The same gear as the command shows it, in the unit shown.
+ChosenGear shown_gear(const ChosenGear& before, const locodata& record, double w_mid) {
+  ChosenGear after;
+  after.lengths = before.lengths;
+  after.gear = gear_converted(record, before.lengths.record, before.lengths.shown);
+  after.w_mid = w_mid;
   return after;
 }
 
@@ -375,13 +391,14 @@ int run_scale(const ScaleCommand& command, std::ostream& out, std::ostream& err)
 
   c.before.gear = resolve_gear(command.gear);
   if (c.before.gear.note) err << "marvane scale: " << *c.before.gear.note << "\n";
-  c.before.face = resolve_face(c.before.gear.gear, command.exhaust_lap, command.admission);
-  c.after.gear = scaled(c.before.gear, c.ratio, c.kept, c.ratio_text);
-  if (!command.save.empty()) set_title(&c.after.gear.gear, command.save);
+  c.before.face = resolve_face(c.before.gear, command.exhaust_lap, command.admission);
+  double w_mid = 0;
+  locodata record = scaled_record(c.before.gear, c.ratio, c.kept, c.ratio_text, &w_mid);
+  if (!command.save.empty()) set_title(&record, command.save);
+  c.after.gear = shown_gear(c.before.gear, record, w_mid);
+  c.after.face = resolve_face(c.after.gear, command.exhaust_lap, command.admission);
   // The exhaust lap is a lap of the same valve: it goes with the steam lap.
-  const double exhaust_lap =
-      is_kept(c.kept, "lap") ? command.exhaust_lap : stored_value(command.exhaust_lap * c.ratio);
-  c.after.face = resolve_face(c.after.gear.gear, exhaust_lap, command.admission);
+  if (!is_kept(c.kept, "lap")) c.after.face.exhaust_lap *= c.ratio;
   const std::string path = command.save.empty() ? "" : save_path(command.gear, c.before.gear);
   if (!command.save.empty()) check_free(path, command.save, "--save");
 
@@ -389,7 +406,7 @@ int run_scale(const ScaleCommand& command, std::ostream& out, std::ostream& err)
   c.after.rows = notch_table(c.after.gear.gear, c.after.face, over.w, c.after.gear.w_mid);
   c.warnings = warnings(c.before, c.after, over.full_gear);
   if (!command.save.empty()) {
-    save_gear(path, command.save, c.after.gear.gear, "--save", "scale", err);
+    save_gear(path, command.save, record, "--save", "scale", err);
     c.saved_as = command.save;
     c.saved_in = path;
   }

@@ -20,7 +20,7 @@ struct ScaleCommand {
   std::string ratio;              // 1:11.3, 11.3:1 or 0.0885
   std::vector<std::string> keep;  // dimensions kept, parted by commas
   std::string over;
-  double exhaust_lap = 0;
+  std::string exhaust_lap = "0";  // a length as typed
   std::string admission = "outside";
   std::string save;  // a title; empty: nothing saved
   std::string format;

@@ -29,10 +29,15 @@ void add_design_options(CLI::App* command, GearOptions* gear, std::vector<std::s
 
 // Each throws CommandError(kExitUsage) naming the value that does not read.
 Notches resolve_over(const std::string& over);
-std::vector<Axis> resolve_axes(const std::vector<std::string>& texts);
-std::vector<Variable> resolve_variables(const std::vector<std::string>& texts,
-                                        const locodata& gear);
-std::vector<Constraint> resolve_constraints(const std::vector<std::string>& texts);
+// The lengths in --vary and in the bounds of --keep on lengths (lead, leadspread, diedisp,
+// travel) are read as lengths are typed ("3/32", "12mm"), in the record's unit unless they name
+// their own, and taken to the unit the gear is worked in.
+std::vector<Axis> resolve_axes(const std::vector<std::string>& texts,
+                               const LengthStyle& style = {});
+std::vector<Variable> resolve_variables(const std::vector<std::string>& texts, const locodata& gear,
+                                        const LengthStyle& style = {});
+std::vector<Constraint> resolve_constraints(const std::vector<std::string>& texts,
+                                            const LengthStyle& style = {});
 Quantity resolve_objective(const std::string& name);
 
 }  // namespace marvane

@@ -59,31 +59,65 @@ std::string gear_line(const ChosenGear& gear) {
   return title_of(gear.gear) + (gear.data_file.empty() ? "" : " (" + gear.data_file + ")");
 }
 
+// The unit of a figure of merit: points or per cent of the stroke, degrees of the lever's
+// swing, or the unit lengths are shown in.
+std::string figure_unit(std::string_view name, const LengthStyle& style) {
+  if (name == "imbalance" || name == "fullcut") return "%";
+  if (name == "swing") return "deg";
+  return shown_unit(style);
+}
+
+// A CSV name with its unit after it, as the notch table's: "lap_in", "imbalance_pct".
+std::string with_unit(std::string_view name, const std::string& unit) {
+  return std::string(name) + "_" + (unit == "%" ? "pct" : unit);
+}
+
+// The units of a JSON: those every command's JSON names, and each figure's.
+Json units_json(const LengthStyle& style) {
+  std::string members(1, '{');
+  members.append(units_json_members(style)).append("}");
+  Json units = Json::parse(members);
+  for (const ShownFigure& f : shown_figures()) units[f.name] = figure_unit(f.name, style);
+  return units;
+}
+
 }  // namespace
 
 std::string study_table(const ChosenGear& gear, const Range& over, const std::vector<Axis>& axes,
                         const std::vector<StudyRow>& rows) {
-  std::string text = gear_line(gear) + ": figures of merit over " + range_text(over) + "\n";
+  std::string text = gear_line(gear) + ": figures of merit over " + range_text(over) +
+                     "; lengths in " + shown_unit(gear.lengths) +
+                     ", imbalance and full cut in % of the stroke, swing in degrees\n";
   for (const Axis& axis : axes) pad(&text, std::string(axis.dimension->name), kColumn);
   for (const ShownFigure& f : shown_figures()) pad(&text, f.heading, kColumn);
   text += "\n";
+  const LengthStyle& style = gear.lengths;
+  const bool styled = style.fractions || style.decimals;
   for (const StudyRow& row : rows) {
-    for (double value : row.at) pad(&text, short_number(value), kColumn);
+    // The fields varied are lengths: as they were typed, unless --decimals or --fractions ask.
+    for (double value : row.at)
+      pad(&text, styled ? length_text(value, 6, style) : short_number(value), kColumn);
     if (!row.figures.placed) {
       text += "  " + why_not(row.figures) + "\n";
       continue;
     }
-    for (const ShownFigure& f : shown_figures())
-      append_number(&text, row.figures.*f.value, f.decimals, kColumn);
+    for (const ShownFigure& f : shown_figures()) {
+      if (figure_unit(f.name, style) == shown_unit(style))
+        append_length(&text, row.figures.*f.value, f.decimals, kColumn, style);
+      else
+        append_number(&text, row.figures.*f.value, f.decimals, kColumn);
+    }
     text += "\n";
   }
   return text;
 }
 
-std::string study_csv(const std::vector<Axis>& axes, const std::vector<StudyRow>& rows) {
+std::string study_csv(const std::vector<Axis>& axes, const std::vector<StudyRow>& rows,
+                      const LengthStyle& style) {
   std::string text;
-  for (const Axis& axis : axes) text += std::string(axis.dimension->name) + ",";
-  for (const ShownFigure& f : shown_figures()) text += std::string(f.name) + ",";
+  for (const Axis& axis : axes) text += with_unit(axis.dimension->name, shown_unit(style)) + ",";
+  for (const ShownFigure& f : shown_figures())
+    text += with_unit(f.name, figure_unit(f.name, style)) + ",";
   text += std::string(kFailure) + "\n";
   for (const StudyRow& row : rows) {
     for (double value : row.at) text += fixed_text(value, 6) + ",";
@@ -116,6 +150,7 @@ std::string study_json(const ChosenGear& gear, const Range& over, const std::vec
   const Json study{{"gear", record_json(gear.gear)},
                    {"data_file", gear.data_file.empty() ? Json() : Json(utf8_text(gear.data_file))},
                    {"over", range_json(over)},
+                   {"units", units_json(gear.lengths)},
                    {"vary", names},
                    {"rows", lines}};
   return study.dump(2) + "\n";
@@ -133,6 +168,7 @@ struct Check {
   int decimals;
   double start, result;
   bool start_holds, result_holds;
+  std::string unit;
 };
 
 // Every constraint, then every field's bounds, on the start and on the result.
@@ -143,14 +179,16 @@ std::vector<Check> checks(const SearchReport& r) {
     list.push_back(
         {describe(k), info(k.quantity).decimals + 1, placed_before ? worst(k, r.outcome.before) : 0,
          placed_after ? worst(k, r.outcome.after) : 0, placed_before && holds(k, r.outcome.before),
-         placed_after && holds(k, r.outcome.after)});
+         placed_after && holds(k, r.outcome.after),
+         figure_unit(info(k.quantity).name, r.gear->lengths)});
   }
   for (const Variable& v : r.setup.vary) {
     const double start = r.setup.start.*v.dimension->field;
     const double result = r.outcome.result.*v.dimension->field;
     list.push_back(
         {std::string(v.dimension->name) + "=" + short_number(v.lo) + ":" + short_number(v.hi), 6,
-         start, result, start >= v.lo && start <= v.hi, result >= v.lo && result <= v.hi});
+         start, result, start >= v.lo && start <= v.hi, result >= v.lo && result <= v.hi,
+         shown_unit(r.gear->lengths)});
   }
   return list;
 }
@@ -223,7 +261,9 @@ std::string start_note(const SearchReport& r, const std::vector<Check>& kept) {
 // Each varied dimension at the start, where the search began, in the result, and its change.
 std::string dimension_lines(const SearchReport& r) {
   const SearchOutcome& o = r.outcome;
-  std::string text = "\ndimension";
+  const bool inches = r.gear->lengths.shown == units::LengthUnit::Inch;
+  std::string text = std::string("\ndimensions in ") + (inches ? "inches" : "millimetres") + "\n";
+  text += "dimension";
   pad(&text, "start", 12);
   if (repaired(r)) pad(&text, "began at", 12);
   pad(&text, "result", 12);
@@ -234,10 +274,12 @@ std::string dimension_lines(const SearchReport& r) {
     const double result = o.result.*v.dimension->field;
     std::string line(v.dimension->name);
     line.resize(9, ' ');
-    append_number(&line, start, 6, 12);
-    if (repaired(r)) append_number(&line, o.from.*v.dimension->field, 6, 12);
+    // Each a length, as --decimals or --fractions asks.
+    const LengthStyle& style = r.gear->lengths;
+    append_length(&line, start, 6, 12, style);
+    if (repaired(r)) append_length(&line, o.from.*v.dimension->field, 6, 12, style);
     if (found_any(r)) {
-      append_number(&line, result, 6, 12);
+      append_length(&line, result, 6, 12, style);
       pad(&line, percent_change(start, result), 11);
       if (const char* bound = at_bound(v, result)) line += std::string("   at its ") + bound;
     } else {
@@ -308,29 +350,32 @@ std::string search_table(const SearchReport& r) {
 std::string search_csv(const SearchReport& r) {
   const SearchOutcome& o = r.outcome;
   const MeritSummary before = summarise(o.before), after = summarise(o.after);
-  std::string text = "kind,name,start,began_at,result,start_holds,result_holds\n";
+  const LengthStyle& style = r.gear->lengths;
+  const std::string length = shown_unit(style);
+  // The last column names each row's unit.
+  std::string text = "kind,name,start,began_at,result,start_holds,result_holds,unit\n";
   for (const Variable& v : r.setup.vary) {
     text += "dimension," + std::string(v.dimension->name) + ",";
     text += fixed_text(r.setup.start.*v.dimension->field, 6) + ",";
     text += fixed_text(o.from.*v.dimension->field, 6) + ",";
-    text += fixed_text(o.result.*v.dimension->field, 6) + ",,\n";
+    text += fixed_text(o.result.*v.dimension->field, 6) + ",,," + length + "\n";
   }
   for (const ShownFigure& f : shown_figures()) {
     text += "figure," + std::string(f.name) + ",";
     if (o.before.placed()) text += fixed_text(before.*f.value, 6);
     text += ",,";
     if (o.after.placed()) text += fixed_text(after.*f.value, 6);
-    text += ",,\n";
+    text += ",,," + csv_field(figure_unit(f.name, style)) + "\n";
   }
   for (const Check& c : checks(r)) {
     text += "constraint," + csv_field(c.name) + "," + fixed_text(c.start, 6) + ",," +
             fixed_text(c.result, 6) + "," + (c.start_holds ? "yes" : "no") + "," +
-            (c.result_holds ? "yes" : "no") + "\n";
+            (c.result_holds ? "yes" : "no") + "," + csv_field(c.unit) + "\n";
   }
   text += "search,start_state,,,";
   text += state_name(o.start_state);
-  text += ",,\nsearch,evaluations,,," + std::to_string(o.evaluations) + ",,\n";
-  text += "search,seconds,,," + fixed_text(r.seconds, 6) + ",,\n";
+  text += ",,,\nsearch,evaluations,,," + std::to_string(o.evaluations) + ",,,\n";
+  text += "search,seconds,,," + fixed_text(r.seconds, 6) + ",,,s\n";
   return text;
 }
 
@@ -368,6 +413,7 @@ std::string search_json(const SearchReport& r) {
       {"gear", record_json(r.gear->gear)},
       {"data_file", r.gear->data_file.empty() ? Json() : Json(utf8_text(r.gear->data_file))},
       {"over", range_json(r.over)},
+      {"units", units_json(r.gear->lengths)},
       {"objective", info(r.setup.objective).name},
       {"seed", r.setup.seed},
       {"evaluations_allowed", r.setup.evaluations},

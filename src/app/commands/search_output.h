@@ -20,7 +20,8 @@ struct Range {
 
 std::string study_table(const ChosenGear& gear, const Range& over, const std::vector<Axis>& axes,
                         const std::vector<StudyRow>& rows);
-std::string study_csv(const std::vector<Axis>& axes, const std::vector<StudyRow>& rows);
+std::string study_csv(const std::vector<Axis>& axes, const std::vector<StudyRow>& rows,
+                      const LengthStyle& style);
 std::string study_json(const ChosenGear& gear, const Range& over, const std::vector<Axis>& axes,
                        const std::vector<StudyRow>& rows);
 

@@ -32,7 +32,7 @@ CLI::App* add_study_command(CLI::App* program, StudyCommand* command) {
 }
 
 int run_study(const StudyCommand& command, std::ostream& out, std::ostream& err) {
-  const std::vector<Axis> axes = resolve_axes(command.vary);
+  const std::vector<Axis> axes = resolve_axes(command.vary, resolve_units(command.gear.units));
   std::size_t count = 1;
   for (const Axis& axis : axes) count *= axis.values.size();
   if (count > kMostSteps)
@@ -48,7 +48,7 @@ int run_study(const StudyCommand& command, std::ostream& out, std::ostream& err)
   const ChosenGear gear = resolve_gear(command.gear);
   if (gear.note) err << "marvane study: " << *gear.note << "\n";
   const std::vector<StudyRow> rows = study(gear.gear, axes, over.notches);
-  const std::string text = command.format == "csv"    ? study_csv(axes, rows)
+  const std::string text = command.format == "csv"    ? study_csv(axes, rows, gear.lengths)
                            : command.format == "json" ? study_json(gear, over, axes, rows)
                                                       : study_table(gear, over, axes, rows);
   write_result(command.output, text, out);

@@ -104,10 +104,10 @@ int run_tolerance(const ToleranceCommand& command, std::ostream& out, std::ostre
   const std::vector<double> angles = resolve_angles(command.angles, kDefaultAngles);
   const ChosenGear gear = resolve_gear(command.gear);
   if (gear.note) err << "marvane tolerance: " << *gear.note << "\n";
-  const PortFace face = resolve_face(gear.gear, command.exhaust_lap, command.admission);
+  const PortFace face = resolve_face(gear, command.exhaust_lap, command.admission);
 
   ToleranceStudy study;
-  study.tolerances = resolve_tolerances(command.tolerances, gear.gear);
+  study.tolerances = resolve_tolerances(command.tolerances, gear.gear, gear.lengths);
   WorkGang gang(command.threads.value_or(WorkGang::cores()));
   study.notches = tolerance::sensitivities(gear.gear, face, angles, study.tolerances, &gang);
   study.ranked = tolerance::ranked(study.notches, study.tolerances);
@@ -119,7 +119,8 @@ int run_tolerance(const ToleranceCommand& command, std::ostream& out, std::ostre
         fails_a_check, [&](int done, int samples) { progress.update(done, samples); });
     progress.finish();
   }
-  const std::string text = command.format == "csv"    ? tolerance_csv(study, command.part)
+  const std::string text = command.format == "csv"
+                               ? tolerance_csv(study, command.part, gear.lengths)
                            : command.format == "json" ? tolerance_json(gear, face, study)
                                                       : tolerance_table(gear, face, study);
   write_result(command.output, text, out);

@@ -19,7 +19,7 @@ namespace marvane {
 struct ToleranceCommand {
   GearOptions gear;
   AngleOptions angles;
-  double exhaust_lap = 0;
+  std::string exhaust_lap = "0";  // a length as typed
   std::string admission = "outside";
   ToleranceOptions tolerances;
   std::optional<int> samples;  // gears of the Monte Carlo; none: first order only

@@ -2,12 +2,11 @@
 #include "app/commands/tolerance_options.h"
 
 #include <CLI/CLI.hpp>
-#include <cmath>
-#include <cstdlib>
 #include <map>
 
 #include "app/commands/command_error.h"
 #include "app/commands/number_text.h"
+#include "app/commands/unit_options.h"
 
 namespace marvane {
 
@@ -19,12 +18,9 @@ std::string dimension_names() {
   return names;
 }
 
-// A tolerance or clearance: a finite number of 0 or more, the whole text.
-double size_of(const std::string& text, const std::string& option) {
-  char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || !std::isfinite(value))
-    throw CommandError(kExitUsage, option + ": \"" + text + "\" is not a number");
+// A tolerance or clearance: a length of 0 or more.
+double size_of(const std::string& text, const std::string& option, const LengthStyle& style) {
+  const double value = shown_length(text, option, style);
   if (value < 0)
     throw CommandError(kExitUsage,
                        option + ": " + text + " is negative; a tolerance is +-T with T 0 or more");
@@ -59,14 +55,15 @@ bool tolerances_given(const ToleranceOptions& options) {
   return !options.tol.empty() || options.pin_clearance.has_value();
 }
 
-tolerance::Tolerances resolve_tolerances(const ToleranceOptions& options, const locodata& gear) {
+tolerance::Tolerances resolve_tolerances(const ToleranceOptions& options, const locodata& gear,
+                                         const LengthStyle& style) {
   tolerance::Tolerances tolerances;
   tolerances.distribution = options.distribution == "normal" ? tolerance::Distribution::Normal
                                                              : tolerance::Distribution::Uniform;
   for (const std::string& given : options.tol) {
     const std::size_t equals = given.find('=');
     if (equals == std::string::npos) {
-      const double t = size_of(given, "--tol");
+      const double t = size_of(given, "--tol", style);
       for (int f : tolerance::made_dimensions(gear)) tolerances.field[f] = t;
       continue;
     }
@@ -78,13 +75,12 @@ tolerance::Tolerances resolve_tolerances(const ToleranceOptions& options, const 
       throw CommandError(kExitUsage, "--tol " + given + ": \"" + name +
                                          "\" is no dimension of the gear (" + dimension_names() +
                                          ")");
-    tolerances.field[field] = size_of(given.substr(equals + 1), "--tol " + given);
+    tolerances.field[field] = size_of(given.substr(equals + 1), "--tol " + given, style);
   }
   if (options.pin_clearance) {
-    const double c = *options.pin_clearance;
-    if (!std::isfinite(c)) throw CommandError(kExitUsage, "--pin-clearance: not a number");
+    const double c = shown_length(*options.pin_clearance, "--pin-clearance", style);
     if (c < 0)
-      throw CommandError(kExitUsage, "--pin-clearance: " + fixed_text(c, 6) +
+      throw CommandError(kExitUsage, "--pin-clearance: " + *options.pin_clearance +
                                          " is negative; a clearance is 0 or more");
     tolerances.pin_clearance = c;
   }

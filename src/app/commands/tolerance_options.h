@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands/number_text.h"
 #include "tolerance/tolerance.h"
 
 namespace CLI {
@@ -15,8 +16,8 @@ class App;
 namespace marvane {
 
 struct ToleranceOptions {
-  std::vector<std::string> tol;  // "T" or "FIELD=T", applied in order
-  std::optional<double> pin_clearance;
+  std::vector<std::string> tol;              // "T" or "FIELD=T", applied in order
+  std::optional<std::string> pin_clearance;  // a length as typed
   std::string distribution = "uniform";
 };
 
@@ -26,9 +27,12 @@ void add_tolerance_options(CLI::App* command, ToleranceOptions* options);
 // Whether any tolerance or play was asked for.
 bool tolerances_given(const ToleranceOptions& options);
 
-// The tolerances asked for, on the gear's dimensions. Throws CommandError(kExitUsage) naming a
-// value that is no number, is negative, or a field that is no dimension.
-tolerance::Tolerances resolve_tolerances(const ToleranceOptions& options, const locodata& gear);
+// The tolerances asked for, on the gear's dimensions, each a length as typed (in the record's
+// unit unless it names its own) taken to the unit the gear is shown in. Throws
+// CommandError(kExitUsage) naming a value that is no length, is negative, or a field that is no
+// dimension.
+tolerance::Tolerances resolve_tolerances(const ToleranceOptions& options, const locodata& gear,
+                                         const LengthStyle& style);
 
 // One line saying what the tolerances are: "uniform +-0.0050 on ab cb ...; pin clearance 0.0020 at
 // each pinned end".

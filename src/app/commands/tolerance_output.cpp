@@ -54,6 +54,11 @@ const tolerance::Spread* spread(const ToleranceStudy& study, std::size_t notch, 
   return s.count ? &s : nullptr;
 }
 
+// An event's unit: "%" for points of the stroke, else that lengths are shown in.
+std::string unit_of(int event, const LengthStyle& style) {
+  return tolerance::info(Event(event)).unit == "%" ? "%" : shown_unit(style);
+}
+
 std::string percent(int part, int whole) {
   return fixed_text(whole ? 100.0 * part / whole : 0, 1) + "%";
 }
@@ -136,7 +141,8 @@ std::string tolerance_table(const ChosenGear& gear, const PortFace& face,
                             const ToleranceStudy& study) {
   const std::string events = events_table(gear, face, {});
   std::string text = events.substr(0, events.find('\n') + 1);
-  text += "tolerances: " + tolerance_summary(study.tolerances) + "\n";
+  text += "tolerances: " + tolerance_summary(study.tolerances) + "; lengths in " +
+          shown_unit(gear.lengths) + "\n";
   if (study.monte_carlo) {
     const tolerance::MonteCarlo& mc = *study.monte_carlo;
     text += std::to_string(mc.samples) + " gears made, seed " + std::to_string(mc.seed) + ": " +
@@ -149,7 +155,8 @@ std::string tolerance_table(const ChosenGear& gear, const PortFace& face,
   return text + "\n" + ranked_lines(study) + band_lines(study);
 }
 
-std::string tolerance_csv(const ToleranceStudy& study, const std::string& part) {
+std::string tolerance_csv(const ToleranceStudy& study, const std::string& part,
+                          const LengthStyle& style) {
   std::string text;
   if (part == "ranked") {
     text = "dimension,tolerance,share,event,slide_angle";
@@ -202,7 +209,7 @@ std::string tolerance_csv(const ToleranceStudy& study, const std::string& part) 
       text += ',';
       text += name_of(e);
       text += ',';
-      text += tolerance::info(Event(e)).unit;
+      text += unit_of(e, style);
       text += ',';
       if (n.nominal[e]) append_number(&text, n.nominal[e], 6);
       text += ",";
@@ -266,7 +273,7 @@ std::string tolerance_json(const ChosenGear& gear, const PortFace& face,
     Json events;
     for (int e = 0; e < kEvents; e++) {
       Json event;
-      event["unit"] = tolerance::info(Event(e)).unit;
+      event["unit"] = unit_of(e, gear.lengths);
       event["nominal"] = number(n.nominal[e]);
       event["sd"] = number(n.sd[e]);
       event["three_sigma"] = number(three_sigma(n.sd[e]));

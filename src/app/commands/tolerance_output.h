@@ -23,9 +23,11 @@ struct ToleranceStudy {
 std::string tolerance_table(const ChosenGear& gear, const PortFace& face,
                             const ToleranceStudy& study);
 
-// One of three CSV tables: "bands" (a row per notch and event), "ranked" (a row per dimension,
-// the most important first) or "slopes" (a row per notch and event, a column per dimension).
-std::string tolerance_csv(const ToleranceStudy& study, const std::string& part);
+// One of three CSV tables: "bands" (a row per notch and event, with its unit), "ranked" (a row per
+// dimension, the most important first) or "slopes" (a row per notch and event, a column per
+// dimension). Lengths in the unit the style shows, which the bands' unit column names.
+std::string tolerance_csv(const ToleranceStudy& study, const std::string& part,
+                          const LengthStyle& style);
 
 // All of it as one JSON object; an event that does not happen is null.
 std::string tolerance_json(const ChosenGear& gear, const PortFace& face,

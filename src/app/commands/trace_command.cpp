@@ -17,14 +17,16 @@ namespace marvane {
 
 namespace {
 
-// The columns after the crank angle, in order; the joints follow them as x and y.
+// The columns after the crank angle, in order; the joints follow them as x and y. All are
+// lengths but the piston's per cent of the stroke.
 struct Column {
   const char* name;
   double (*value)(const TraceRow&);
+  bool length = true;
 };
 constexpr Column kColumns[] = {
     {"piston", [](const TraceRow& r) { return r.piston; }},
-    {"piston_pct", [](const TraceRow& r) { return r.piston_pct; }},
+    {"piston_pct", [](const TraceRow& r) { return r.piston_pct; }, false},
     {"valve_travel", [](const TraceRow& r) { return r.valve_travel; }},
     {"front_steam", [](const TraceRow& r) { return r.openings.front_steam; }},
     {"front_exhaust", [](const TraceRow& r) { return r.openings.front_exhaust; }},
@@ -40,26 +42,31 @@ constexpr JointColumn kJoints[] = {
     {"g", &Joints::g}, {"h", &Joints::h}, {"m", &Joints::m}, {"n", &Joints::n}, {"p", &Joints::p},
 };
 
-// Every value of a row after its crank angle, with its name, in column order.
+// Every value of a row after its crank angle, with its name and whether it is a length, in
+// column order.
 template <class Visit>
 void each_value(const TraceRow& row, const Visit& visit) {
-  for (const Column& column : kColumns) visit(std::string(column.name), column.value(row));
+  for (const Column& column : kColumns)
+    visit(std::string(column.name), column.value(row), column.length);
   for (const JointColumn& joint : kJoints) {
-    visit(std::string(joint.name) + "x", (row.joints.*joint.joint).x);
-    visit(std::string(joint.name) + "y", (row.joints.*joint.joint).y);
+    visit(std::string(joint.name) + "x", (row.joints.*joint.joint).x, true);
+    visit(std::string(joint.name) + "y", (row.joints.*joint.joint).y, true);
   }
 }
 
-std::string trace_csv(const std::vector<TraceRow>& rows) {
-  std::string text = "crank";
-  each_value(rows.front(), [&](const std::string& name, double) {
+// The CSV names its columns' units as the notch table does: the crank in degrees, lengths in
+// the unit shown ("valve_travel_in", "bx_mm").
+std::string trace_csv(const std::vector<TraceRow>& rows, const LengthStyle& style) {
+  std::string text = "crank_deg";
+  each_value(rows.front(), [&](const std::string& name, double, bool length) {
     text += ',';
     text += name;
+    if (length) text.append("_").append(shown_unit(style));
   });
   text += "\n";
   for (const TraceRow& row : rows) {
     text += std::to_string(row.crank);
-    each_value(row, [&](const std::string&, double value) {
+    each_value(row, [&](const std::string&, double value, bool) {
       text += ',';
       append_number(&text, value, 6);
     });
@@ -75,7 +82,7 @@ std::string trace_json(const ChosenGear& gear, const PortFace& face, double w,
   for (std::size_t i = 0; i < rows.size(); i++) {
     text += i ? ",\n    {\"crank\":" : "\n    {\"crank\":";
     text += std::to_string(rows[i].crank);
-    each_value(rows[i], [&](const std::string& name, double value) {
+    each_value(rows[i], [&](const std::string& name, double value, bool) {
       text += ',';
       append_json_member(&text, name, value);
     });
@@ -107,7 +114,7 @@ int run_trace(const TraceCommand& command, std::ostream& out, std::ostream& err)
   check_slide_angle(command.w, "--angle");
   const ChosenGear gear = resolve_gear(command.gear);
   if (gear.note) err << "marvane trace: " << *gear.note << "\n";
-  const PortFace face = resolve_face(gear.gear, command.exhaust_lap, command.admission);
+  const PortFace face = resolve_face(gear, command.exhaust_lap, command.admission);
   std::vector<TraceRow> rows;
   try {
     rows = trace(gear.gear, face, command.w);
@@ -116,7 +123,8 @@ int run_trace(const TraceCommand& command, std::ostream& out, std::ostream& err)
                                         " the linkage cannot be placed: " + error.what());
   }
   write_result(command.output,
-               command.format == "json" ? trace_json(gear, face, command.w, rows) : trace_csv(rows),
+               command.format == "json" ? trace_json(gear, face, command.w, rows)
+                                        : trace_csv(rows, gear.lengths),
                out);
   return 0;
 }

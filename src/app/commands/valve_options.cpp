@@ -2,7 +2,6 @@
 #include "app/commands/valve_options.h"
 
 #include <CLI/CLI.hpp>
-#include <cmath>
 
 #include "app/commands/command_error.h"
 #include "app/commands/help_style.h"
@@ -10,10 +9,11 @@
 
 namespace marvane {
 
-void add_valve_options(CLI::App* command, double* exhaust_lap, std::string* admission) {
+void add_valve_options(CLI::App* command, std::string* exhaust_lap, std::string* admission) {
   command
       ->add_option("--exhaust-lap", *exhaust_lap,
-                   "overlap of the exhaust edges, negative for exhaust clearance")
+                   "overlap of the exhaust edges, negative for exhaust clearance; a length, as "
+                   "1/32 or 0.8mm")
       ->type_name("E")
       ->capture_default_str()
       ->group(kValveGroup);
@@ -31,11 +31,9 @@ void add_valve_options(CLI::App* command, double* exhaust_lap, std::string* admi
       ->group(kValveGroup);
 }
 
-PortFace resolve_face(const locodata& gear, double exhaust_lap, const std::string& admission) {
-  if (!std::isfinite(exhaust_lap))
-    throw CommandError(kExitUsage,
-                       "--exhaust-lap " + std::to_string(exhaust_lap) + ": not a length");
-  return port_face(gear, exhaust_lap,
+PortFace resolve_face(const ChosenGear& gear, const std::string& exhaust_lap,
+                      const std::string& admission) {
+  return port_face(gear.gear, shown_length(exhaust_lap, "--exhaust-lap", gear.lengths),
                    admission == "inside" ? Admission::Inside : Admission::Outside);
 }
 

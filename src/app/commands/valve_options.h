@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "gear/locodata.h"
+#include "app/commands/gear_options.h"
 #include "gear/valve_events.h"
 
 namespace CLI {
@@ -14,10 +14,12 @@ class App;
 namespace marvane {
 
 // Adds --exhaust-lap E and --admission outside|inside.
-void add_valve_options(CLI::App* command, double* exhaust_lap, std::string* admission);
+void add_valve_options(CLI::App* command, std::string* exhaust_lap, std::string* admission);
 
-// The port face of the gear with the valve's options. Throws CommandError(kExitUsage) for an
-// exhaust lap that is no finite number.
-PortFace resolve_face(const locodata& gear, double exhaust_lap, const std::string& admission);
+// The port face of the gear with the valve's options, the exhaust lap a length as typed (in the
+// record's unit unless it names its own), taken to the unit the gear is shown in. Throws
+// CommandError(kExitUsage) naming an exhaust lap that is no length.
+PortFace resolve_face(const ChosenGear& gear, const std::string& exhaust_lap,
+                      const std::string& admission);
 
 }  // namespace marvane

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/commands/command_error.h"
+#include "app/commands/drawing_options.h"
 #include "app/commands/events_output.h"
 #include "app/commands/help_style.h"
 #include "app/commands/number_text.h"
@@ -64,21 +65,23 @@ double largest_higher_pct(const engine::EquivalentEccentric& e) {
 struct Row {
   const char* words;
   int decimals;
+  bool length;  // else degrees or per cent
   std::optional<double> gear_front, harmonic_front, gear_back, harmonic_back;
 };
 
 std::vector<Row> event_rows(const NotchEccentric& at, const engine::HarmonicEvents& h) {
   const FullValveEvents& g = at.gear_events;
   return {
-      {"lead", 3, g.row.front_lead, h.front.lead, g.row.back_lead, h.back.lead},
-      {"opening to steam", 3, g.front.opening, h.front.opening, g.back.opening, h.back.opening},
-      {"admission (crank degrees before dead centre)", 1, g.front.admission, h.front.admission_deg,
-       g.back.admission, h.back.admission_deg},
-      {"cut-off (% of stroke)", 1, g.row.front_cut, h.front.cut_off, g.row.back_cut,
+      {"lead", 3, true, g.row.front_lead, h.front.lead, g.row.back_lead, h.back.lead},
+      {"opening to steam", 3, true, g.front.opening, h.front.opening, g.back.opening,
+       h.back.opening},
+      {"admission (crank degrees before dead centre)", 1, false, g.front.admission,
+       h.front.admission_deg, g.back.admission, h.back.admission_deg},
+      {"cut-off (% of stroke)", 1, false, g.row.front_cut, h.front.cut_off, g.row.back_cut,
        h.back.cut_off},
-      {"release (% of stroke)", 1, g.front.release, h.front.release, g.back.release,
+      {"release (% of stroke)", 1, false, g.front.release, h.front.release, g.back.release,
        h.back.release},
-      {"compression (% of return stroke)", 1, g.front.compression, h.front.compression,
+      {"compression (% of return stroke)", 1, false, g.front.compression, h.front.compression,
        g.back.compression, h.back.compression},
   };
 }
@@ -93,29 +96,34 @@ std::string figures_table(const ChosenGear& gear, const NotchEccentric& at,
                           const engine::HarmonicEvents& h,
                           const std::vector<NotchEccentric>& locus) {
   const engine::EquivalentEccentric& e = at.eccentric;
+  const LengthStyle& style = gear.lengths;
   std::string text = title_of(gear.gear) + " at slide angle " + fixed_text(at.w, 3) +
-                     " degrees: the equivalent eccentric, lengths in the gear's units\n";
+                     " degrees: the equivalent eccentric, lengths in " + shown_unit(style) + "\n";
   const auto line = [&](const std::string& words, const std::string& value) {
     text += padded(words, 46) + value + "\n";
   };
-  line("radius (half travel of the harmonic motion)", fixed_text(e.radius, 4));
+  const auto length = [&](double value) { return length_text(value, 4, style); };
+  line("radius (half travel of the harmonic motion)", length(e.radius));
   line("angle of advance (degrees)", fixed_text(e.advance_deg, 3));
-  line("mean of the travel", fixed_text(e.mean, 4));
-  line("centre of the eccentric (x, y)",
-       fixed_text(e.x, 4) + ", " + fixed_text(centre_of(at).y, 4));
+  line("mean of the travel", length(e.mean));
+  line("centre of the eccentric (x, y)", length(e.x) + ", " + length(centre_of(at).y));
   std::string higher;
   for (std::size_t k = 0; k < e.higher.size(); k++)
     higher += std::string(k ? "  " : "") + kOrdinals[k] + " " +
               fixed_text(e.radius > 0 ? 100 * e.higher[k] / e.radius : 0, 2);
   line("higher harmonics (% of the first)", higher);
-  line("what the first harmonic leaves (rms)", fixed_text(e.residual_rms, 4));
+  line("what the first harmonic leaves (rms)", length(e.residual_rms));
   text += "\n" + padded("events", 46) + "     gear harmonic     gear harmonic\n";
   text += padded("", 46) + "    front    front     back     back\n";
   for (const Row& row : event_rows(at, h)) {
     std::string l = padded(row.words, 46);
     for (const std::optional<double>& v :
-         {row.gear_front, row.harmonic_front, row.gear_back, row.harmonic_back})
-      append_number(&l, v, row.decimals, 9);
+         {row.gear_front, row.harmonic_front, row.gear_back, row.harmonic_back}) {
+      if (row.length)
+        append_length(&l, v, row.decimals, 9, style);
+      else
+        append_number(&l, v, row.decimals, 9);
+    }
     text += l + "\n";
   }
   text +=
@@ -128,10 +136,10 @@ std::string figures_table(const ChosenGear& gear, const NotchEccentric& at,
       text += l + "  cannot be placed: " + *n.failure + "\n";
       continue;
     }
-    append_number(&l, n.eccentric.radius, 4, 9);
+    append_length(&l, n.eccentric.radius, 4, 9, style);
     append_number(&l, n.eccentric.advance_deg, 3, 9);
-    append_number(&l, centre_of(n).x, 4, 9);
-    append_number(&l, centre_of(n).y, 4, 9);
+    append_length(&l, centre_of(n).x, 4, 9, style);
+    append_length(&l, centre_of(n).y, 4, 9, style);
     append_number(&l, largest_higher_pct(n.eccentric), 2, 9);
     text += l + "\n";
   }
@@ -142,12 +150,12 @@ std::string figures_json(const ChosenGear& gear, const PortFace& face, const Not
                          const engine::HarmonicEvents& h,
                          const std::vector<NotchEccentric>& locus) {
   const engine::EquivalentEccentric& e = at.eccentric;
-  std::string text = "{\n" + json_head(gear, face) +
-                     ",\n  \"slide_angle\": " + fixed_text(at.w, 6) +
-                     ",\n  \"units\": {\"lengths\":\"the gear's units\",\"angles\":\"degrees\","
-                     "\"cut_off\":\"% of stroke\",\"release\":\"% of stroke\","
-                     "\"compression\":\"% of return stroke\",\"largest_higher_pct\":\"% of the "
-                     "first harmonic\"},\n  \"eccentric\": {";
+  std::string text = "{\n" +
+                     json_head(gear, face,
+                               "\"cut_off\":\"% of stroke\",\"release\":\"% of stroke\","
+                               "\"compression\":\"% of return stroke\",\"largest_higher_pct\":"
+                               "\"% of the first harmonic\"") +
+                     ",\n  \"slide_angle\": " + fixed_text(at.w, 6) + ",\n  \"eccentric\": {";
   append_json_member(&text, "radius", e.radius);
   text += ',';
   append_json_member(&text, "advance_deg", e.advance_deg);
@@ -225,7 +233,7 @@ drawing::ZeunerDiagram diagram_of(const ChosenGear& gear, const PortFace& face,
   for (const NotchEccentric& n : locus)
     if (!n.failure) d.locus.push_back(centre_of(n));
   const engine::EquivalentEccentric& e = at.eccentric;
-  d.notes = {"lengths in the gear's units",
+  d.notes = {std::string("lengths in ") + shown_unit(gear.lengths),
              "radius " + fixed_text(e.radius, 4) + ", advance " + fixed_text(e.advance_deg, 2) +
                  " degrees",
              "lap " + fixed_text(face.lap, 4) + ", exhaust lap " + fixed_text(face.exhaust_lap, 4),
@@ -247,7 +255,8 @@ CLI::App* add_zeuner_command(CLI::App* program, ZeunerCommand* command) {
       "events the harmonic motion gives beside the gear's own; over the notches of --angles the "
       "eccentric's centre. --output draws the Zeuner diagram: the valve circle, the lap and "
       "exhaust-lap circles, the crank at the four events, the locus of the eccentric's centre. "
-      "Lengths in the gear's units. Exit status 1 when the gear cannot be placed at the notch, "
+      "Lengths in the unit shown (--show). Exit status 1 when the gear cannot be placed at the "
+      "notch, "
       "2 for a bad command line.");
   add_gear_options(zeuner, &command->gear);
   zeuner->add_option("--angle", command->w, "the slide angle of the notch, degrees")
@@ -259,34 +268,20 @@ CLI::App* add_zeuner_command(CLI::App* program, ZeunerCommand* command) {
                        std::string(kLocusAngles) + ")")
       ->type_name("FROM:TO:STEP");
   add_valve_options(zeuner, &command->exhaust_lap, &command->admission);
-  command->format = "table";
-  zeuner->add_option("--format", command->format, "how the figures are written")
-      ->check(CLI::IsMember({"table", "json"}))
-      ->capture_default_str()
-      ->group(kOutputGroup);
-  zeuner
-      ->add_option("--output", command->output,
-                   "draw the Zeuner diagram into FILE, whole or not at all: .svg, .pdf or .png")
-      ->type_name("FILE")
-      ->group(kOutputGroup);
+  add_diagram_options(zeuner, &command->format, {"table", "json"}, &command->output,
+                      "the Zeuner diagram");
   set_example(zeuner, "marvane zeuner --angle 20 --output zeuner.svg");
   return zeuner;
 }
 
 int run_zeuner(const ZeunerCommand& command, std::ostream& out, std::ostream& err) {
   if (!std::isfinite(command.w)) throw CommandError(kExitUsage, "--angle: not a slide angle");
-  std::optional<drawing::Format> format;
-  if (!command.output.empty()) {
-    format = drawing::format_of(command.output);
-    if (!format || *format == drawing::Format::Dxf)
-      throw CommandError(kExitUsage, "--output '" + command.output +
-                                         "': the diagram is drawn as .svg, .pdf or .png");
-  }
+  const std::optional<drawing::Format> format = diagram_format(command.output);
   const std::vector<double> angles =
       angle_range(command.locus.empty() ? kLocusAngles : command.locus);
   const ChosenGear gear = resolve_gear(command.gear);
   if (gear.note) err << "marvane zeuner: " << *gear.note << "\n";
-  const PortFace face = resolve_face(gear.gear, command.exhaust_lap, command.admission);
+  const PortFace face = resolve_face(gear, command.exhaust_lap, command.admission);
   const NotchEccentric at = eccentric_at(gear.gear, face, command.w);
   if (at.failure)
     throw CommandError(kExitFailed, "the gear cannot be placed at slide angle " +

@@ -18,7 +18,7 @@ struct ZeunerCommand {
   GearOptions gear;
   double w = 0;
   std::string locus;  // FROM:TO:STEP, the notches of the locus; empty: the default range
-  double exhaust_lap = 0;
+  std::string exhaust_lap = "0";  // a length as typed
   std::string admission = "outside";
   std::string format;
   std::string output;  // the diagram's file; empty: no diagram

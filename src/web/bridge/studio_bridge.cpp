@@ -323,14 +323,15 @@ StudioTolerances tolerances_of(const Json& in, const locodata& gear) {
     const double c = std::strtod(clearance.c_str(), &end);
     if (*end != '\0' || !std::isfinite(c))
       throw std::invalid_argument("--pin-clearance: \"" + clearance + "\" is not a number");
-    options.pin_clearance = c;
+    options.pin_clearance = clearance;
   }
   options.distribution = t.value("distribution", std::string("uniform"));
   if (options.distribution != "uniform" && options.distribution != "normal")
     throw std::invalid_argument("--distribution " + options.distribution +
                                 ": neither uniform nor normal");
   StudioTolerances out;
-  out.tolerances = resolve_tolerances(options, gear);
+  // The values taken as the page gives them, as before the commands read units.
+  out.tolerances = resolve_tolerances(options, gear, LengthStyle{});
   if (const std::optional<std::string> why = tolerance::refusal(out.tolerances))
     throw std::invalid_argument(*why);
   const Json& samples = t.value("samples", Json(200));
