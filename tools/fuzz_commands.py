@@ -3,8 +3,8 @@
 data file of two gears, a link to it, a second data file and a few other files, and after each run
 the checks that nothing was lost or shown wrong:
 
-- the data files are as they were (only `optimise --save` may add a record at the end, and the
-  file then still reads to its end);
+- the data files are as they were (only `optimise --save` and `scale --save` may add a record at
+  the end, and the file then still reads to its end);
 - no output holds `nan` or `inf` where a number stands (standard output, and an output file in a
   text format);
 - the run ended by itself with status 0, 1 or 2 (no signal, no abort), and a failure said why,
@@ -108,7 +108,7 @@ def angle_options(rng):
 
 def command_line(rng):
     kind = pick(rng, ["events", "trace", "draw", "report", "study", "optimise", "tolerance",
-                      "bogus"])
+                      "scale", "bogus"])
     if kind == "events":
         args = ["events"] + angle_options(rng)
         if rng.random() < 0.5:
@@ -174,6 +174,19 @@ def command_line(rng):
             args += ["--part", pick(rng, ["bands", "ranked", "slopes", "nope"]), "--format", "csv"]
         elif rng.random() < 0.5:
             args += ["--format", pick(rng, ["table", "csv", "json"])]
+    elif kind == "scale":
+        args = ["scale"]
+        if rng.random() < 0.9:
+            args += ["--ratio", pick(rng, ["1:11.3", "11.3:1", "0.5", "0", "-1", "1:", "a:b", "1:0",
+                                           "1e-12", "1e300", "inf"])]
+        if rng.random() < 0.4:
+            args += ["--keep", pick(rng, ["lap,pw", "lap", "rs", "slide", "lapp", "lap,", ""])]
+        if rng.random() < 0.3:
+            args += ["--over", pick(rng, OVER)]
+        if rng.random() < 0.3:
+            args += ["--save", pick(rng, ["New", "A", "C", "two words", "x" * 30, ""])]
+        if rng.random() < 0.4:
+            args += ["--format", pick(rng, ["table", "csv", "json"])]
     else:
         args = [pick(rng, ["bogus", "--bogus", "events --nope"])]
     return args + gear_options(rng) + output_option(rng)
@@ -233,7 +246,7 @@ def check(folder, args, run):
         findings.append("a failure without a message")
     if b"terminate" in run.stderr or b"Assertion" in run.stderr or b"Sanitizer" in run.stderr:
         findings.append("an abort: " + run.stderr.decode(errors="replace")[:200])
-    saving = "optimise" in args and "--save" in args
+    saving = ("optimise" in args or "scale" in args) and "--save" in args
     # The data file of the folder always counts; the second one only when --file names it.
     named = args[args.index("--file") + 1] if "--file" in args else None
     for name, before in (("mardata", DATA), ("other.dat", OTHER)):

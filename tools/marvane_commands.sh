@@ -8,7 +8,7 @@ marvane_commands() {
       /^[^ \t]/ { listing = tolower($0) ~ /commands:[ \t]*$/; next }
       listing && $1 == "marvane" { print $2; next }
       listing && /^[ \t]+[a-z]/ { sub(/,$/, "", $1); print $1 }'
-    printf '%s\n' events trace draw report study optimise tolerance indicator zeuner studio
+    printf '%s\n' events trace draw report study optimise tolerance indicator zeuner scale studio
   } | awk '!seen[$0]++' | while read -r name; do
     if timeout 10 "$program" "$name" --help </dev/null >/dev/null 2>&1; then echo "$name"; fi
   done

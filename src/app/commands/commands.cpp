@@ -20,6 +20,7 @@
 #include "app/commands/optimise_command.h"
 #include "app/commands/output_file.h"
 #include "app/commands/report_command.h"
+#include "app/commands/scale_command.h"
 #include "app/commands/studio_command.h"
 #include "app/commands/study_command.h"
 #include "app/commands/tolerance_command.h"
@@ -33,9 +34,9 @@ namespace {
 
 // The commands' names, which the first word of a command line is looked up in before any parser
 // is built; a test holds it to the parser's.
-constexpr std::array<std::string_view, 10> kCommandNames = {
-    "events",   "trace",     "draw",      "report", "study",
-    "optimise", "tolerance", "indicator", "zeuner", "studio"};
+constexpr std::array<std::string_view, 11> kCommandNames = {
+    "events",    "trace",     "draw",   "report", "study", "optimise",
+    "tolerance", "indicator", "zeuner", "scale",  "studio"};
 
 // Every command with its options, ready to parse a command line, or only the one named by `only`,
 // since the options of every command take longer to build than a short table takes to work out.
@@ -103,6 +104,13 @@ struct Program {
             refuse_output_on_data_file(zeuner.output, zeuner.gear);
             return run_zeuner(zeuner, out, err);
           });
+    if (wanted("scale"))
+      add(add_scale_command(&cli, &scale),
+          "the gear taken between full size and a model, its events before and after",
+          [this](auto& out, auto& err) {
+            refuse_output_on_data_file(scale.output, scale.gear);
+            return run_scale(scale, out, err);
+          });
     if (wanted("studio"))
       add(add_studio_command(&cli, &studio),
           "the design studio in the browser, served on this machine",
@@ -121,6 +129,7 @@ struct Program {
   ToleranceCommand tolerance;
   IndicatorCommand indicator;
   ZeunerCommand zeuner;
+  ScaleCommand scale;
   StudioCommand studio;
   struct Run {
     CLI::App* command;

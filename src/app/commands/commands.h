@@ -1,5 +1,5 @@
 // The program's commands, which print the analysis as data with no screen: marvane events,
-// trace, draw, report, study, optimise.
+// trace, draw, report, study, optimise, tolerance, indicator, zeuner, scale, studio.
 #pragma once
 
 #include <ostream>

@@ -280,6 +280,37 @@ std::vector<std::string> events_cells(const NotchRow& row) {
   return cells;
 }
 
+std::string events_table_headings(const LengthStyle& style) {
+  std::string top, bottom, unit;
+  for (const Column& column : kColumns) {
+    top.append(kWidth - std::strlen(column.top), ' ').append(column.top);
+    bottom.append(kWidth - std::strlen(column.bottom), ' ').append(column.bottom);
+    const char* name = unit_heading(column.quantity, style);
+    unit.append(kWidth - std::strlen(name), ' ').append(name);
+  }
+  return top + "\n" + bottom + "\n" + unit + "\n";
+}
+
+std::string events_table_line(const NotchRow& row, const LengthStyle& style) {
+  return table_line(row, nullptr, nullptr, style);
+}
+
+std::string events_csv_header(const LengthStyle& style) {
+  std::string header;
+  for (const Column& column : kColumns) header += csv_name(column, style) + ",";
+  return header + kFailure;
+}
+
+std::string events_csv_line(const NotchRow& row, const LengthStyle& style) {
+  std::string line = csv_line(row, nullptr, nullptr, style);
+  line.pop_back();
+  return line;
+}
+
+std::string events_json_row(const NotchRow& row, const LengthStyle& style) {
+  return json_row(row, nullptr, nullptr, style);
+}
+
 namespace {
 
 // A format's text: its head, a line for each row with `between` between rows, and its tail.

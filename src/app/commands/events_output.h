@@ -38,6 +38,16 @@ std::vector<std::string> events_cells(const NotchRow& row);
 std::string events_csv(const std::vector<NotchRow>& rows, const ExtraColumns* extra = nullptr,
                        const LengthStyle& style = {});
 
+// One row of each format without the engine's columns, for a command that lays its own table
+// around the notch rows, lengths in the style given: the table's three heading lines (the third
+// the units) and a row's line (with its line break), the CSV's header fields and a row's fields
+// (both without a line break), and a row's JSON object.
+std::string events_table_headings(const LengthStyle& style);
+std::string events_table_line(const NotchRow& row, const LengthStyle& style);
+std::string events_csv_header(const LengthStyle& style);
+std::string events_csv_line(const NotchRow& row, const LengthStyle& style);
+std::string events_json_row(const NotchRow& row, const LengthStyle& style);
+
 // An object with the gear record, the data file it came from, its mid gear, the options and the
 // rows, holding the numbers of the CSV.
 std::string events_json(const ChosenGear& gear, const PortFace& face,

@@ -10,100 +10,15 @@
 #include <optional>
 
 #include "app/commands/command_error.h"
+#include "app/commands/gear_save.h"
 #include "app/commands/help_style.h"
 #include "app/commands/output_file.h"
 #include "app/commands/search_options.h"
 #include "app/commands/search_output.h"
 #include "app/commands/search_progress.h"
-#include "gear/gear_check.h"
-#include "gear/record_format.h"
 #include "search/optimise.h"
-#include "store/data_file.h"
 
 namespace marvane {
-
-namespace {
-
-// The data file a result goes to: the one named, else the one the gear came from, else mardata
-// of the working folder (made if need be).
-std::string save_path(const OptimiseCommand& command, const ChosenGear& gear) {
-  if (!command.gear.file.empty()) return command.gear.file;
-  if (!gear.data_file.empty()) return gear.data_file;
-  return data_file_name(kDataFileName);
-}
-
-// A title the data file can hold and give back: one word of at most 19 characters.
-void check_title(const std::string& title) {
-  const bool blank =
-      std::any_of(title.begin(), title.end(), [](char c) { return is_blank(c) || c == '\0'; });
-  if (title.empty() || blank || title.size() >= sizeof(locodata{}.name))
-    throw CommandError(kExitUsage, "--save '" + title + "': a title is one word of 1 to " +
-                                       std::to_string(sizeof(locodata{}.name) - 1) + " characters");
-}
-
-// The title is not in the file yet, and the file reads to its end: a record added after a rest
-// that does not read could never be read back. Returns how many records the file holds.
-std::size_t check_free(const std::string& path, const std::string& title,
-                       const DataFileText& text) {
-  if (text.bytes.empty() && text.whole) return 0;
-  std::vector<locodata> records;
-  try {
-    records = every_record(path, text);
-  } catch (const CommandError& error) {
-    throw CommandError(error.status, std::string(error.what()) + "; nothing written");
-  }
-  for (const locodata& record : records)
-    if (title_of(record) == title)
-      throw CommandError(kExitUsage, "--save '" + title +
-                                         "': a gear of that title is already in '" + path +
-                                         "'; nothing written");
-  return records.size();
-}
-
-// The same, before the search, so that a title in use is told before the work is done.
-void check_free(const std::string& path, const std::string& title) {
-  DataFileText text;
-  std::string why;
-  const ReadOutcome outcome = read_data_file(path, &text, &why);
-  if (outcome == ReadOutcome::Missing) return;
-  if (outcome == ReadOutcome::Refused)
-    throw CommandError(kExitFailed, "the data file '" + path + "': " + why + "; nothing written");
-  check_free(path, title, text);
-}
-
-// Adds the record under its title, looked for again under the write lock, so that of two copies
-// saving one title at once only the first adds it. Says, as the editor does, when the program's
-// start will not list it.
-void save(const std::string& path, const std::string& title, locodata record, std::ostream& err) {
-  set_title(&record, title);
-  // The search judges only gears the check lets through; a record the editor would refuse is
-  // never written all the same.
-  const GearCheck check = check_gear(record);
-  if (const GearReason* fault = check.value_fault())
-    throw CommandError(kExitFailed, "nothing saved: " + fault->text);
-  std::optional<CommandError> refused;
-  std::size_t before = 0;
-  const AppendCheck title_free = [&](const DataFileText& now) -> std::optional<std::string> {
-    try {
-      before = check_free(path, title, now);
-    } catch (const CommandError& error) {
-      refused = error;
-      return error.what();
-    }
-    return std::nullopt;
-  };
-  std::string why;
-  std::size_t at = 0;
-  if (!append_to_file(path, format_gear_record(record), &at, &why, title_free)) {
-    if (refused) throw *refused;
-    throw CommandError(kExitFailed, "cannot save to '" + path + "': " + why);
-  }
-  if (before >= kHeldRecords)
-    err << "marvane optimise: saved, but as gear " << before + 1 << " of '" << path << "': only "
-        << kHeldRecords << " are listed at the program's start\n";
-}
-
-}  // namespace
 
 CLI::App* add_optimise_command(CLI::App* program, OptimiseCommand* command) {
   CLI::App* optimise = program->add_subcommand(
@@ -154,7 +69,7 @@ CLI::App* add_optimise_command(CLI::App* program, OptimiseCommand* command) {
 }
 
 int run_optimise(const OptimiseCommand& command, std::ostream& out, std::ostream& err) {
-  if (!command.save.empty()) check_title(command.save);
+  if (!command.save.empty()) check_title(command.save, "--save");
   SearchReport report;
   report.over = {command.over, resolve_over(command.over)};
   report.setup.objective = resolve_objective(command.objective);
@@ -174,8 +89,8 @@ int run_optimise(const OptimiseCommand& command, std::ostream& out, std::ostream
   report.setup.evaluations = command.evaluations;
   if (const std::optional<std::string> fault = setup_fault(report.setup))
     throw CommandError(kExitUsage, *fault);
-  const std::string path = command.save.empty() ? "" : save_path(command, gear);
-  if (!command.save.empty()) check_free(path, command.save);
+  const std::string path = command.save.empty() ? "" : save_path(command.gear, gear);
+  if (!command.save.empty()) check_free(path, command.save, "--save");
 
   ProgressLine progress(err, isatty(STDERR_FILENO), command.objective);
   const auto began = std::chrono::steady_clock::now();
@@ -191,8 +106,9 @@ int run_optimise(const OptimiseCommand& command, std::ostream& out, std::ostream
   const bool found = report.outcome.start_state != StartState::none;
   if (found && !command.save.empty()) {
     // Saved in the record's unit, as the data file's other gears are.
-    save(path, command.save,
-         gear_converted(report.outcome.result, gear.lengths.shown, gear.lengths.record), err);
+    save_gear(path, command.save,
+              gear_converted(report.outcome.result, gear.lengths.shown, gear.lengths.record),
+              "--save", "optimise", err);
     report.saved_as = command.save;
     report.saved_in = path;
   }
