@@ -45,6 +45,16 @@ TEST(ReadLength, RefusesWhatIsNotALengthNamingIt) {
   }
 }
 
+TEST(ReadLength, SaysAnotherUnitOnlyOfAFigureWithOne) {
+  EXPECT_NE(read_length("5ft", LengthUnit::Inch).why.find("in in or mm"), std::string::npos);
+  EXPECT_NE(read_length("4 1/4cm", LengthUnit::Inch).why.find("in in or mm"), std::string::npos);
+  for (const char* text : {"abc", "4 1/x", "x5"}) {
+    const LengthReading reading = read_length(text, LengthUnit::Inch);
+    EXPECT_EQ(reading.why.find("in in or mm"), std::string::npos) << text << ": " << reading.why;
+    EXPECT_NE(reading.why.find("not a length"), std::string::npos) << text << ": " << reading.why;
+  }
+}
+
 TEST(Convert, InchesToMillimetresAndBackKeepEveryFigure) {
   for (double inches : {0.0, 0.09375, 1.0 / 3, 4.25, 40.0, 113.7, -2.5, 10000.0}) {
     const double millimetres = convert(inches, LengthUnit::Inch, LengthUnit::Millimetre);

@@ -81,7 +81,12 @@ LengthReading read_length(std::string_view text, LengthUnit record) {
       typed = *unit;
       rest = trimmed(rest.substr(0, rest.size() - 2));
     } else if (std::isalpha(static_cast<unsigned char>(rest.back()))) {
-      return refused(text, "a length is in in or mm");
+      // "5ft" is a length in a unit not taken here; "abc" is no length at all.
+      std::string_view figure = rest;
+      while (!figure.empty() && std::isalpha(static_cast<unsigned char>(figure.back())))
+        figure.remove_suffix(1);
+      const bool a_figure = !figure.empty() && read_length(figure, record).value;
+      return refused(text, a_figure ? "a length is in in or mm" : "not a length");
     }
   }
 
