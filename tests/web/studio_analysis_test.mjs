@@ -317,6 +317,8 @@ test("shown in millimetres, every length is the millimetre gear's and the record
   assert.match(link, /&admission=outside&show=mm&bore=.*&tol=0\.005&/);
   const again = await openStudio(context, link.slice(link.indexOf("#")));
   assert.equal(await again.$eval("#show", (s) => s.value), "mm");
+  // The table opened from the link heads its lengths with the unit shown, as when it is chosen.
+  assert.equal(await again.$eval('#notch-table th[data-column="front_lead"] small', (s) => s.textContent), "mm");
   assert.deepEqual(await currentRow(again), native);
   assert.deepEqual([...page.errors, ...again.errors], []);
   await context.close();

@@ -446,6 +446,7 @@ function showDesign() {
   $("unit").value = d.unit;
   for (const span of document.querySelectorAll(".record-unit")) span.textContent = d.unit;
   $("show").value = d.fractions ? "fractions" : d.show;
+  drawHead();  // the table's lengths are headed by the unit shown
   $("admission").value = d.admission;
   $("angles-from").value = shortNumber(d.angles.from);
   $("angles-to").value = shortNumber(d.angles.to);
@@ -563,7 +564,6 @@ function wire() {
     state.design.show = $("show").value === "fractions" ? "in" : $("show").value;
     state.design.fractions = $("show").value === "fractions";
     showDesign();
-    drawHead();
   };
   $("unit").addEventListener("change", units);
   $("show").addEventListener("change", units);
@@ -739,7 +739,6 @@ async function start() {
     update();
   });
   buildDimensions();
-  drawHead();
   wire();
   await loadGears();
   if (!openLink(window.location.hash)) {
