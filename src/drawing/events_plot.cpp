@@ -40,7 +40,8 @@ EventsPlot events_plot(const std::vector<NotchRow>& rows, LengthUnit unit) {
     cut.series.push_back(series("front compression", "FRONT_COMPRESSION", kFrontExhaust, true));
     cut.series.push_back(series("back compression", "BACK_COMPRESSION", kBackExhaust, true));
   }
-  Panel valve{"Lead and port opening", std::string("(") + unit_name(unit) + ")", {}, std::nullopt};
+  Panel valve{
+      "Lead and port opening", std::string("(") + units::unit_name(unit) + ")", {}, std::nullopt};
   valve.series = {series("front port opening", "FRONT_PORT", kFront, false),
                   series("back port opening", "BACK_PORT", kBack, false),
                   series("front lead", "FRONT_LEAD", kFront, true),

@@ -73,7 +73,7 @@ void grid(Figure* figure, const locodata& gear, double half_x, double half_y, do
     figure->add(text, label({-half_x - tick - gap, y}, tick_label(y, y_step), kTextMm,
                             Across::Right, Upright::Middle));
   }
-  const std::string units = std::string(" (") + unit_name(unit) + ")";
+  const std::string units = std::string(" (") + units::unit_name(unit) + ")";
   figure->add(text, label({0, -half_y - tick - 3 * gap - kTextMm / k}, "piston position" + units,
                           kTextMm, Across::Centre, Upright::Top));
   figure->add(text, label({-half_x, half_y + 2 * gap}, "valve travel" + units, kTextMm));

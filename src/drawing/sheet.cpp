@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "gear/scale.h"
 #include "numerics/number_chars.h"
 
 namespace marvane::drawing {
@@ -13,27 +14,11 @@ double mm_per_unit(LengthUnit unit) {
   return unit == LengthUnit::Inch ? 25.4 : 1.0;
 }
 
-const char* unit_name(LengthUnit unit) {
-  return unit == LengthUnit::Inch ? "in" : "mm";
-}
-
 const char* unit_words(LengthUnit unit) {
   return unit == LengthUnit::Inch ? "inches" : "millimetres";
 }
 
-std::optional<LengthUnit> parse_unit(std::string_view text) {
-  if (text == "in") return LengthUnit::Inch;
-  if (text == "mm") return LengthUnit::Millimetre;
-  return std::nullopt;
-}
-
 namespace {
-
-std::optional<double> positive_number(std::string_view text) {
-  const std::optional<double> value = read_double(text);
-  if (!value || !std::isfinite(*value) || !(*value > 0)) return std::nullopt;
-  return value;
-}
 
 std::string figure_text(double value) {
   char text[32];
@@ -44,17 +29,12 @@ std::string figure_text(double value) {
 }  // namespace
 
 std::optional<Scale> parse_scale(std::string_view text) {
-  const std::size_t colon = text.find(':');
-  if (colon == std::string_view::npos) {
-    const std::optional<double> factor = positive_number(text);
-    if (!factor) return std::nullopt;
-    return *factor >= 1 ? Scale{*factor, figure_text(*factor) + ":1"}
-                        : Scale{*factor, "1:" + figure_text(1 / *factor)};
-  }
-  const std::optional<double> paper = positive_number(text.substr(0, colon));
-  const std::optional<double> full = positive_number(text.substr(colon + 1));
-  if (!paper || !full) return std::nullopt;
-  return Scale{*paper / *full, std::string(text)};
+  // A scale is read as a gear's ratio is: paper to true length, or a factor.
+  const std::optional<double> factor = read_ratio(text).ratio;
+  if (!factor) return std::nullopt;
+  if (text.find(':') != std::string_view::npos) return Scale{*factor, std::string(text)};
+  return *factor >= 1 ? Scale{*factor, figure_text(*factor) + ":1"}
+                      : Scale{*factor, "1:" + figure_text(1 / *factor)};
 }
 
 std::vector<Scale> standard_scales() {

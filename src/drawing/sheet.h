@@ -7,15 +7,14 @@
 #include <vector>
 
 #include "drawing/figure.h"
+#include "units/length.h"
 
 namespace marvane::drawing {
 
-// What one unit of the gear record is on paper.
-enum class LengthUnit { Inch, Millimetre };
+// What one unit of the figure is on paper: the unit lengths are shown in.
+using units::LengthUnit;
 double mm_per_unit(LengthUnit unit);
-const char* unit_name(LengthUnit unit);   // "in", "mm"
 const char* unit_words(LengthUnit unit);  // "inches", "millimetres"
-std::optional<LengthUnit> parse_unit(std::string_view text);
 
 // The drawing scale, paper length to true length, as engineers write it ("1:5", "2:1").
 struct Scale {

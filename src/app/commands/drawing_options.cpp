@@ -80,7 +80,7 @@ DrawingChoice resolve_drawing(const DrawingOptions& options,
   if (!known)
     throw CommandError(kExitUsage, "--output '" + options.output +
                                        "': the extension names the format, one of " + names);
-  DrawingChoice choice{*format, drawing_unit(resolve_units(units).shown), std::nullopt};
+  DrawingChoice choice{*format, resolve_units(units).shown, std::nullopt};
   if (!options.scale.empty()) {
     choice.scale = drawing::parse_scale(options.scale);
     if (!choice.scale)
@@ -114,19 +114,13 @@ std::optional<drawing::Format> diagram_format(const std::string& output) {
   return format;
 }
 
-drawing::LengthUnit drawing_unit(units::LengthUnit shown) {
-  return shown == units::LengthUnit::Inch ? drawing::LengthUnit::Inch
-                                          : drawing::LengthUnit::Millimetre;
-}
-
 void note_units(drawing::Sheet* sheet, const LengthStyle& style) {
   if (style.record == style.shown) return;
   drawing::Figure note;
   const int layer = note.layer({"NOTES", {0, 0, 0, 7}, 0.25, false});
-  const std::string line = std::string("lengths in ") +
-                           drawing::unit_words(drawing_unit(style.shown)) +
-                           "; the gear record is in " +
-                           drawing::unit_words(drawing_unit(style.record)) + " (1 in = 25.4 mm)";
+  const std::string line = std::string("lengths in ") + drawing::unit_words(style.shown) +
+                           "; the gear record is in " + drawing::unit_words(style.record) +
+                           " (1 in = 25.4 mm)";
   note.add(layer, drawing::label({sheet->width_mm - drawing::kMarginMm, drawing::kMarginMm / 2},
                                  line, 2.5, drawing::Across::Right));
   sheet->views.push_back({note, drawing::page_mapping(*sheet)});

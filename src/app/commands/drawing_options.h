@@ -46,9 +46,6 @@ DrawingChoice resolve_drawing(const DrawingOptions& options,
                               const std::vector<drawing::Format>& formats,
                               const UnitOptions& units);
 
-// The drawing's unit for the unit lengths are shown in.
-drawing::LengthUnit drawing_unit(units::LengthUnit shown);
-
 // Where the drawing is in another unit than the gear record, a line at the foot of the sheet
 // that says both.
 void note_units(drawing::Sheet* sheet, const LengthStyle& style);

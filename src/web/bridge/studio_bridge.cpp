@@ -412,9 +412,7 @@ std::string studio_sheet(const std::string& request_text, const std::string& kin
   return answer([&] {
     const Json in = Json::parse(request_text);
     const LiveRequest request = request_of(in);
-    const drawing::LengthUnit unit = shown_unit(in) == units::LengthUnit::Millimetre
-                                         ? drawing::LengthUnit::Millimetre
-                                         : drawing::LengthUnit::Inch;
+    const units::LengthUnit unit = shown_unit(in);
     drawing::Sheet sheet;
     if (kind == "gear")
       sheet = drawing::gear_sheet(request.gear, request.w, request.crank, unit, std::nullopt).sheet;

@@ -21,8 +21,8 @@ using emscripten::val;
 val gear_dxf(val gear, double w, int crank, std::string unit_name) {
   try {
     const ChosenGear chosen = requested_gear(gear);
-    const std::optional<drawing::LengthUnit> unit =
-        drawing::parse_unit(unit_name.empty() ? "in" : unit_name);
+    const std::optional<units::LengthUnit> unit =
+        units::unit_named(unit_name.empty() ? "in" : unit_name);
     if (!unit) throw std::invalid_argument("unit '" + unit_name + "' is neither in nor mm");
     const drawing::GearSheet drawn = drawing::gear_sheet(chosen.gear, w, crank, *unit, {});
     if (drawn.failure) {
