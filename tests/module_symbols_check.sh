@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
-# The window's module takes the emulated PC's screens from the program that loads it: every
-# symbol of the program's own (namespace marvane: functions, vtables, type information) that the
-# module leaves undefined must be one the program exports (src/window/taken_from_program.list),
-# or the module would load only to fail at its first window.
+# A module of the program finds every symbol it leaves undefined, or it would load only to fail:
+# in the libraries it needs itself (as the system's loader finds them), or among the symbols the
+# program exports for its modules: the emulated PC's screens that the window takes
+# (src/window/taken_from_program.list) and, where the program carries the C++ runtime inside,
+# that runtime (tools/module_runtime_needs.sh). Weak symbols may stay undefined.
 # Usage: tests/module_symbols_check.sh PROGRAM MODULE
 set -euo pipefail
 program=$1 module=$2
+defined() { nm -D --defined-only "$@" 2>/dev/null | awk '{ print $NF }' | sed 's/@.*//'; }
+libraries=$(ldd "$module" | awk '$2 == "=>" && $3 ~ /^\// { print $3 }')
+[ -n "$libraries" ] || libraries=/dev/null
 missing=$(comm -23 \
-  <(nm -D --undefined-only "$module" | awk '{ print $NF }' | grep '7marvane' | sort -u) \
-  <(nm -D --defined-only "$program" | awk '{ print $NF }' | sort -u))
+  <(nm -D --undefined-only "$module" | awk '$1 == "U" { print $2 }' | sed 's/@.*//' | sort -u) \
+  <({ defined "$program"; for library in $libraries; do defined "$library"; done; } | sort -u))
 if [ -n "$missing" ]; then
-  echo "$module needs what $program does not export:"
+  echo "$module needs what neither $program nor its libraries define:"
   echo "$missing" | c++filt
   exit 1
 fi
-echo "every symbol of the program that $(basename "$module") needs is exported"
+echo "$(basename "$module") finds every symbol it needs in $(basename "$program") and its libraries"

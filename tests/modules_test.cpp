@@ -56,19 +56,32 @@ TEST(ProgramStart, EachRunLoadsOnlyTheModulesItUses) {
     std::string args;
     std::vector<std::string> loaded, not_loaded;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"--version",
        {},
        {"marvane-cairo", "marvane-window", "marvane-server", "libSDL2", "libcairo",
-        "libcpp-httplib", "libssl", "libX11"}},
+        "libcpp-httplib", "libssl", "libX11", "libnlopt"}},
       {"events --gear demo",
        {},
        {"marvane-cairo", "marvane-window", "marvane-server", "libSDL2", "libcairo",
-        "libcpp-httplib", "libssl", "libX11", "libfontconfig"}},
+        "libcpp-httplib", "libssl", "libX11", "libfontconfig", "libnlopt"}},
       {"draw ovals --output ovals.svg",
        {"marvane-cairo.so", "libcairo"},
-       {"marvane-window.so", "marvane-server.so", "libSDL2", "libcpp-httplib"}},
+       {"marvane-window.so", "marvane-server.so", "libSDL2", "libcpp-httplib", "libnlopt"}},
+      // NLopt with the first search.
+      {"optimise --vary lap --evaluations 20",
+       {"libnlopt.so.0"},
+       {"marvane-cairo", "marvane-window", "marvane-server", "libcairo", "libSDL2"}},
   };
+  // The program carries its C++ runtime, libpng and zlib inside: neither at start nor with a
+  // module does the system load them.
+  for (Case& c : cases) {
+    if (MARVANE_STATIC_RUNTIME) c.not_loaded.push_back("libstdc++");
+    if (MARVANE_PNG_LINKED_IN && c.loaded.empty()) {
+      c.not_loaded.push_back("libpng16");
+      c.not_loaded.push_back("libz.so");
+    }
+  }
   const TempFolder folder;
   for (const Case& c : cases) {
     const ProgramRun done = run(MARVANE_BINARY, c.args, folder.path(), "LD_DEBUG=files");
@@ -133,6 +146,24 @@ TEST_F(LoneProgram, AModuleThatWillNotLoadIsToldInTheSystemsWords) {
   EXPECT_EQ(done.status, kExitModuleMissing) << done.err;
   EXPECT_NE(done.err.find("marvane-cairo.so: invalid ELF header"), std::string::npos) << done.err;
   EXPECT_FALSE(fs::exists(home() / "ovals.svg"));
+}
+
+// NLopt is the system's, loaded for the first search: where it will not load, the search says
+// so in the system's words, with a missing module's status, and the other commands run on.
+TEST_F(LoneProgram, AnNloptThatWillNotLoadIsToldInTheSystemsWords) {
+  const fs::path broken = prefix() / "broken";
+  fs::create_directories(broken);
+  write_text((broken / "libnlopt.so.0").string(), std::string(4096, 'x'));
+  const std::string environment = "LD_LIBRARY_PATH='" + broken.string() + "'";
+  const ProgramRun search =
+      run(program(), "optimise --vary lap --evaluations 20", home(), environment);
+  EXPECT_EQ(search.status, kExitModuleMissing) << search.err;
+  EXPECT_NE(search.err.find("marvane optimise: cannot load the library libnlopt.so.0 (NLopt: the "
+                            "design search): " +
+                            (broken / "libnlopt.so.0").string() + ": invalid ELF header"),
+            std::string::npos)
+      << search.err;
+  EXPECT_EQ(run(program(), "events --gear demo", home(), environment).status, 0);
 }
 
 TEST_F(LoneProgram, AnInstalledModuleIsFoundInTheLibFolderOfThePrefix) {
