@@ -39,8 +39,10 @@ run: build
 test: web-deps build web web-test-deps
 	cd build && ctest --output-on-failure -j $(JOBS)
 
+# The sanitizers' runtimes need the shared libstdc++, which this build keeps (MARVANE_STATIC_RUNTIME).
 asan: deps
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DMARVANE_SANITIZE=ON -DMARVANE_BENCH=OFF $(CMAKE_ARGS)
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DMARVANE_SANITIZE=ON -DMARVANE_BENCH=OFF \
+	  -DMARVANE_STATIC_RUNTIME=OFF $(CMAKE_ARGS)
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
@@ -126,7 +128,8 @@ FUZZ_SECONDS ?= 60
 FUZZ_SEED ?= $(shell date +%s)
 fuzz: deps
 	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	  -DMARVANE_FUZZ=ON -DMARVANE_SANITIZE=ON -DMARVANE_BENCH=OFF -DMARVANE_WINDOW=OFF
+	  -DMARVANE_FUZZ=ON -DMARVANE_SANITIZE=ON -DMARVANE_BENCH=OFF -DMARVANE_WINDOW=OFF \
+	  -DMARVANE_STATIC_RUNTIME=OFF
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_data_file fuzz_session marvane
 	mkdir -p build-fuzz/corpus build-fuzz/corpus_session
 	./build-fuzz/tests/fuzz_data_file -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus tests/fuzz_seeds

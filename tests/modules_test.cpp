@@ -73,11 +73,11 @@ TEST(ProgramStart, EachRunLoadsOnlyTheModulesItUses) {
        {"libnlopt.so.0"},
        {"marvane-cairo", "marvane-window", "marvane-server", "libcairo", "libSDL2"}},
   };
-  // The program carries its C++ runtime, libpng and zlib inside: neither at start nor with a
-  // module does the system load them.
+  // The program carries its C++ runtime inside: neither at start nor with a module does the
+  // system load libstdc++.so. libpng (and zlib with it) comes with a shot or cairo's module.
   for (Case& c : cases) {
     if (MARVANE_STATIC_RUNTIME) c.not_loaded.push_back("libstdc++");
-    if (MARVANE_PNG_LINKED_IN && c.loaded.empty()) {
+    if (c.loaded.empty() || c.loaded[0] == "libnlopt.so.0") {
       c.not_loaded.push_back("libpng16");
       c.not_loaded.push_back("libz.so");
     }
@@ -91,6 +91,16 @@ TEST(ProgramStart, EachRunLoadsOnlyTheModulesItUses) {
     for (const std::string& name : c.not_loaded)
       EXPECT_EQ(done.err.find(name), std::string::npos) << c.args << " loads " << name;
   }
+}
+
+// libpng is loaded for the first shot of a headless run, and the shot is a PNG file.
+TEST(ProgramStart, AShotLoadsLibpng) {
+  const TempFolder folder;
+  write_text(folder.path() + "/keys.txt", "{SHOT title}");
+  const ProgramRun done = run(MARVANE_BINARY, "--headless --keys keys.txt --shots shots",
+                              folder.path(), "LD_DEBUG=files");
+  EXPECT_NE(done.err.find("libpng16.so.16"), std::string::npos) << done.err.substr(0, 2000);
+  EXPECT_EQ(read_text(folder.path() + "/shots/title.png").substr(1, 3), "PNG");
 }
 
 // The program copied alone into PREFIX/bin of a scratch prefix, with a web build to serve in

@@ -3,12 +3,13 @@
 # Debian expects, with the program's version, its dependencies from the libraries it links,
 # no errors from lintian, and a clean install and removal by dpkg. dpkg works in a scratch root
 # of its own (--root), so the machine's own packages are never touched.
-# Usage: tools/check_package.sh BUILD_DIR CPACK VERSION
+# Usage: tools/check_package.sh BUILD_DIR CPACK VERSION STATIC_RUNTIME (ON or OFF)
 # Exit status 0 when all is well, 1 naming what is wrong, 77 when a tool it needs is missing here.
 set -euo pipefail
 build=$(realpath "$1")
 cpack=$2
 version=$3
+static_runtime=${4:-OFF}
 for tool in "$cpack" dpkg dpkg-deb dpkg-shlibdeps lintian; do
   command -v "$tool" >/dev/null || { echo "package check: skipped, no $tool"; exit 77; }
 done
@@ -41,9 +42,16 @@ package_version=$(field Version)
 [ "$(field Architecture)" = "$arch" ] || fail "the package is for $(field Architecture), not $arch"
 # The names of the packages depended on, without their versions.
 depends=" $(field Depends | sed -E 's/ *\([^)]*\)//g; s/,/ /g') "
-for library in libc6 libstdc++6 libpng16-16; do
+# The C library, cairo (for the drawing module) and NLopt, which the search loads.
+for library in libc6 libcairo2 libnlopt0; do
   [[ "$depends" == *" $library "* ]] || fail "the package does not depend on $library"
 done
+# Where the program carries its C++ runtime inside, it and its modules load no libstdc++.so.
+if [ "$static_runtime" = ON ]; then
+  [[ "$depends" != *" libstdc++6 "* ]] || fail "the package depends on libstdc++6, which none of it loads"
+else
+  [[ "$depends" == *" libstdc++6 "* ]] || fail "the package does not depend on libstdc++6"
+fi
 for name in Maintainer Section Priority Description; do
   [ -n "$(field "$name")" ] || fail "the package has no $name"
 done

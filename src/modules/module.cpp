@@ -43,4 +43,16 @@ void* module_entry(const std::string& file, const std::string& what, const char*
                     "); looked for it at:" + tried);
 }
 
+void* library_function(const char* soname, const char* what, const char* name) {
+  // Loaded once and kept; dlopen of a library already loaded gives the same handle.
+  void* library = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+  if (!library) {
+    const char* said = dlerror();
+    throw ModuleError(std::string("cannot load the library ") + soname + " (" + what +
+                      "): " + (said ? said : "cannot be loaded"));
+  }
+  if (void* found = dlsym(library, name)) return found;
+  throw ModuleError(std::string("the library ") + soname + " (" + what + ") holds no " + name);
+}
+
 }  // namespace marvane

@@ -30,4 +30,11 @@ std::vector<std::filesystem::path> module_files(const std::filesystem::path& pro
 // `entry`; throws ModuleError when it cannot. A module once loaded stays loaded.
 void* module_entry(const std::string& file, const std::string& what, const char* entry);
 
+// The function `name` of the system's shared library `soname` (what the program needs it for in
+// `what`), loaded the first time one of its functions is asked for, where the system's loader
+// looks for libraries; throws ModuleError, in the system's words, when it cannot. For the
+// libraries of a single use (NLopt for the search, libpng for the shots), which the program so
+// does not load at every start.
+void* library_function(const char* soname, const char* what, const char* name);
+
 }  // namespace marvane

@@ -1,48 +1,14 @@
 // NLopt's C functions that the design search calls, taken from the system's libnlopt.so.0 the
 // first time a search makes an optimiser, so that a command that searches nothing starts without
 // it. Linked into the program alone; the tests link NLopt itself.
-#include <dlfcn.h>
 #include <nlopt.h>
-
-#include <string>
 
 #include "modules/module.h"
 
-namespace marvane {
-
-namespace {
-
-constexpr const char* kNloptLibrary = "libnlopt.so.0";
-
-void* nlopt_library() {
-  static void* const library = [] {
-    void* handle = dlopen(kNloptLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-      const char* said = dlerror();
-      throw ModuleError(std::string("cannot load the library ") + kNloptLibrary +
-                        " (NLopt: the design search): " + (said ? said : "cannot be loaded"));
-    }
-    return handle;
-  }();
-  return library;
-}
-
-// The library's function of that name, with the type of its declaration in nlopt.h.
-template <typename Function>
-Function* nlopt_function(const char* name) {
-  void* found = dlsym(nlopt_library(), name);
-  if (!found)
-    throw ModuleError(std::string("the library ") + kNloptLibrary + " (NLopt: the design search)" +
-                      " holds no " + name);
-  return reinterpret_cast<Function*>(found);
-}
-
-}  // namespace
-
-}  // namespace marvane
-
 // Each looks its function up once, on its first call.
-#define MARVANE_NLOPT(name) static auto* const call = marvane::nlopt_function<decltype(name)>(#name)
+#define MARVANE_NLOPT(name)                                    \
+  static auto* const call = reinterpret_cast<decltype(&name)>( \
+      marvane::library_function("libnlopt.so.0", "NLopt: the design search", #name))
 
 extern "C" {
 
