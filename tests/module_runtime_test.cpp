@@ -1,13 +1,16 @@
 // The program's modules loaded as the program loads them, by a test program linked as it is (the
 // C++ runtime inside, exported to the modules): each does its work, an exception thrown in one is
 // caught here, strings and functions pass both ways, and loading one brings in no libstdc++.so of
-// its own (a second C++ runtime, with its own heap, exceptions and streams).
+// its own (a second C++ runtime, with its own heap, exceptions and streams); one that comes all
+// the same, with a library of its own, keeps to that library.
 #include <arpa/inet.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <exception>
 #include <fstream>
 #include <set>
 #include <string>
@@ -117,6 +120,29 @@ TEST(ModuleRuntime, WindowModuleLoadsAndSaysWhyThereIsNoWindowWithoutADisplay) {
   delete window;
   EXPECT_FALSE(why.empty());
   expect_no_runtime_but(at_start);
+}
+
+// A library with the shared libstdc++ of its own, loaded after the modules (as a GL driver that
+// SDL loads on a Wayland display): it works on its runtime, and the program's runtime, which the
+// modules bind to, does not take its calls.
+TEST(ModuleRuntime, ALibraryOfTheSharedRuntimeKeepsToItsOwn) {
+  void* library = dlopen(MARVANE_SHARED_RUNTIME_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(library, nullptr) << dlerror();
+  const auto check = reinterpret_cast<void (*)(char*, char*, std::size_t)>(
+      dlsym(library, "marvane_shared_runtime_check"));
+  ASSERT_NE(check, nullptr);
+  char said[200], runtime[400];
+  check(said, runtime, sizeof said);
+  EXPECT_STREQ(said, "cut-off at 75 %");
+  EXPECT_NE(std::string(runtime).find("libstdc++.so"), std::string::npos) << runtime;
+  // The program's own calls stay with its runtime.
+  Dl_info mine{};
+  ASSERT_NE(dladdr(reinterpret_cast<void*>(&std::terminate), &mine), 0);
+  if (MARVANE_STATIC_RUNTIME) {
+    EXPECT_EQ(std::string(mine.dli_fname).find("libstdc++"), std::string::npos) << mine.dli_fname;
+  }
+  // A module loaded now still works on the program's runtime.
+  EXPECT_NE(drawing::painter().svg(sheet_with_a_line(297)).find("<svg"), std::string::npos);
 }
 
 }  // namespace
