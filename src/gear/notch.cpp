@@ -82,12 +82,12 @@ NotchRow notch_row(const locodata& gear, const PortFace& face, const RunningRule
   }
 }
 
-NotchRow notch_row(const locodata& gear, const PortFace& face, const Sweep& s) {
+NotchRow notch_row(const locodata& gear, const PortFace& face, const Sweep& s, EventsRead read) {
   NotchRow row;
   row.w = s.w;
   row.step = s.step;
-  row.events =
-      full_valve_events(s.posn_c.data(), s.valtrav.data(), gear.ab, face, between_degrees(gear, s));
+  row.events = full_valve_events(s.posn_c.data(), s.valtrav.data(), gear.ab, face,
+                                 between_degrees(gear, s), read);
   const ValveEvents& cuts = row.events.row;
   if (cuts.front_cut && cuts.back_cut) row.cut_imbalance = *cuts.front_cut - *cuts.back_cut;
   row.maxdie = s.maxdie;

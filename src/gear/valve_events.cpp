@@ -118,19 +118,27 @@ Edge edge_of(double sign, double lap, std::uint8_t beyond, std::uint8_t below) {
   return {sign, lap, sign > 0 ? beyond : below};
 }
 
-EdgeChanges edge_changes(const double* v, const PortFace& face) {
+EdgeChanges edge_changes(const double* v, const PortFace& face, EventsRead read) {
   // The bits of each whole degree, worked out in doubles (which the compiler takes several
   // degrees at a time) and kept as their bit patterns; the last entry is degree 0 again, so that
   // every degree has the one after it.
   std::array<std::uint64_t, kTurn + 1> open;
   const double lap = face.lap, exhaust_lap = face.exhaust_lap;
   const double below_lap = -lap, below_exhaust_lap = -exhaust_lap;
-  for (int k = 0; k < kTurn; k++) {
-    const double t = v[k];
-    open[k] = std::bit_cast<std::uint64_t>(
-        (t > lap ? double(kBeyondLap) : 0.0) + (t < below_lap ? double(kBelowLap) : 0.0) +
-        (t > exhaust_lap ? double(kBeyondExhaustLap) : 0.0) +
-        (t < below_exhaust_lap ? double(kBelowExhaustLap) : 0.0));
+  if (read == EventsRead::all) {
+    for (int k = 0; k < kTurn; k++) {
+      const double t = v[k];
+      open[k] = std::bit_cast<std::uint64_t>(
+          (t > lap ? double(kBeyondLap) : 0.0) + (t < below_lap ? double(kBelowLap) : 0.0) +
+          (t > exhaust_lap ? double(kBeyondExhaustLap) : 0.0) +
+          (t < below_exhaust_lap ? double(kBelowExhaustLap) : 0.0));
+    }
+  } else {
+    for (int k = 0; k < kTurn; k++) {
+      const double t = v[k];
+      open[k] = std::bit_cast<std::uint64_t>((t > lap ? double(kBeyondLap) : 0.0) +
+                                             (t < below_lap ? double(kBelowLap) : 0.0));
+    }
   }
   open[kTurn] = open[0];
   const auto bits = [&](int k) { return std::uint8_t(std::bit_cast<double>(open[k])); };
@@ -314,7 +322,7 @@ struct EndReading {
 
 EndReading end_events(const double* p, const double* v, const EdgeChanges& changes, double os,
                       const PortFace& face, const Edge& steam, const Edge& exhaust, int dead_centre,
-                      double widest, const BetweenDegrees& between) {
+                      double widest, const BetweenDegrees& between, EventsRead read) {
   // Within 0.005 points of the stroke (2 os): half the closeness the table promises.
   const Exact exact{between, 2 * std::fabs(os) * 0.005 / 100};
   EndReading reading;
@@ -348,7 +356,7 @@ EndReading end_events(const double* p, const double* v, const EdgeChanges& chang
   // opening nearest dead centre); compressed when it closes again. A port that never shuts to
   // steam is never released.
   std::optional<Crossing> released;
-  if (!admits || cut) {
+  if (read == EventsRead::all && (!admits || cut)) {
     const int from = cut ? cut->after - 1 : dc;
     released = is_open(v, exhaust, from)
                    ? find_crossing(p, v, changes, exhaust, from, -1, true, kTurn, exact)
@@ -408,7 +416,8 @@ PortOpenings port_openings(const PortFace& face, double valtrav) {
 }
 
 FullValveEvents full_valve_events(const double* pistrav, const double* valtrav, double os,
-                                  const PortFace& face, const BetweenDegrees& between) {
+                                  const PortFace& face, const BetweenDegrees& between,
+                                  EventsRead read) {
   const double sign = front_steam_sign(face.admission);
   FullValveEvents events;
   const auto [low, high] = std::minmax_element(valtrav, valtrav + kRevolution);
@@ -420,11 +429,11 @@ FullValveEvents full_valve_events(const double* pistrav, const double* valtrav, 
   const Edge back_steam = edge_of(-sign, face.lap, kBeyondLap, kBelowLap);
   const Edge front_exhaust = edge_of(-sign, face.exhaust_lap, kBeyondExhaustLap, kBelowExhaustLap);
   const Edge back_exhaust = edge_of(sign, face.exhaust_lap, kBeyondExhaustLap, kBelowExhaustLap);
-  const EdgeChanges changes = edge_changes(valtrav, face);
+  const EdgeChanges changes = edge_changes(valtrav, face, read);
   const EndReading front = end_events(pistrav, valtrav, changes, os, face, front_steam,
-                                      front_exhaust, 0, front_widest, between);
+                                      front_exhaust, 0, front_widest, between, read);
   const EndReading back = end_events(pistrav, valtrav, changes, os, face, back_steam, back_exhaust,
-                                     kHalfTurn, back_widest, between);
+                                     kHalfTurn, back_widest, between, read);
   events.front = front.events;
   events.back = back.events;
   events.row = {front.lead, front.port, front.cut, back.lead, back.port, back.cut};

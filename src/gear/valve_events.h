@@ -93,13 +93,19 @@ struct TravelAndPiston {
 };
 using BetweenDegrees = std::function<std::optional<TravelAndPiston>(double degrees)>;
 
+// Which events are read: every one, or those the figures of merit are made of (lead, opening,
+// admission, cut-off and where it falls, valve travel), release and compression left unread
+// (empty, falling never): half the crossings, for a search judging many gears.
+enum class EventsRead { all, steam };
+
 // Reads the full events off a sweep's 361 piston positions and valve travels (os half the
 // stroke), turned the way the gear runs. Events are searched round the revolution, entry 360
 // being entry 0 again: each is the crossing of the travel with its edge's lap, found between the
 // whole degrees on either side of it, on the gear itself where `between` is given, else on the
 // straight line between them.
 FullValveEvents full_valve_events(const double* pistrav, const double* valtrav, double os,
-                                  const PortFace& face, const BetweenDegrees& between = nullptr);
+                                  const PortFace& face, const BetweenDegrees& between = nullptr,
+                                  EventsRead read = EventsRead::all);
 
 // True when, turned the way the revolution was turned, the valve's opening to steam leads the
 // piston: past front dead centre the valve moves on towards opening the front port's steam edge.

@@ -37,12 +37,12 @@ double back_cut(const NotchRow& n) {
 // The row of a notch turned by the gear's rule. Untold, a notch that cannot be placed is only
 // marked so, without the slower solver's message.
 NotchRow read_notch(const locodata& gear, const PortFace& face,
-                    const std::optional<RunningRule>& rule, double w, Why why) {
+                    const std::optional<RunningRule>& rule, double w, Why why, EventsRead read) {
   if (!rule) return notch_row(gear, face, w);
   if (why == Why::told) return notch_row(gear, face, *rule, w);
   Sweep s;
   if (detail::sweep_batched_if_placed(gear, w, detail::fastest_path(), running_step(*rule, w), &s))
-    return notch_row(gear, face, s);
+    return notch_row(gear, face, s, read);
   NotchRow row;
   row.w = w;
   row.step = running_step(*rule, w);
@@ -99,7 +99,8 @@ const NotchRow* MeritReading::first_failure() const {
   return nullptr;
 }
 
-MeritReading read_gear(const locodata& gear, const Notches& over, WorkGang* gang, Why why) {
+MeritReading read_gear(const locodata& gear, const Notches& over, WorkGang* gang, Why why,
+                       EventsRead events) {
   MeritReading reading;
   reading.notch.resize(over.w.size());
   reading.full_gear = over.full_gear;
@@ -121,7 +122,9 @@ MeritReading read_gear(const locodata& gear, const Notches& over, WorkGang* gang
   } catch (const GearError&) {
     // Every notch then says why.
   }
-  const auto read = [&](int i) { reading.notch[i] = read_notch(gear, face, rule, over.w[i], why); };
+  const auto read = [&](int i) {
+    reading.notch[i] = read_notch(gear, face, rule, over.w[i], why, events);
+  };
   if (gang) {
     gang->run(int(over.w.size()), read);
   } else {

@@ -97,7 +97,8 @@ class Judge {
   }
 
   // The candidate at u; its notches shared over the gang when one is given. The start is told
-  // why it cannot be placed, where it cannot; the candidates need only know.
+  // why it cannot be placed, where it cannot; the candidates need only know, and are read for
+  // their figures of merit only.
   Candidate at(const double* u, WorkGang* gang) const {
     Candidate c;
     c.u.assign(u, u + setup_.vary.size());
@@ -106,7 +107,7 @@ class Judge {
       const Variable& v = setup_.vary[i];
       c.gear.*v.dimension->field = stored_within(v, v.lo + u[i] * (v.hi - v.lo));
     }
-    judge(&c, gang, Why::untold);
+    judge(&c, gang, Why::untold, EventsRead::steam);
     return c;
   }
 
@@ -115,7 +116,7 @@ class Judge {
     c.gear = setup_.start;
     for (const Variable& v : setup_.vary)
       c.u.push_back((setup_.start.*v.dimension->field - v.lo) / (v.hi - v.lo));
-    judge(&c, gang, Why::told);
+    judge(&c, gang, Why::told, EventsRead::all);
     return c;
   }
 
@@ -131,8 +132,8 @@ class Judge {
     return s;
   }
 
-  void judge(Candidate* c, WorkGang* gang, Why why) const {
-    c->reading = read_gear(c->gear, setup_.over, gang, why);
+  void judge(Candidate* c, WorkGang* gang, Why why, EventsRead read) const {
+    c->reading = read_gear(c->gear, setup_.over, gang, why, read);
     // A gear that cannot be placed everywhere is the further from feasible the more notches fail.
     c->excess.assign(1, c->reading.placed()
                             ? -1.0
