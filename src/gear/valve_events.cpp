@@ -14,6 +14,14 @@
 #include "gear/locodata.h"
 #include "numerics/angles.h"
 
+// A routine of plain comparisons and whole-number sums, exact on any instructions, also built for
+// AVX2 on x86-64 and taken where the processor has it: four degrees to an instruction.
+#if defined(__x86_64__)
+#define MARVANE_ALSO_FOR_AVX2 [[gnu::target_clones("avx2", "default")]]
+#else
+#define MARVANE_ALSO_FOR_AVX2
+#endif
+
 namespace marvane {
 
 namespace {
@@ -118,11 +126,10 @@ Edge edge_of(double sign, double lap, std::uint8_t beyond, std::uint8_t below) {
   return {sign, lap, sign > 0 ? beyond : below};
 }
 
-EdgeChanges edge_changes(const double* v, const PortFace& face, EventsRead read) {
-  // The bits of each whole degree, worked out in doubles (which the compiler takes several
-  // degrees at a time) and kept as their bit patterns; the last entry is degree 0 again, so that
-  // every degree has the one after it.
-  std::array<std::uint64_t, kTurn + 1> open;
+// The bits of each whole degree, worked out in doubles (which the compiler takes several degrees
+// at a time) and kept as their bit patterns.
+MARVANE_ALSO_FOR_AVX2
+void open_bits(const double* v, const PortFace& face, EventsRead read, std::uint64_t* open) {
   const double lap = face.lap, exhaust_lap = face.exhaust_lap;
   const double below_lap = -lap, below_exhaust_lap = -exhaust_lap;
   if (read == EventsRead::all) {
@@ -140,6 +147,12 @@ EdgeChanges edge_changes(const double* v, const PortFace& face, EventsRead read)
                                              (t < below_lap ? double(kBelowLap) : 0.0));
     }
   }
+}
+
+EdgeChanges edge_changes(const double* v, const PortFace& face, EventsRead read) {
+  // The last entry is degree 0 again, so that every degree has the one after it.
+  std::array<std::uint64_t, kTurn + 1> open;
+  open_bits(v, face, read, open.data());
   open[kTurn] = open[0];
   const auto bits = [&](int k) { return std::uint8_t(std::bit_cast<double>(open[k])); };
   EdgeChanges changes;
