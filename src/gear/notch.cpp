@@ -29,7 +29,7 @@ std::optional<bool> leads_at(const locodata& gear, const PortFace& face, double 
 }
 
 // The gear at any crank angle of the notch's revolution, for reading crossings exactly.
-BetweenDegrees between_degrees(const locodata& gear, const Sweep& s) {
+auto between_degrees(const locodata& gear, const Sweep& s) {
   const FixedPoints fixed = fixed_points(gear);
   const double mean = s.mean, w = s.w;
   const int step = s.step;
