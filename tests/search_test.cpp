@@ -177,8 +177,8 @@ TEST(Search, StoredValueIsWhatTheDataFileGivesBack) {
     const GearReading back = parse_gear_records(format_gear_record(gear), 1);
     ASSERT_EQ(back.records.size(), 1u);
     // Then the value the search judges is the one read back, to the last bit
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(stored_value(value)),
-              std::bit_cast<std::uint64_t>(back.records[0].aq));
+    EXPECT_EQ(stored_value(value), back.records[0].aq);
+    EXPECT_EQ(std::signbit(stored_value(value)), std::signbit(back.records[0].aq));
   }
 }
 

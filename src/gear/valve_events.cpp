@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -126,6 +126,18 @@ Edge edge_of(double sign, double lap, std::uint8_t beyond, std::uint8_t below) {
   return {sign, lap, sign > 0 ? beyond : below};
 }
 
+// A double's bits and back (the browser's library has no std::bit_cast yet).
+std::uint64_t bit_pattern(double x) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  return bits;
+}
+double number_of(std::uint64_t bits) {
+  double x;
+  std::memcpy(&x, &bits, sizeof x);
+  return x;
+}
+
 // The bits of each whole degree, worked out in doubles (which the compiler takes several degrees
 // at a time) and kept as their bit patterns.
 MARVANE_ALSO_FOR_AVX2
@@ -135,16 +147,16 @@ void open_bits(const double* v, const PortFace& face, EventsRead read, std::uint
   if (read == EventsRead::all) {
     for (int k = 0; k < kTurn; k++) {
       const double t = v[k];
-      open[k] = std::bit_cast<std::uint64_t>(
-          (t > lap ? double(kBeyondLap) : 0.0) + (t < below_lap ? double(kBelowLap) : 0.0) +
-          (t > exhaust_lap ? double(kBeyondExhaustLap) : 0.0) +
-          (t < below_exhaust_lap ? double(kBelowExhaustLap) : 0.0));
+      open[k] = bit_pattern((t > lap ? double(kBeyondLap) : 0.0) +
+                            (t < below_lap ? double(kBelowLap) : 0.0) +
+                            (t > exhaust_lap ? double(kBeyondExhaustLap) : 0.0) +
+                            (t < below_exhaust_lap ? double(kBelowExhaustLap) : 0.0));
     }
   } else {
     for (int k = 0; k < kTurn; k++) {
       const double t = v[k];
-      open[k] = std::bit_cast<std::uint64_t>((t > lap ? double(kBeyondLap) : 0.0) +
-                                             (t < below_lap ? double(kBelowLap) : 0.0));
+      open[k] = bit_pattern((t > lap ? double(kBeyondLap) : 0.0) +
+                            (t < below_lap ? double(kBelowLap) : 0.0));
     }
   }
 }
@@ -154,7 +166,7 @@ EdgeChanges edge_changes(const double* v, const PortFace& face, EventsRead read)
   std::array<std::uint64_t, kTurn + 1> open;
   open_bits(v, face, read, open.data());
   open[kTurn] = open[0];
-  const auto bits = [&](int k) { return std::uint8_t(std::bit_cast<double>(open[k])); };
+  const auto bits = [&](int k) { return std::uint8_t(number_of(open[k])); };
   EdgeChanges changes;
   static_assert(kTurn % 8 == 0);
   for (int k = 0; k < kTurn; k += 8) {
