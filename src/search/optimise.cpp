@@ -12,6 +12,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <nlopt.hpp>
 #include <random>
 
@@ -571,14 +573,20 @@ bool feasible(const SearchSetup& setup, const locodata& gear, const MeritReading
 
 double stored_value(double value) {
   // Six decimals, correctly rounded as the data file's "%f" rounds them, and read back correctly
-  // rounded as strtod reads them: the same number, without printf's work for every varied field
-  // of every candidate.
+  // rounded as strtod reads them: the same number either way, by to_chars and from_chars without
+  // printf's work for every varied field of every candidate where the C++ library has them for
+  // doubles (the browser's has not yet).
   char text[400];  // the largest double in fixed notation, with its decimals
+#if defined(__cpp_lib_to_chars)
   const std::to_chars_result written =
       std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
   double stored = value;
   std::from_chars(text, written.ptr, stored);
   return stored;
+#else
+  std::snprintf(text, sizeof text, "%f", value);
+  return std::strtod(text, nullptr);
+#endif
 }
 
 int search_threads(const SearchSetup& setup) {
