@@ -112,6 +112,12 @@ TEST_P(SweepBatchTest, GivesTheOneAtATimeSweepBitForBit) {
       Sweep if_placed;
       ASSERT_TRUE(detail::sweep_batched_if_placed(c.gear, w, GetParam(), &if_placed));
       expect_same_bits(if_placed, reference);
+      // and so it is with the gear's mean valve position found once for all its slide angles
+      const detail::MeanValve mean = detail::mean_valve_in_lanes(c.gear, GetParam());
+      Sweep with_mean;
+      ASSERT_TRUE(detail::sweep_batched_if_placed(c.gear, mean, w, GetParam(),
+                                                  crank_step(w, mid_gear(c.gear)), &with_mean));
+      expect_same_bits(with_mean, reference);
     }
   }
 }
@@ -185,6 +191,9 @@ TEST_P(SweepBatchTest, FailsPartWayRoundAsTheOneAtATimeSweepDoes) {
         c.seen_in_lanes ? detail::LaneOutcome::Unplaceable : detail::LaneOutcome::ToTheSolver);
     Sweep if_placed;
     EXPECT_FALSE(detail::sweep_batched_if_placed(gear, c.w, GetParam(), &if_placed));
+    EXPECT_FALSE(
+        detail::sweep_batched_if_placed(gear, detail::mean_valve_in_lanes(gear, GetParam()), c.w,
+                                        GetParam(), crank_step(c.w, mid_gear(gear)), &if_placed));
   }
 }
 

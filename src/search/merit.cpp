@@ -9,6 +9,7 @@
 #include "gear/gear_check.h"
 #include "gear/gear_error.h"
 #include "gear/notch.h"
+#include "gear/sweep_batch.h"
 #include "gear/valve_events.h"
 #include "search/work_gang.h"
 
@@ -35,13 +36,16 @@ double back_cut(const NotchRow& n) {
 }
 
 // The row of a notch turned by the gear's rule. Untold, a notch that cannot be placed is only
-// marked so, without the slower solver's message.
+// marked so, without the slower solver's message, and the gear's mean valve position found once
+// for all its notches is taken.
 NotchRow read_notch(const locodata& gear, const PortFace& face,
-                    const std::optional<RunningRule>& rule, double w, Why why, EventsRead read) {
+                    const std::optional<RunningRule>& rule, const detail::MeanValve& mean, double w,
+                    Why why, EventsRead read) {
   if (!rule) return notch_row(gear, face, w);
   if (why == Why::told) return notch_row(gear, face, *rule, w);
   Sweep s;
-  if (detail::sweep_batched_if_placed(gear, w, detail::fastest_path(), running_step(*rule, w), &s))
+  if (detail::sweep_batched_if_placed(gear, mean, w, detail::fastest_path(), running_step(*rule, w),
+                                      &s))
     return notch_row(gear, face, s, read);
   NotchRow row;
   row.w = w;
@@ -122,8 +126,11 @@ MeritReading read_gear(const locodata& gear, const Notches& over, WorkGang* gang
   } catch (const GearError&) {
     // Every notch then says why.
   }
+  const detail::MeanValve mean = why == Why::untold
+                                     ? detail::mean_valve_in_lanes(gear, detail::fastest_path())
+                                     : detail::MeanValve{};
   const auto read = [&](int i) {
-    reading.notch[i] = read_notch(gear, face, rule, over.w[i], why, events);
+    reading.notch[i] = read_notch(gear, face, rule, mean, over.w[i], why, events);
   };
   if (gang) {
     gang->run(int(over.w.size()), read);
