@@ -1,5 +1,6 @@
 // Speed of the gear model: one row of the analysis (the sweep of 361 solves with its valve
-// events), the full events of a notch read off its sweep, the mid-gear angle, and sweeps of many slide angles spread over the cores.
+// events), the full events of a notch read off its sweep, the mid-gear angle, and sweeps of many
+// slide angles spread over the cores.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
