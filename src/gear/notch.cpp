@@ -8,6 +8,7 @@
 #include "gear/solver.h"
 #include "gear/sweep.h"
 #include "numerics/angles.h"
+#include "numerics/trig.h"
 
 namespace marvane {
 
@@ -38,8 +39,7 @@ BetweenDegrees between_degrees(const locodata& gear, const Sweep& s) {
     const double turned = step * degrees * kPi / 180;
     try {
       const Position at = with_math([&] {
-        return detail::solve(gear, fixed, slide,
-                             detail::CrankTrig{std::cos(turned), std::sin(turned)});
+        return detail::solve(gear, fixed, slide, detail::CrankTrig{cr_cos(turned), cr_sin(turned)});
       });
       return TravelAndPiston{at.joints.p.x - mean, at.joints.c.x};
     } catch (const GearError&) {

@@ -9,6 +9,7 @@
 
 #include "gear/locodata.h"
 #include "numerics/angles.h"
+#include "numerics/trig.h"
 
 namespace marvane {
 
@@ -349,7 +350,7 @@ FullValveEvents full_valve_events(const double* pistrav, const double* valtrav, 
 
 bool opening_leads(const double* valtrav, Admission admission) {
   double quadrature = 0;
-  for (int k = 0; k < kTurn; k++) quadrature += valtrav[k] * std::sin(k * kPi / 180);
+  for (int k = 0; k < kTurn; k++) quadrature += valtrav[k] * cr_sin(k * kPi / 180);
   return front_steam_sign(admission) * quadrature > 0;
 }
 

@@ -1,0 +1,18 @@
+// Sine, cosine, tangent, arcsine, arccosine and arctangent of doubles, correctly rounded (to the
+// nearest double), by the same code natively and in the browser, so that the gear's figures have
+// the same bits whatever the platform's C library gives.
+#pragma once
+
+namespace marvane {
+
+// Each gives the double nearest the exact value. NaN for NaN, infinities (sine, cosine, tangent)
+// and arguments beyond +-1 (arcsine, arccosine), as the C library does; a zero keeps its sign
+// where the function is odd.
+double cr_sin(double x);
+double cr_cos(double x);
+double cr_tan(double x);
+double cr_asin(double x);
+double cr_acos(double x);
+double cr_atan(double x);
+
+}  // namespace marvane
