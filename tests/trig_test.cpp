@@ -10,6 +10,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "numerics/angles.h"
@@ -126,6 +127,68 @@ TEST(CorrectlyRounded, ArgumentsWhoseValuesLieNextToARoundingBoundary) {
     // Then those too are the doubles nearest the exact values
     EXPECT_EQ(misrounded(f, hard), std::vector<std::string>{});
   }
+}
+
+TEST(CorrectlyRounded, AngleOfAPointInEveryQuadrantAndNextToTheAxes) {
+  // Given points all round the origin, near and far, and within a hair of either axis
+  std::mt19937_64 random(11);
+  std::uniform_real_distribution<double> unit(-1, 1), exponent(-40, 40);
+  std::vector<std::pair<double, double>> points;
+  for (int k = 0; k < 200000; k++)
+    points.push_back({unit(random) * std::exp2(exponent(random)), unit(random)});
+  for (int k = 0; k < 2000; k++) {
+    points.push_back({unit(random) * 0x1p-70, unit(random)});
+    points.push_back({unit(random), unit(random) * 0x1p-58});
+    points.push_back({unit(random) * 0x1p900, unit(random) * 0x1p-900});
+  }
+  // Then every angle is the double nearest the exact one
+  std::vector<std::string> wrong;
+  for (const auto& [y, x] : points) {
+    const Quad q = atan2q(y, x);
+    if (distance_from_midpoint(q) < 0x1p-40) continue;
+    if (cr_atan2(y, x) != double(q)) {
+      char text[160];
+      std::snprintf(text, sizeof text, "atan2(%a, %a) = %a, not %a", y, x, cr_atan2(y, x),
+                    double(q));
+      wrong.push_back(text);
+    }
+  }
+  EXPECT_EQ(wrong, std::vector<std::string>{});
+}
+
+TEST(CorrectlyRounded, AngleOfAPointOnTheAxesAndAtInfinity) {
+  const double inf = INFINITY, pi = 0x1.921fb54442d18p+1, half = 0x1.921fb54442d18p+0;
+  struct Case {
+    double y, x, expected;
+  };
+  const Case cases[] = {
+      {0.0, 0.0, 0.0},
+      {-0.0, 0.0, -0.0},
+      {0.0, -0.0, pi},
+      {-0.0, -0.0, -pi},
+      {0.0, -1, pi},
+      {-0.0, -1, -pi},
+      {-0.0, 1, -0.0},
+      {1, 0.0, half},
+      {-1, -0.0, -half},
+      {inf, 3, half},
+      {-inf, -3, -half},
+      {3, inf, 0.0},
+      {-3, inf, -0.0},
+      {3, -inf, pi},
+      {inf, inf, 0x1.921fb54442d18p-1},
+      {-inf, -inf, -0x1.2d97c7f3321d2p+1},
+      {1, -1, 0x1.2d97c7f3321d2p+1},
+      {0x1p-1074, 1, 0x1p-1074},
+      {1e300, 1e-300, half},
+  };
+  for (const Case& c : cases) {
+    const double got = cr_atan2(c.y, c.x);
+    EXPECT_EQ(got, c.expected) << "atan2(" << c.y << ", " << c.x << ")";
+    EXPECT_EQ(std::signbit(got), std::signbit(c.expected)) << "atan2(" << c.y << ", " << c.x << ")";
+  }
+  EXPECT_TRUE(std::isnan(cr_atan2(NAN, 1)));
+  EXPECT_TRUE(std::isnan(cr_atan2(1, NAN)));
 }
 
 TEST(CorrectlyRounded, SpecialArguments) {

@@ -357,4 +357,35 @@ double cr_acos(double x) {
       kFastArctangentError);
 }
 
+double cr_atan2(double y, double x) {
+  if (std::isnan(x) || std::isnan(y)) return x + y;
+  const bool behind = std::signbit(x);  // x < 0 or -0: the angle lies on the far side of the y axis
+  if (y == 0) return behind ? std::copysign(detail::kPiPair.hi, y) : y;
+  double ax = std::fabs(x), ay = std::fabs(y);
+  if (std::isinf(ax) || std::isinf(ay)) {
+    const double quarter = 0x1.921fb54442d18p-1, three_quarters = 0x1.2d97c7f3321d2p+1;
+    const double angle =
+        std::isinf(ay) ? (std::isinf(ax) ? (behind ? three_quarters : quarter) : detail::kHalfPi.hi)
+                       : (behind ? detail::kPiPair.hi : 0);
+    return std::copysign(angle, y);
+  }
+  // Scaled by a power of two, the larger of the two to [1, 2): exact, and far from overflow in the
+  // double-double products.
+  const int scale = std::ilogb(std::fmax(ax, ay));
+  ax = std::ldexp(ax, -scale);
+  ay = std::ldexp(ay, -scale);
+  // Within 2^-60 of an axis the angle is the quotient itself, pi / 2 or pi, correctly rounded,
+  // whatever the quotient's size (pi / 2 and pi lie more than 2^-60 of themselves from a rounding
+  // boundary; a quotient of doubles, more than 2^-107).
+  if (ay < ax * 0x1p-60) return behind ? std::copysign(detail::kPiPair.hi, y) : y / x;
+  if (ax < ay * 0x1p-60) return std::copysign(detail::kHalfPi.hi, y);
+  return std::copysign(correctly_rounded(
+                           [&](bool accurate) {
+                             const DD angle = arctangent({ay, 0}, {ax, 0}, accurate);
+                             return behind ? added(pair(detail::kPiPair), negated(angle)) : angle;
+                           },
+                           kFastArctangentError),
+                       y);
+}
+
 }  // namespace marvane

@@ -14,5 +14,8 @@ double cr_tan(double x);
 double cr_asin(double x);
 double cr_acos(double x);
 double cr_atan(double x);
+// The angle of the point (x, y) from the x axis, -pi to pi, with the C library's answers for
+// zeros and infinities.
+double cr_atan2(double y, double x);
 
 }  // namespace marvane
