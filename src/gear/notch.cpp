@@ -36,10 +36,10 @@ BetweenDegrees between_degrees(const locodata& gear, const Sweep& s) {
   const int step = s.step;
   const SlideSetting slide = slide_setting(w);
   return [gear, fixed, mean, slide, step](double degrees) -> std::optional<TravelAndPiston> {
-    const double turned = step * degrees * kPi / 180;
+    const SineCosine turned = cr_sincos(step * degrees * kPi / 180);
     try {
       const Position at = with_math([&] {
-        return detail::solve(gear, fixed, slide, detail::CrankTrig{cr_cos(turned), cr_sin(turned)});
+        return detail::solve(gear, fixed, slide, detail::CrankTrig{turned.cos, turned.sin});
       });
       return TravelAndPiston{at.joints.p.x - mean, at.joints.c.x};
     } catch (const GearError&) {

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <utility>
 
+#include "gear/crank_table.h"
 #include "gear/locodata.h"
 #include "numerics/angles.h"
-#include "numerics/trig.h"
 
 namespace marvane {
 
@@ -350,7 +350,7 @@ FullValveEvents full_valve_events(const double* pistrav, const double* valtrav, 
 
 bool opening_leads(const double* valtrav, Admission admission) {
   double quadrature = 0;
-  for (int k = 0; k < kTurn; k++) quadrature += valtrav[k] * cr_sin(k * kPi / 180);
+  for (int k = 0; k < kTurn; k++) quadrature += valtrav[k] * detail::crank_trig[k + 360].sin;
   return front_steam_sign(admission) * quadrature > 0;
 }
 

@@ -32,28 +32,28 @@ struct DD {
   double hi, lo;
 };
 
-DD pair(TrigPair p) {
+[[gnu::always_inline]] inline DD pair(TrigPair p) {
   return {p.hi, p.lo};
 }
 
-DD negated(DD a) {
+[[gnu::always_inline]] inline DD negated(DD a) {
   return {-a.hi, -a.lo};
 }
 
 // a + b exactly (Knuth).
-DD two_sum(double a, double b) {
+[[gnu::always_inline]] inline DD two_sum(double a, double b) {
   const double s = a + b, b_part = s - a;
   return {s, (a - (s - b_part)) + (b - b_part)};
 }
 
 // a + b exactly, where |a| >= |b| or a is 0 (Dekker).
-DD fast_two_sum(double a, double b) {
+[[gnu::always_inline]] inline DD fast_two_sum(double a, double b) {
   const double s = a + b;
   return {s, b - (s - a)};
 }
 
 // a * b exactly (Dekker, with Veltkamp's split into halves of 26 bits).
-DD two_product(double a, double b) {
+[[gnu::always_inline]] inline DD two_product(double a, double b) {
   const double split = 134217729.0;  // 2^27 + 1
   const double ca = split * a, cb = split * b;
   const double a_hi = ca - (ca - a), a_lo = a - a_hi;
@@ -62,39 +62,33 @@ DD two_product(double a, double b) {
   return {p, ((a_hi * b_hi - p) + a_hi * b_lo + a_lo * b_hi) + a_lo * b_lo};
 }
 
-DD added(DD a, DD b) {
+[[gnu::always_inline]] inline DD added(DD a, DD b) {
   const DD s = two_sum(a.hi, b.hi), t = two_sum(a.lo, b.lo);
   const DD u = fast_two_sum(s.hi, s.lo + t.hi);
   return fast_two_sum(u.hi, u.lo + t.lo);
 }
 
-DD added(DD a, double b) {
+[[gnu::always_inline]] inline DD added(DD a, double b) {
   const DD s = two_sum(a.hi, b);
   return fast_two_sum(s.hi, s.lo + a.lo);
 }
 
-DD times(DD a, DD b) {
+[[gnu::always_inline]] inline DD times(DD a, DD b) {
   const DD p = two_product(a.hi, b.hi);
   return fast_two_sum(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
 }
 
-DD times(DD a, double b) {
-  const DD p = two_product(a.hi, b);
-  return fast_two_sum(p.hi, p.lo + a.lo * b);
-}
-
-// a / b: three quotient digits, each from the remainder left by the ones before.
-DD divided(DD a, DD b) {
+// a / b (Dekker): the double quotient, then the remainder's, which a - q1 b gives exactly but for
+// the low parts' products.
+[[gnu::always_inline]] inline DD divided(DD a, DD b) {
   const double q1 = a.hi / b.hi;
-  DD r = added(a, negated(times(b, q1)));
-  const double q2 = r.hi / b.hi;
-  r = added(r, negated(times(b, q2)));
-  const double q3 = r.hi / b.hi;
-  return added(fast_two_sum(q1, q2), q3);
+  const DD p = two_product(q1, b.hi);
+  const double remainder = (((a.hi - p.hi) - p.lo) + a.lo) - q1 * b.lo;
+  return fast_two_sum(q1, remainder / b.hi);
 }
 
 // The square root of a >= 0: one Newton step from the double's root.
-DD square_root(DD a) {
+[[gnu::always_inline]] inline DD square_root(DD a) {
   if (a.hi == 0) return {0, 0};
   const double s = std::sqrt(a.hi);
   const DD p = two_product(s, s);
@@ -102,19 +96,19 @@ DD square_root(DD a) {
 }
 
 // 1 - x^2 for |x| <= 1, exact but for the last rounding to a double-double.
-DD one_less_square(double x) {
+[[gnu::always_inline]] inline DD one_less_square(double x) {
   const DD square = two_product(x, x);
   return added(two_sum(1, -square.hi), -square.lo);
 }
 
 // The nearest integer to x, |x| < 2^51, ties either way: adding 1.5 * 2^52 rounds it off.
-double nearest_whole(double x) {
+[[gnu::always_inline]] inline double nearest_whole(double x) {
   return (x + 0x1.8p52) - 0x1.8p52;
 }
 
 // The double nearest y when every value within eps * |y| of it rounds to that double; NaN
 // otherwise. By monotony of rounding, both ends of the interval rounding alike is enough.
-double rounded_if_decided(DD y, double eps) {
+[[gnu::always_inline]] inline double rounded_if_decided(DD y, double eps) {
   const double err = eps * std::fabs(y.hi);
   const double low = y.hi + (y.lo - err), high = y.hi + (y.lo + err);
   return low == high ? low : std::numeric_limits<double>::quiet_NaN();
@@ -149,7 +143,7 @@ struct Reduced {
 // For |x| < 2^18 (fewer than 2^24 steps of pi / 128): subtract the count of steps times pi / 128
 // cut into four doubles (Cody and Waite), the first two products exact, so the remainder keeps its
 // relative accuracy even next to a multiple of pi.
-Reduced reduced_near(double x) {
+[[gnu::noinline]] Reduced reduced_near(double x) {
   const double j = nearest_whole(x * 0x1.45f306dc9c883p+5);  // 128 / pi
   DD r = two_sum(x - j * detail::kPiBy128A, -(j * detail::kPiBy128B));
   r = added(r, negated(two_product(j, detail::kPiBy128C)));
@@ -160,7 +154,7 @@ Reduced reduced_near(double x) {
 // For larger |x| (Payne and Hanek): x = m 2^e with m a whole number below 2^53, and x * 128 / pi
 // modulo 256 is m times a window of 192 bits of 128 / pi, those worth 2^(7 - e) down, in whole-
 // number arithmetic, exactly; the bits of 128 / pi beyond the window leave an error below 2^-131.
-Reduced reduced_far(double x) {
+[[gnu::noinline]] Reduced reduced_far(double x) {
   using u64 = std::uint64_t;
   using u128 = unsigned __int128;
   const double ax = std::fabs(x);
@@ -205,26 +199,48 @@ Reduced reduced_far(double x) {
   return {index, r};
 }
 
-Reduced reduced(double x) {
-  return std::fabs(x) < 0x1p18 ? reduced_near(x) : reduced_far(x);
+// The reduction, accurate to 2^-100 of r or more; or, for the fast pass, to 2^-72 of r: the third
+// and fourth parts' products rounded to doubles, which loses at most 2^-94 and is taken only where
+// |r| exceeds 2^-20, away from the multiples of pi / 128.
+[[gnu::always_inline]] inline Reduced reduced(double x, bool accurate) {
+  if (std::fabs(x) >= 0x1p18) return reduced_far(x);
+  if (!accurate) {
+    const double j = nearest_whole(x * 0x1.45f306dc9c883p+5);  // 128 / pi
+    const DD r = two_sum(x - j * detail::kPiBy128A, -(j * detail::kPiBy128B));
+    if (std::fabs(r.hi) > 0x1p-20) {
+      return {int(std::int64_t(j) & 255),
+              fast_two_sum(r.hi, r.lo - (j * detail::kPiBy128C + j * detail::kPiBy128D))};
+    }
+  }
+  return reduced_near(x);
+}
+
+// The sine and cosine of the remainder for the fast pass: sin r = r (1 + ps), cos r = 1 + pc,
+// to r^8; the rest is below 2^-76 at |r| <= pi / 256.
+struct SmallTurn {
+  DD r;
+  double ps, pc;
+};
+
+[[gnu::always_inline]] inline SmallTurn small_turn(DD r) {
+  const double z = r.hi * r.hi;
+  return {r, z * (-0x1.5555555555555p-3 + z * (0x1.1111111111111p-7 + z * -0x1.a01a01a01a01ap-13)),
+          z * (-0.5 + z * (0x1.5555555555555p-5 + z * -0x1.6c16c16c16c17p-10))};
 }
 
 // a cos r + b sin r: the sine at index * pi / 128 + r when a, b are the sine and cosine at
 // index * pi / 128, the cosine when they are the cosine and the negated sine.
-DD turned(DD a, DD b, DD r, bool accurate) {
-  if (!accurate) {
-    // sin r = r (1 + ps), cos r = 1 + pc, to r^8: the rest is below 2^-76 at |r| <= pi / 256.
-    const double z = r.hi * r.hi;
-    const double ps =
-        z * (-0x1.5555555555555p-3 + z * (0x1.1111111111111p-7 + z * -0x1.a01a01a01a01ap-13));
-    const double pc = z * (-0.5 + z * (0x1.5555555555555p-5 + z * -0x1.6c16c16c16c17p-10));
-    DD br = two_product(b.hi, r.hi);
-    br.lo += b.hi * r.lo + b.lo * r.hi;
-    const double small = a.hi * pc + br.hi * ps;
-    const DD s = two_sum(a.hi, br.hi);
-    return fast_two_sum(s.hi, s.lo + (a.lo + br.lo + small));
-  }
-  // The series in -r^2 to r^14, all in double-double: the rest is below 2^-120.
+[[gnu::always_inline]] inline DD turned(DD a, DD b, const SmallTurn& turn) {
+  DD br = two_product(b.hi, turn.r.hi);
+  br.lo += b.hi * turn.r.lo + b.lo * turn.r.hi;
+  const double small = a.hi * turn.pc + br.hi * turn.ps;
+  const DD s = two_sum(a.hi, br.hi);
+  return fast_two_sum(s.hi, s.lo + (a.lo + br.lo + small));
+}
+
+// The same for the accurate pass: the series in -r^2 to r^14, all in double-double (the rest is
+// below 2^-120).
+[[gnu::noinline]] DD turned_accurately(DD a, DD b, DD r) {
   const DD y = negated(times(r, r));
   DD sine = pair(detail::inverse_factorial[13]), cosine = pair(detail::inverse_factorial[14]);
   for (int n = 5; n >= 0; n--)
@@ -234,23 +250,27 @@ DD turned(DD a, DD b, DD r, bool accurate) {
   return added(times(a, cosine), times(b, times(r, sine)));
 }
 
-DD table_sine(int index) {
+[[gnu::always_inline]] inline DD table_sine(int index) {
   return pair(detail::sine_table[index]);
 }
-DD table_cosine(int index) {
+[[gnu::always_inline]] inline DD table_cosine(int index) {
   return pair(detail::sine_table[(index + 64) & 255]);
 }
 
-DD sine(const Reduced& x, bool accurate) {
-  return turned(table_sine(x.index), table_cosine(x.index), x.r, accurate);
+[[gnu::always_inline]] inline DD sine(double x, bool accurate) {
+  const Reduced at = reduced(x, accurate);
+  const DD a = table_sine(at.index), b = table_cosine(at.index);
+  return accurate ? turned_accurately(a, b, at.r) : turned(a, b, small_turn(at.r));
 }
 
-DD cosine(const Reduced& x, bool accurate) {
-  return turned(table_cosine(x.index), negated(table_sine(x.index)), x.r, accurate);
+[[gnu::always_inline]] inline DD cosine(double x, bool accurate) {
+  const Reduced at = reduced(x, accurate);
+  const DD a = table_cosine(at.index), b = negated(table_sine(at.index));
+  return accurate ? turned_accurately(a, b, at.r) : turned(a, b, small_turn(at.r));
 }
 
 // atan t for |t| <= 1 / 128 or so.
-DD small_arctangent(DD t, bool accurate) {
+[[gnu::always_inline]] inline DD small_arctangent(DD t, bool accurate) {
   if (!accurate) {
     const double z = t.hi * t.hi;
     const double q =
@@ -265,15 +285,16 @@ DD small_arctangent(DD t, bool accurate) {
 }
 
 // atan(num / den) for num, den >= 0 and not both 0, in [0, pi / 2]: past pi / 4 as
-// pi / 2 - atan(den / num).
-DD arctangent(DD num, DD den, bool accurate) {
+// pi / 2 - atan(den / num). With z = n / d at most 1 and b = i / 64 next to it,
+// t = (z - b) / (1 + z b) = (n - b d) / (d + b n), one quotient.
+[[gnu::always_inline]] inline DD arctangent(DD num, DD den, bool accurate) {
   const bool steep = num.hi > den.hi;
-  const DD z = steep ? divided(den, num) : divided(num, den);
-  const int i = int(nearest_whole(z.hi * 64));
+  const DD n = steep ? den : num, d = steep ? num : den;
+  const int i = int(nearest_whole(n.hi / d.hi * 64));
   const double b = i / 64.0;
-  const DD along = two_sum(z.hi - b, z.lo);  // z.hi - b exact: the two lie within a factor 2
-  DD across = two_product(z.hi, b);
-  across = added(added(across, z.lo * b), 1.0);
+  const DD bd = two_product(b, d.hi), bn = two_product(b, n.hi);
+  const DD along = added(two_sum(n.hi, -bd.hi), (n.lo - bd.lo) - b * d.lo);
+  const DD across = added(two_sum(d.hi, bn.hi), (d.lo + bn.lo) + b * n.lo);
   const DD t = divided(along, across);
   const DD angle = added(pair(detail::atan_table[i]), small_arctangent(t, accurate));
   return steep ? added(pair(detail::kHalfPi), negated(angle)) : angle;
@@ -289,25 +310,42 @@ double cr_sin(double x) {
   if (!std::isfinite(x)) return x - x;  // NaN for NaN and the infinities
   // sin x = x (1 - x^2 / 6 ...) rounds to x itself below 2^-26, subnormals and zeros included.
   if (std::fabs(x) < 0x1p-26) return x;
-  const Reduced at = reduced(x);
-  return correctly_rounded([&](bool accurate) { return sine(at, accurate); }, kFastSineError);
+  return correctly_rounded([x](bool accurate) { return sine(x, accurate); }, kFastSineError);
 }
 
 double cr_cos(double x) {
   if (!std::isfinite(x)) return x - x;
   // cos x = 1 - x^2 / 2 ... rounds to 1 below 2^-27.
   if (std::fabs(x) < 0x1p-27) return 1;
-  const Reduced at = reduced(x);
-  return correctly_rounded([&](bool accurate) { return cosine(at, accurate); }, kFastSineError);
+  return correctly_rounded([x](bool accurate) { return cosine(x, accurate); }, kFastSineError);
+}
+
+SineCosine cr_sincos(double x) {
+  if (!std::isfinite(x)) return {x - x, x - x};
+  if (std::fabs(x) < 0x1p-27) return {x, 1};
+  // One reduction and one series for the fast pass of both.
+  const Reduced at = reduced(x, false);
+  const SmallTurn turn = small_turn(at.r);
+  const DD a = table_sine(at.index), b = table_cosine(at.index);
+  SineCosine both{rounded_if_decided(turned(a, b, turn), kFastSineError),
+                  rounded_if_decided(turned(b, negated(a), turn), kFastSineError)};
+  if (std::isnan(both.sin)) {
+    const DD accurate = sine(x, true);
+    both.sin = accurate.hi + accurate.lo;
+  }
+  if (std::isnan(both.cos)) {
+    const DD accurate = cosine(x, true);
+    both.cos = accurate.hi + accurate.lo;
+  }
+  return both;
 }
 
 double cr_tan(double x) {
   if (!std::isfinite(x)) return x - x;
   // tan x = x (1 + x^2 / 3 ...) rounds to x below 2^-27.
   if (std::fabs(x) < 0x1p-27) return x;
-  const Reduced at = reduced(x);
   return correctly_rounded(
-      [&](bool accurate) { return divided(sine(at, accurate), cosine(at, accurate)); },
+      [x](bool accurate) { return divided(sine(x, accurate), cosine(x, accurate)); },
       kFastTangentError);
 }
 

@@ -11,6 +11,11 @@ namespace marvane {
 double cr_sin(double x);
 double cr_cos(double x);
 double cr_tan(double x);
+// Both at once, for a little more than the price of one.
+struct SineCosine {
+  double sin, cos;
+};
+SineCosine cr_sincos(double x);
 double cr_asin(double x);
 double cr_acos(double x);
 double cr_atan(double x);
