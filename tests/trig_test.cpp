@@ -24,11 +24,20 @@ struct Function {
   const char* name;
   double (*ours)(double);
   Quad (*exact)(Quad);
+  enum { Angle, Unit, Any } argument;
 };
 
-const Function kSin{"sin", cr_sin, sinq}, kCos{"cos", cr_cos, cosq}, kTan{"tan", cr_tan, tanq};
-const Function kAsin{"asin", cr_asin, asinq}, kAcos{"acos", cr_acos, acosq};
-const Function kAtan{"atan", cr_atan, atanq};
+const Function kSin{"sin", cr_sin, sinq, Function::Angle};
+const Function kCos{"cos", cr_cos, cosq, Function::Angle};
+const Function kSinOfBoth{"sincos's sin", [](double x) { return cr_sincos(x).sin; }, sinq,
+                          Function::Angle};
+const Function kCosOfBoth{"sincos's cos", [](double x) { return cr_sincos(x).cos; }, cosq,
+                          Function::Angle};
+const Function kTan{"tan", cr_tan, tanq, Function::Angle};
+const Function kAsin{"asin", cr_asin, asinq, Function::Unit};
+const Function kAcos{"acos", cr_acos, acosq, Function::Unit};
+const Function kAtan{"atan", cr_atan, atanq, Function::Any};
+const Function kAngles[] = {kSin, kCos, kSinOfBoth, kCosOfBoth, kTan};
 
 // How far the 113-bit value lies from the midpoint between the double nearest it and the next,
 // in ulps of that double: below about 2^-50 the reference itself cannot decide the rounding.
@@ -71,8 +80,7 @@ TEST(CorrectlyRounded, SineAndCosineOfTheSlideAndCrankAngles) {
   xs.insert(xs.end(), crank.begin(), crank.end());
   for (int degree = -360; degree <= 360; degree++) xs.push_back(degree * kPi / 180);
   // Then every sine, cosine and tangent is the double nearest the exact value
-  for (const Function& f : {kSin, kCos, kTan})
-    EXPECT_EQ(misrounded(f, xs), std::vector<std::string>{});
+  for (const Function& f : kAngles) EXPECT_EQ(misrounded(f, xs), std::vector<std::string>{});
 }
 
 TEST(CorrectlyRounded, InversesOverTheRangesTheGearReaches) {
@@ -104,8 +112,7 @@ TEST(CorrectlyRounded, RandomArgumentsNearAndFar) {
   for (int k = 0; k < 20000; k++) angles.push_back(unit(random) * std::exp2(far_exponent(random)));
   for (int k = 0; k < 2000; k++) angles.push_back(unit(random) * std::exp2(-30 + unit(random) * 4));
   // Then each result is the double nearest the exact value
-  for (const Function& f : {kSin, kCos, kTan})
-    EXPECT_EQ(misrounded(f, angles), std::vector<std::string>{});
+  for (const Function& f : kAngles) EXPECT_EQ(misrounded(f, angles), std::vector<std::string>{});
   EXPECT_EQ(misrounded(kAsin, units), std::vector<std::string>{});
   EXPECT_EQ(misrounded(kAcos, units), std::vector<std::string>{});
   EXPECT_EQ(misrounded(kAtan, tangents), std::vector<std::string>{});
@@ -116,11 +123,12 @@ TEST(CorrectlyRounded, ArgumentsWhoseValuesLieNextToARoundingBoundary) {
   // midpoint between two doubles: those the fast pass cannot decide and leaves to the accurate
   std::mt19937_64 random(7);
   std::uniform_real_distribution<double> turns(-13, 13), unit(-1, 1);
-  for (const Function& f : {kSin, kCos, kTan, kAsin, kAcos, kAtan}) {
-    const bool angle = f.ours == cr_sin || f.ours == cr_cos || f.ours == cr_tan;
+  for (const Function& f : {kSin, kCos, kSinOfBoth, kCosOfBoth, kTan, kAsin, kAcos, kAtan}) {
     std::vector<double> hard;
     for (int k = 0; k < 400000; k++) {
-      const double x = angle ? turns(random) : f.ours == cr_atan ? 4 * turns(random) : unit(random);
+      const double x = f.argument == Function::Angle ? turns(random)
+                       : f.argument == Function::Any ? (k % 2 ? unit(random) : 4 * turns(random))
+                                                     : unit(random);
       if (distance_from_midpoint(f.exact(x)) < 0x1p-12) hard.push_back(x);
     }
     ASSERT_GT(hard.size(), 50u) << f.name;

@@ -3,7 +3,8 @@
 
 sin(j pi / 128) for j = 0..255 and atan(i / 64) for i = 0..64, each a pair of doubles whose exact
 sum is the value to 106 bits, pi / 128 cut into four parts for the reduction of an angle, the bits
-of 128 / pi for the reduction of a far one, and the series' coefficients. Worked
+of 128 / pi for the reduction of a far one, the series' coefficients, and the Taylor series of
+asin and atan about the multiples of 1/64. Worked
 out with 200-bit arithmetic (mpmath). usage: tools/trig_tables.py > src/numerics/trig_tables.h
 """
 from mpmath import mp, mpf, sin, atan, pi, floor, ldexp, frexp
@@ -73,7 +74,22 @@ def main():
     words = [(scaled >> (64 * (23 - w))) & (2**64 - 1) for w in range(24)]
     for w in range(0, 24, 3):
         out.append("    " + " ".join(f"0x{v:016x}u," for v in words[w:w + 3]))
-    out += ["};", "", "}  // namespace marvane::detail"]
+    out += ["};", ""]
+    mp.prec = 200
+    out += ["// The Taylor series of asin about c = i / 64 for i = 0..32 and of atan about i / 64 for",
+            "// i = 0..64: the value and the slope as pairs, then the coefficients of h^2 to h^13.",
+            "struct TaylorRow {", "  TrigPair value, slope;", "  double rest[12];", "};", ""]
+    for name, f, last in (("asin_series", mp.asin, 32), ("atan_series", mp.atan, 64)):
+        out.append(f"inline constexpr TaylorRow {name}[{last + 1}] = {{")
+        for i in range(last + 1):
+            c = mp.taylor(f, mpf(i) / 64, 13)
+            v, d = pair(c[0]), pair(c[1])
+            # the numerical derivatives leave a residue of 2^-200 or so where a term is 0
+            rest = ", ".join(hexed(0.0 if abs(a) < mpf(2) ** -150 else float(a)) for a in c[2:])
+            out.append(f"    {{{{{hexed(v[0])}, {hexed(v[1])}}}, {{{hexed(d[0])}, {hexed(d[1])}}}, {{{rest}}}}},  // {i}/64")
+        out.append("};")
+        out.append("")
+    out += ["}  // namespace marvane::detail"]
     print("\n".join(out))
 
 

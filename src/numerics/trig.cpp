@@ -114,14 +114,15 @@ struct DD {
   return low == high ? low : std::numeric_limits<double>::quiet_NaN();
 }
 
-// Error bounds of the fast passes, relative to the value, about three times the worst seen over
+// Error bounds of the fast passes, relative to the value, two to four times the worst seen over
 // millions of arguments against 113-bit values. The sine's is led by the roundings of a pc and
 // of the sum of the small terms, each about 2^-53 of r^2 / 2 of the table's sine, doubled where
 // b r, of the other sign, takes up to half of it; the tangent's is the sine's and cosine's
-// together; the arctangent's, 2^-53 of t^2 / 3.
+// together; the arcsine's and arctangent's, by their series about c or the arctangent's
+// reduction, by 2^-53 of the terms past the slope.
 constexpr double kFastSineError = 0x1p-62;
 constexpr double kFastTangentError = 0x1p-61;
-constexpr double kFastArctangentError = 0x1p-64;
+constexpr double kFastArctangentError = 0x1p-63;
 
 // The value of a pass, fast first: worked(false) or worked(true) gives its double-double. The
 // accurate pass is rounded as it stands: its error is too small for the hard cases of these
@@ -284,6 +285,24 @@ struct SmallTurn {
   return times(t, sum);
 }
 
+// The Taylor row's sum at h, |h| <= 1 / 128: the value and slope in double-double, the rest in
+// double, whose roundings stay below 2^-65 of the sum.
+[[gnu::always_inline]] inline DD taylor(const detail::TaylorRow& row, double h) {
+  double rest = row.rest[11];
+  for (int k = 10; k >= 0; k--) rest = row.rest[k] + h * rest;
+  DD slope = two_product(row.slope.hi, h);
+  slope.lo += row.slope.lo * h;
+  const DD s = two_sum(row.value.hi, slope.hi);
+  return fast_two_sum(s.hi, s.lo + (row.value.lo + slope.lo + h * h * rest));
+}
+
+// f(x) for 0 < x <= the table's end, by the series about the nearest multiple of 1/64 (x - c is
+// exact: the two lie within a factor 2).
+[[gnu::always_inline]] inline DD from_series(const detail::TaylorRow* series, double x) {
+  const int i = int(nearest_whole(x * 64));
+  return taylor(series[i], x - i / 64.0);
+}
+
 // atan(num / den) for num, den >= 0 and not both 0, in [0, pi / 2]: past pi / 4 as
 // pi / 2 - atan(den / num). With z = n / d at most 1 and b = i / 64 next to it,
 // t = (z - b) / (1 + z b) = (n - b d) / (d + b n), one quotient.
@@ -345,7 +364,14 @@ double cr_tan(double x) {
   // tan x = x (1 + x^2 / 3 ...) rounds to x below 2^-27.
   if (std::fabs(x) < 0x1p-27) return x;
   return correctly_rounded(
-      [x](bool accurate) { return divided(sine(x, accurate), cosine(x, accurate)); },
+      [x](bool accurate) {
+        if (accurate) return divided(sine(x, true), cosine(x, true));
+        // One reduction and one series for the sine and the cosine.
+        const Reduced at = reduced(x, false);
+        const SmallTurn turn = small_turn(at.r);
+        const DD a = table_sine(at.index), b = table_cosine(at.index);
+        return divided(turned(a, b, turn), turned(b, negated(a), turn));
+      },
       kFastTangentError);
 }
 
@@ -357,12 +383,24 @@ double cr_atan(double x) {
   if (ax < 0x1p-27) return x;
   if (ax > 0x1p55) return std::copysign(detail::kHalfPi.hi, x);
   return std::copysign(correctly_rounded(
-                           [&](bool accurate) {
+                           [ax](bool accurate) {
+                             if (!accurate && ax <= 1) return from_series(detail::atan_series, ax);
                              return arctangent({ax, 0}, {1, 0}, accurate);
                            },
                            kFastArctangentError),
                        x);
 }
+
+namespace {
+
+// asin x = atan(x / sqrt(1 - x^2)), the root exact but for its last rounding even next to 1; the
+// fast pass by the series up to 1/2.
+DD arc_sine(double ax, bool accurate) {
+  if (!accurate && ax <= 0.5) return from_series(detail::asin_series, ax);
+  return arctangent({ax, 0}, square_root(one_less_square(ax)), accurate);
+}
+
+}  // namespace
 
 double cr_asin(double x) {
   if (std::isnan(x)) return x + x;
@@ -370,13 +408,8 @@ double cr_asin(double x) {
   if (!(ax <= 1)) return quiet_nan();
   // asin x = x (1 + x^2 / 6 ...) rounds to x below 2^-26.
   if (ax < 0x1p-26) return x;
-  // asin x = atan(x / sqrt(1 - x^2)), the root exact but for its last rounding even next to 1.
-  const DD across = square_root(one_less_square(ax));
-  return std::copysign(correctly_rounded(
-                           [&](bool accurate) {
-                             return arctangent({ax, 0}, across, accurate);
-                           },
-                           kFastArctangentError),
+  return std::copysign(correctly_rounded([ax](bool accurate) { return arc_sine(ax, accurate); },
+                                         kFastArctangentError),
                        x);
 }
 
@@ -384,12 +417,15 @@ double cr_acos(double x) {
   if (std::isnan(x)) return x + x;
   const double ax = std::fabs(x);
   if (!(ax <= 1)) return quiet_nan();
-  // acos x = atan(sqrt(1 - x^2) / x); for x < 0 it is pi less that of -x, past pi / 2, so the
-  // difference loses nothing.
-  const DD up = square_root(one_less_square(ax));
+  // Up to 1/2, acos x = pi / 2 - asin x, at least pi / 3: the difference loses nothing. Beyond,
+  // acos x = atan(sqrt(1 - x^2) / x), and for x < 0 it is pi less that of -x, past pi / 2.
   return correctly_rounded(
-      [&](bool accurate) {
-        const DD angle = arctangent(up, {ax, 0}, accurate);
+      [x, ax](bool accurate) {
+        if (!accurate && ax <= 0.5) {
+          const DD arc = from_series(detail::asin_series, ax);
+          return added(pair(detail::kHalfPi), x < 0 ? arc : negated(arc));
+        }
+        const DD angle = arctangent(square_root(one_less_square(ax)), {ax, 0}, accurate);
         return x < 0 ? added(pair(detail::kPiPair), negated(angle)) : angle;
       },
       kFastArctangentError);
