@@ -1,17 +1,19 @@
 // Correctly rounded sine, cosine, tangent and their inverses in double-double arithmetic.
 //
 // Each function works its value out twice at most. A fast pass gives it as a double-double with
-// a known bound on its error, a little above 2^-64 of the value; when every value within that
-// bound rounds to the same double, that double is the answer, as it is for all but a few
-// arguments in a thousand. Otherwise an accurate pass, all in double-double (error below 2^-99),
-// decides it. Only sums, products, quotients and square roots of doubles are used, which IEEE 754
-// fixes to the bit, and no fused multiply-add (the tree builds with -ffp-contract=off, and
-// WebAssembly has none), so that every platform gives the same bits.
+// a known bound on its error, 2^-61 to 2^-63 of the value; when every value within that bound
+// rounds to the same double, that double is the answer, as it is for all but a few arguments in a
+// thousand. Otherwise an accurate pass, all in double-double (error below 2^-100), decides it. Only
+// sums, products, quotients and square roots of doubles are used, which IEEE 754 fixes to the bit,
+// and no fused multiply-add (the tree builds with -ffp-contract=off, and WebAssembly has none), so
+// that every platform gives the same bits.
 //
 // An angle is reduced by pi / 128 to a remainder r of at most pi / 256, whose sine and cosine are
 // short series, and turned by a table of the sines of multiples of pi / 128. An arctangent is
 // reduced to atan(z) with z at most 1, then by the nearest b = i / 64 to the small
-// t = (z - b) / (1 + z b), atan z = atan b + atan t.
+// t = (z - b) / (1 + z b), atan z = atan b + atan t; an arcsine is the arctangent of
+// x / sqrt(1 - x^2). The fast pass of the arcsine up to 1/2 and of the arctangent up to 1 sums
+// instead their Taylor series about the nearest multiple of 1/64.
 #include "numerics/trig.h"
 
 #include <cmath>
@@ -125,8 +127,9 @@ constexpr double kFastTangentError = 0x1p-61;
 constexpr double kFastArctangentError = 0x1p-63;
 
 // The value of a pass, fast first: worked(false) or worked(true) gives its double-double. The
-// accurate pass is rounded as it stands: its error is too small for the hard cases of these
-// functions in the ranges the program uses.
+// accurate pass is rounded as it stands: it could round the wrong way only a value within about
+// 2^-100 of the midpoint between two doubles, which one argument in 2^45 or so has; the tests'
+// millions, hard cases among them, have none.
 template <class Worked>
 double correctly_rounded(const Worked& worked, double fast_error) {
   const double fast = rounded_if_decided(worked(false), fast_error);
