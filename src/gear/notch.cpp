@@ -8,6 +8,7 @@
 #include "gear/solver.h"
 #include "gear/sweep.h"
 #include "numerics/angles.h"
+#include "numerics/trig.h"
 
 namespace marvane {
 
@@ -35,11 +36,10 @@ auto between_degrees(const locodata& gear, const Sweep& s) {
   const int step = s.step;
   const SlideSetting slide = slide_setting(w);
   return [gear, fixed, mean, slide, step](double degrees) -> std::optional<TravelAndPiston> {
-    const double turned = step * degrees * kPi / 180;
+    const SineCosine turned = cr_sincos(step * degrees * kPi / 180);
     try {
       const Position at = with_math([&] {
-        return detail::solve(gear, fixed, slide,
-                             detail::CrankTrig{std::cos(turned), std::sin(turned)});
+        return detail::solve(gear, fixed, slide, detail::CrankTrig{turned.cos, turned.sin});
       });
       return TravelAndPiston{at.joints.p.x - mean, at.joints.c.x};
     } catch (const GearError&) {

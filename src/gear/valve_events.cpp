@@ -11,6 +11,7 @@
 #include <limits>
 #include <utility>
 
+#include "gear/crank_table.h"
 #include "gear/locodata.h"
 #include "numerics/angles.h"
 
@@ -409,17 +410,6 @@ EndReading end_events(const double* p, const double* v, const EdgeChanges& chang
   return reading;
 }
 
-// The sine of every whole degree of a turn, for the travel's first harmonic: worked out once,
-// as every gear asks for the same 360.
-const std::array<double, kTurn>& degree_sines() {
-  static const std::array<double, kTurn> sines = [] {
-    std::array<double, kTurn> s{};
-    for (int k = 0; k < kTurn; k++) s[k] = std::sin(k * kPi / 180);
-    return s;
-  }();
-  return sines;
-}
-
 }  // namespace
 
 ValveEvents valve_events(const double* pistrav, const double* valtrav, double os, double lap) {
@@ -466,9 +456,8 @@ FullValveEvents full_valve_events(const double* pistrav, const double* valtrav, 
 }
 
 bool opening_leads(const double* valtrav, Admission admission) {
-  const std::array<double, kTurn>& sines = degree_sines();
   double quadrature = 0;
-  for (int k = 0; k < kTurn; k++) quadrature += valtrav[k] * sines[k];
+  for (int k = 0; k < kTurn; k++) quadrature += valtrav[k] * detail::crank_trig[k + 360].sin;
   return front_steam_sign(admission) * quadrature > 0;
 }
 
