@@ -14,7 +14,7 @@ PACKAGES := g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
             help2man man-db groff-base desktop-file-utils dpkg-dev lintian \
             libcli11-dev nlohmann-json3-dev hyperfine python3 clang-format \
             libcairo2-dev python3-ezdxf librsvg2-bin poppler-utils libnlopt-cxx-dev python3-iapws \
-            libcpp-httplib-dev time
+            libcpp-httplib-dev time python3-mpmath
 # The web version is built with Emscripten and tested in Chromium; Node.js and npm come with
 # them from Debian where the machine has none of its own.
 WEB_PACKAGES := emscripten chromium python3

@@ -1,11 +1,13 @@
 // Speed of the gear model: one row of the analysis (the sweep of 361 solves with its valve
-// events), the mid-gear angle, and sweeps of many slide angles spread over the cores.
+// events), the full events of a notch read off its sweep, the mid-gear angle, and sweeps of many
+// slide angles spread over the cores.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <thread>
 #include <vector>
 
+#include "gear/notch.h"
 #include "gear/solver.h"
 #include "gear/sweep.h"
 #include "gear/sweep_batch.h"
@@ -48,6 +50,17 @@ BENCHMARK_CAPTURE(BM_SweepAndValveEvents, fallback, [](const locodata& gear, dou
 BENCHMARK_CAPTURE(BM_SweepAndValveEvents, one_at_a_time, [](const locodata& gear, double w) {
   return detail::sweep_one_at_a_time(gear, w);
 })->Unit(benchmark::kMicrosecond);
+
+// The full events of one notch read off a sweep already made, the crossings found on the gear
+// where the table needs them: what the search pays for each notch besides the sweep.
+void BM_NotchEvents(benchmark::State& state) {
+  const locodata gear = demonstration_gear();
+  const PortFace face = port_face(gear, 0, Admission::Outside);
+  const int step = running_step(running_rule(gear, face), 20);
+  const Sweep s = detail::sweep_batched(gear, 20, detail::fastest_path(), step);
+  for (auto _ : state) benchmark::DoNotOptimize(notch_row(gear, face, s));
+}
+BENCHMARK(BM_NotchEvents)->Unit(benchmark::kMicrosecond);
 
 void BM_MidGear(benchmark::State& state) {
   const locodata gear = demonstration_gear();

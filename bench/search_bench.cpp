@@ -20,6 +20,16 @@ void BM_NotchTable(benchmark::State& state) {
 }
 BENCHMARK(BM_NotchTable)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// A candidate of the search read as the search reads it, on one thread: not told why a notch
+// cannot be placed, and only the events the figures of merit are made of.
+void BM_CandidateReading(benchmark::State& state) {
+  const locodata gear = demonstration_gear();
+  const Notches range = notches(working_range());
+  for (auto _ : state)
+    benchmark::DoNotOptimize(read_gear(gear, range, nullptr, Why::untold, EventsRead::steam));
+}
+BENCHMARK(BM_CandidateReading)->Unit(benchmark::kMicrosecond);
+
 // aq, jt, at, pn and cd within 15 %, the lead kept within 0.01 to 0.10, on as many threads as
 // the argument says.
 void BM_Search20000(benchmark::State& state) {

@@ -44,6 +44,14 @@ PortFace face(double lap, double pw, double exhaust_lap, Admission admission) {
   return {lap, pw, exhaust_lap, admission};
 }
 
+// Sweeps of the demonstration gear forward, in mid gear and backward.
+std::vector<Sweep> demo_sweeps() {
+  std::vector<Sweep> sweeps;
+  for (double w : {-25.0, -20.0, -7.5, 0.0, 0.3, 7.5, 20.0, 25.0})
+    sweeps.push_back(sweep(demonstration_gear(), w));
+  return sweeps;
+}
+
 // Every figure of the two event sets, field by field.
 void expect_same(const FullValveEvents& a, const FullValveEvents& b) {
   EXPECT_EQ(a.row.front_lead, b.row.front_lead);
@@ -74,6 +82,10 @@ TEST(FullValveEvents, IdealValveGivesTheClosedFormAtBothEnds) {
       {"exhaust clearance", 1, 30.25, 0.5, -0.1},
       {"negative lead: admitted after dead centre", 1, 20, 0.5, 0.05},
       {"long travel", 1.5, 40, 0.5, 0},
+      // The table ends at degree 359, entry 360 being entry 0 again: crossings between them.
+      {"admitted half a degree before the table's end", 1, 30.5, 0.5, 0},
+      {"admitted half a degree after dead centre", 1, 29.5, 0.5, 0},
+      {"compressed half a degree before the table's end", 1, 30.5, 0.5, -0.5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -108,6 +120,42 @@ TEST(FullValveEvents, IdealValveGivesTheClosedFormAtBothEnds) {
     EXPECT_NEAR(*e.back.release, 100 - from_front(release + 180), kPercentTolerance);
     EXPECT_NEAR(*e.back.compression, from_front(compression + 180), kPercentTolerance);
     EXPECT_NEAR(e.valve_travel, 2 * c.amplitude, 1e-3);
+  }
+}
+
+TEST(FullValveEvents, ReadForTheSteamAloneGivesTheSameSteamFiguresAndLeavesTheExhaustUnread) {
+  const locodata gear = demonstration_gear();
+  for (const Sweep& s : demo_sweeps()) {
+    for (const double exhaust_lap : {0.0, 0.05, -0.05}) {
+      SCOPED_TRACE(testing::Message() << "w " << s.w << ", exhaust lap " << exhaust_lap);
+      // Given a sweep of the demonstration gear and its port face
+      const PortFace face = port_face(gear, exhaust_lap, Admission::Outside);
+      // When its events are read whole and for the steam edges alone
+      const FullValveEvents all = full_valve_events(s.posn_c.data(), s.valtrav.data(), gear.ab,
+                                                    face, nullptr, EventsRead::all);
+      const FullValveEvents steam = full_valve_events(s.posn_c.data(), s.valtrav.data(), gear.ab,
+                                                      face, nullptr, EventsRead::steam);
+      // Then lead, opening, cut-off, admission and travel are the same numbers
+      EXPECT_EQ(steam.row.front_lead, all.row.front_lead);
+      EXPECT_EQ(steam.row.front_port, all.row.front_port);
+      EXPECT_EQ(steam.row.front_cut, all.row.front_cut);
+      EXPECT_EQ(steam.row.back_lead, all.row.back_lead);
+      EXPECT_EQ(steam.row.back_port, all.row.back_port);
+      EXPECT_EQ(steam.row.back_cut, all.row.back_cut);
+      EXPECT_EQ(steam.valve_travel, all.valve_travel);
+      for (const auto& [x, y] :
+           {std::pair(steam.front, all.front), std::pair(steam.back, all.back)}) {
+        EXPECT_EQ(x.admission, y.admission);
+        EXPECT_EQ(x.falls.cut_off, y.falls.cut_off);
+        EXPECT_EQ(x.opening, y.opening);
+        EXPECT_EQ(x.over_travel, y.over_travel);
+        // and release and compression are not read at all
+        EXPECT_TRUE(y.release_crank && y.compression_crank);
+        EXPECT_FALSE(x.release || x.compression || x.release_crank || x.compression_crank);
+        EXPECT_EQ(x.falls.release, Falls::Never);
+        EXPECT_EQ(x.falls.compression, Falls::Never);
+      }
+    }
   }
 }
 
@@ -154,14 +202,6 @@ TEST(FullValveEvents, WithoutAStrokeThereIsNoPartOfItButTheCranksStillTell) {
                                               face(0.5, 0.6, 0, Admission::Outside));
   EXPECT_FALSE(e.front.release || e.front.compression || e.row.front_cut);
   EXPECT_TRUE(e.front.release_crank && e.front.compression_crank);
-}
-
-// Sweeps of the demonstration gear forward, in mid gear and backward.
-std::vector<Sweep> demo_sweeps() {
-  std::vector<Sweep> sweeps;
-  for (double w : {-25.0, -20.0, -7.5, 0.0, 0.3, 7.5, 20.0, 25.0})
-    sweeps.push_back(sweep(demonstration_gear(), w));
-  return sweeps;
 }
 
 TEST(FullValveEvents, OutsideAdmissionGivesTheScreensRowForTheDemonstrationGear) {

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -135,6 +137,48 @@ TEST(Merit, UntoldReadingOfAGearThatCanBePlacedIsTheToldOne) {
     EXPECT_EQ(untold.notch[i].events.row.back_cut, told.notch[i].events.row.back_cut);
     EXPECT_EQ(untold.notch[i].maxdie, told.notch[i].maxdie);
     EXPECT_EQ(untold.notch[i].events.valve_travel, told.notch[i].events.valve_travel);
+  }
+}
+
+TEST(Merit, ReadingForTheSteamAloneComesToTheSameFigures) {
+  for (const auto& [field, value] :
+       {std::pair("lap", 0.0), std::pair("lap", 0.9), std::pair("aq", 8.5), std::pair("jt", 15.0),
+        std::pair("pn", 30.0)}) {
+    SCOPED_TRACE(testing::Message() << field << " = " << value);
+    // Given the demonstration gear with one field changed
+    locodata gear = demonstration_gear();
+    std::string error;
+    gear.*parse_variable(field, gear, &error)->dimension->field = value;
+    // When it is read whole and as the search reads its candidates
+    const MeritReading whole = read_gear(gear, notches(working_range()));
+    const MeritReading steam =
+        read_gear(gear, notches(working_range()), nullptr, Why::untold, EventsRead::steam);
+    // Then the figures of merit, and where and why it cannot be judged, are the same
+    const MeritSummary a = summarise(whole), b = summarise(steam);
+    EXPECT_EQ(a.placed, b.placed);
+    EXPECT_EQ(whole.failed, steam.failed);
+    for (const ShownFigure& f : shown_figures()) EXPECT_EQ(a.*f.value, b.*f.value) << f.name;
+    for (std::size_t i = 0; i < whole.notch.size(); i++) {
+      if (whole.notch[i].failure) continue;  // untold, a notch not placed is only marked so
+      EXPECT_EQ(why_not_judged(whole.notch[i]), why_not_judged(steam.notch[i])) << i;
+    }
+  }
+}
+
+TEST(Search, StoredValueIsWhatTheDataFileGivesBack) {
+  // Six decimals, ties to even as the binary value lies (1/128 = 0.0078125 exactly), a value
+  // just past a tie, negative values, a large one and a small one.
+  for (const double value : {0.0078125, 0.0234375, 0.12345650000001, 8.5, -3.0000004999, -0.0000004,
+                             123456789.1234567, 1e-9, 22.0000005}) {
+    SCOPED_TRACE(value);
+    // Given a gear with the value in a field, written as the data file writes it and read back
+    locodata gear = demonstration_gear();
+    gear.aq = value;
+    const GearReading back = parse_gear_records(format_gear_record(gear), 1);
+    ASSERT_EQ(back.records.size(), 1u);
+    // Then the value the search judges is the one read back, to the last bit
+    EXPECT_EQ(stored_value(value), back.records[0].aq);
+    EXPECT_EQ(std::signbit(stored_value(value)), std::signbit(back.records[0].aq));
   }
 }
 

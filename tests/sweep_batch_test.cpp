@@ -1,6 +1,7 @@
 // Tests of the batched sweep against the solver taken one crank angle at a time: the same bits
 // in every result, the same failure, on the AVX-512, AVX2 and fallback paths, and in the
-// browser on its WebAssembly SIMD and fallback paths.
+// browser on its WebAssembly SIMD and fallback paths; and digests of sweeps and notches over a
+// wide range of slide angles, pinned, that the browser must give as natively.
 #include "gear/sweep_batch.h"
 
 #include <gtest/gtest.h>
@@ -9,14 +10,17 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "fixtures.h"
 #include "gear/gear_error.h"
+#include "gear/notch.h"
 #include "gear/solver.h"
 #include "gear/sweep.h"
+#include "gear/sweep_digest.h"
 
 namespace marvane {
 namespace {
@@ -112,6 +116,12 @@ TEST_P(SweepBatchTest, GivesTheOneAtATimeSweepBitForBit) {
       Sweep if_placed;
       ASSERT_TRUE(detail::sweep_batched_if_placed(c.gear, w, GetParam(), &if_placed));
       expect_same_bits(if_placed, reference);
+      // and so it is with the gear's mean valve position found once for all its slide angles
+      const detail::MeanValve mean = detail::mean_valve_in_lanes(c.gear, GetParam());
+      Sweep with_mean;
+      ASSERT_TRUE(detail::sweep_batched_if_placed(c.gear, mean, w, GetParam(),
+                                                  crank_step(w, mid_gear(c.gear)), &with_mean));
+      expect_same_bits(with_mean, reference);
     }
   }
 }
@@ -185,6 +195,9 @@ TEST_P(SweepBatchTest, FailsPartWayRoundAsTheOneAtATimeSweepDoes) {
         c.seen_in_lanes ? detail::LaneOutcome::Unplaceable : detail::LaneOutcome::ToTheSolver);
     Sweep if_placed;
     EXPECT_FALSE(detail::sweep_batched_if_placed(gear, c.w, GetParam(), &if_placed));
+    EXPECT_FALSE(
+        detail::sweep_batched_if_placed(gear, detail::mean_valve_in_lanes(gear, GetParam()), c.w,
+                                        GetParam(), crank_step(c.w, mid_gear(gear)), &if_placed));
   }
 }
 
@@ -218,6 +231,84 @@ TEST(SweepTest, SweepsOnManyThreadsGiveWhatOneThreadGives) {
     SCOPED_TRACE(testing::Message() << "slide angle " << angle(i));
     expect_same_bits(parallel[i], serial[i]);
   }
+}
+
+// The demonstration gear with its curved slide, with a straight slide, and straight with the
+// valve rod's joint off the lever.
+std::vector<locodata> digest_gears() {
+  const locodata curved = demonstration_gear();
+  const locodata straight = with(curved, [](locodata* g) {
+    g->slide = 1;
+    g->rs = kStraightSlideRadius;
+  });
+  return {curved, straight, with(straight, [](locodata* g) { g->mn = 0.3; })};
+}
+
+std::uint64_t mixed(std::uint64_t digest, double value) {
+  for (int byte = 0; byte < 8; byte++) {
+    digest ^= (bits(value) >> (8 * byte)) & 0xffu;
+    digest *= 0x100000001b3u;
+  }
+  return digest;
+}
+
+std::uint64_t mixed(std::uint64_t digest, const std::optional<double>& value) {
+  return value ? mixed(digest, *value) : mixed(digest, -1e300);
+}
+
+std::uint64_t mixed(std::uint64_t digest, const EndEvents& end) {
+  for (const auto& v :
+       {end.admission, end.release, end.compression, end.release_crank, end.compression_crank})
+    digest = mixed(digest, v);
+  for (Falls f : {end.falls.cut_off, end.falls.release, end.falls.compression})
+    digest = mixed(digest, double(int(f)));
+  return mixed(mixed(digest, end.opening), end.over_travel);
+}
+
+std::uint64_t mixed(std::uint64_t digest, const NotchRow& row) {
+  digest = mixed(mixed(mixed(digest, row.w), double(row.step)), double(row.failure.has_value()));
+  const ValveEvents& e = row.events.row;
+  for (double v : {e.front_lead, e.front_port, e.back_lead, e.back_port}) digest = mixed(digest, v);
+  digest = mixed(mixed(digest, e.front_cut), e.back_cut);
+  digest = mixed(mixed(digest, row.events.front), row.events.back);
+  digest = mixed(mixed(digest, row.events.valve_travel), row.cut_imbalance);
+  return mixed(mixed(digest, row.maxdie), row.die_slip);
+}
+
+// What the digests below give natively, where the sines come from the model's own correctly
+// rounded ones; the browser must give the same.
+constexpr std::uint64_t kWideSweepsDigest = 0x736e58427649d89au;
+constexpr std::uint64_t kWideNotchesDigest = 0x456a4edd5f2ccc96u;
+
+TEST(WideDigest, SweepsFromMinus60To60DegreesInTwentiethsGiveThePinnedDigest) {
+  // Given the three gears swept at every twentieth of a degree from -60 to 60 on each path
+  for (SweepPath path : {SweepPath::Wide, SweepPath::Vector, SweepPath::Fallback}) {
+    if (!detail::processor_has(path)) continue;
+    std::uint64_t digest = 0xcbf29ce484222325u;
+    for (const locodata& gear : digest_gears()) {
+      for (int k = -1200; k <= 1200; k++) {
+        Sweep s;
+        const bool placed = detail::sweep_batched_if_placed(gear, k / 20.0, path, &s);
+        digest = placed ? sweep_digest(s, digest) : mixed(digest, double(k));
+      }
+    }
+    // Then the digest of every figure of every sweep is the pinned one
+    EXPECT_EQ(digest, kWideSweepsDigest) << "0x" << std::hex << digest;
+  }
+}
+
+TEST(WideDigest, NotchesFromMinus60To60DegreesInTenthsGiveThePinnedDigest) {
+  // Given the three gears' mid gear and notches every tenth of a degree from -60 to 60: the events'
+  // crossings read between the whole degrees, the die slip, the way the gear runs
+  std::uint64_t digest = 0xcbf29ce484222325u;
+  for (const locodata& gear : digest_gears()) {
+    const PortFace face = port_face(gear, 0.02, Admission::Outside);
+    const RunningRule rule = running_rule(gear, face);
+    digest = mixed(digest, rule.w_mid);
+    for (int k = -600; k <= 600; k++) digest = mixed(digest, notch_row(gear, face, rule, k / 10.0));
+  }
+  // Then the digest of every figure is the pinned one
+  EXPECT_EQ(digest, kWideNotchesDigest) << "0x" << std::hex << digest;
 }
 
 }  // namespace

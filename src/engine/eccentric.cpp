@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "numerics/trig.h"
+
 namespace marvane::engine {
 
 namespace {
@@ -29,21 +31,21 @@ EquivalentEccentric equivalent_eccentric(const double* valtrav) {
     const double theta = j / kDegPerRad;
     e.mean += valtrav[j] / kDegrees;
     for (int k = 1; k < 8; k++) {
-      a[k] += 2.0 / kDegrees * valtrav[j] * std::cos(k * theta);
-      b[k] += 2.0 / kDegrees * valtrav[j] * std::sin(k * theta);
+      a[k] += 2.0 / kDegrees * valtrav[j] * cr_cos(k * theta);
+      b[k] += 2.0 / kDegrees * valtrav[j] * cr_sin(k * theta);
     }
   }
   // a1 cos + b1 sin = radius sin(theta + advance): a1 = radius sin advance, b1 = radius cos
   // advance.
   e.radius = std::hypot(a[1], b[1]);
-  e.advance_deg = std::atan2(a[1], b[1]) * kDegPerRad;
+  e.advance_deg = cr_atan2(a[1], b[1]) * kDegPerRad;
   e.x = a[1];
   e.y = b[1];
   for (int k = 2; k < 8; k++) e.higher[k - 2] = std::hypot(a[k], b[k]);
   double squares = 0;
   for (int j = 0; j < kDegrees; j++) {
     const double theta = j / kDegPerRad;
-    const double left = valtrav[j] - e.mean - a[1] * std::cos(theta) - b[1] * std::sin(theta);
+    const double left = valtrav[j] - e.mean - a[1] * cr_cos(theta) - b[1] * cr_sin(theta);
     squares += left * left;
   }
   e.residual_rms = std::sqrt(squares / kDegrees);
@@ -51,8 +53,8 @@ EquivalentEccentric equivalent_eccentric(const double* valtrav) {
 }
 
 double piston_fraction(double theta_rad, double crank_radius, double rod_length) {
-  const double r = crank_radius, l = rod_length, s = std::sin(theta_rad);
-  return (r * (1 - std::cos(theta_rad)) + l - std::sqrt(l * l - r * r * s * s)) / (2 * r);
+  const double r = crank_radius, l = rod_length, s = cr_sin(theta_rad);
+  return (r * (1 - cr_cos(theta_rad)) + l - std::sqrt(l * l - r * r * s * s)) / (2 * r);
 }
 
 namespace {
@@ -69,7 +71,7 @@ HarmonicEnd end_events(const EquivalentEccentric& e, const PortFace& face, doubl
     const double f = piston_fraction(start + psi, crank_radius, rod_length);
     return start == 0 ? f : 1 - f;
   };
-  end.lead = mean + r * std::sin(advance) - face.lap;
+  end.lead = mean + r * cr_sin(advance) - face.lap;
   const double widest = mean + r - face.lap;
   end.opening = std::clamp(widest, 0.0, face.pw);
   end.over_travel = std::max(0.0, widest - face.pw);
@@ -77,16 +79,16 @@ HarmonicEnd end_events(const EquivalentEccentric& e, const PortFace& face, doubl
 
   const double s = (face.lap - mean) / r;
   if (std::abs(s) < 1) {
-    const double opens = wrapped(std::asin(s) - advance, -kPi);
-    const double closes = opens + kPi - 2 * std::asin(s);
+    const double opens = wrapped(cr_asin(s) - advance, -kPi);
+    const double closes = opens + kPi - 2 * cr_asin(s);
     end.admission_deg = -opens * kDegPerRad;
     end.cut_off_deg = closes * kDegPerRad;
     if (closes >= 0 && closes <= kPi) end.cut_off = 100 * stroke(closes);
   }
   const double q = (-face.exhaust_lap - mean) / r;
   if (std::abs(q) < 1) {
-    const double release = wrapped(kPi - std::asin(q) - advance, 0);
-    const double compression = release + kPi + 2 * std::asin(q);
+    const double release = wrapped(kPi - cr_asin(q) - advance, 0);
+    const double compression = release + kPi + 2 * cr_asin(q);
     end.release_deg = release * kDegPerRad;
     end.compression_deg = compression * kDegPerRad;
     if (release <= kPi) end.release = 100 * stroke(release);

@@ -9,6 +9,7 @@
 #include "numerics/angles.h"
 #include "numerics/circles.h"
 #include "numerics/roots.h"
+#include "numerics/trig.h"
 
 namespace marvane::design {
 
@@ -39,7 +40,7 @@ double design_yg(const locodata& r) {
 }
 
 double slide_height_beam(const locodata& r) {
-  return (std::cos(kSwing25) + 1) * r.gh / 2;
+  return (cr_cos(kSwing25) + 1) * r.gh / 2;
 }
 
 std::optional<double> slide_height_rod(const locodata& r, double lead) {
@@ -50,12 +51,12 @@ std::optional<double> slide_height_rod(const locodata& r, double lead) {
 }
 
 double out_phase(double valve_lap, double valve_lead) {
-  return (valve_lap - std::cos(kCloseAt120) * (valve_lap + valve_lead)) / std::sin(kCloseAt120);
+  return (valve_lap - cr_cos(kCloseAt120) * (valve_lap + valve_lead)) / cr_sin(kCloseAt120);
 }
 
 double cd(const locodata& r, double lead) {
   return r.cb * out_phase(r.lap, lead) * r.gh /
-         (std::tan(kSlideAt20) * (r.mh + r.gh) * kBeamMagnification * r.ab);
+         (cr_tan(kSlideAt20) * (r.mh + r.gh) * kBeamMagnification * r.ab);
 }
 
 std::optional<double> cor_lever(const locodata& r) {
@@ -103,7 +104,7 @@ double slide_radius(const locodata& gear) {
 }
 
 double swing_lever(double ab) {
-  return ab / std::sin(kSwing25);
+  return ab / cr_sin(kSwing25);
 }
 
 double top_joint(const locodata& r, double lead) {
@@ -115,20 +116,20 @@ bool swing_exceeds_25(const locodata& r) {
 }
 
 double swing(const locodata& r) {
-  return std::asin(std::fmin(1.0, r.ab / r.gh)) * kDegreesPerRadian;
+  return cr_asin(std::fmin(1.0, r.ab / r.gh)) * kDegreesPerRadian;
 }
 
 double offset_pm(const locodata& r, double old_mn) {
-  const double alpha = std::asin(r.ab / r.gh);
-  const double across = std::sin(alpha) * old_mn;
-  return std::sqrt(r.pn * r.pn - across * across) + std::cos(alpha) * old_mn;
+  const double alpha = cr_asin(r.ab / r.gh);
+  const double across = cr_sin(alpha) * old_mn;
+  return std::sqrt(r.pn * r.pn - across * across) + cr_cos(alpha) * old_mn;
 }
 
 Offset offset(const locodata& r, double pm) {
-  const double alpha = std::asin(r.ab / r.gh);
+  const double alpha = cr_asin(r.ab / r.gh);
   const double v = r.ab * r.cd / r.cb * (r.dg1 + r.de) / r.de;
   Offset result;
-  result.mn = v * v / (2 * pm * (1 - std::cos(alpha)));
+  result.mn = v * v / (2 * pm * (1 - cr_cos(alpha)));
   result.pn = std::sqrt((pm - result.mn) * (pm - result.mn) + v * v);
   return result;
 }

@@ -8,6 +8,7 @@
 #include "gear/solver.h"
 #include "gear/sweep.h"
 #include "numerics/angles.h"
+#include "numerics/trig.h"
 
 namespace marvane {
 
@@ -29,17 +30,16 @@ std::optional<bool> leads_at(const locodata& gear, const PortFace& face, double 
 }
 
 // The gear at any crank angle of the notch's revolution, for reading crossings exactly.
-BetweenDegrees between_degrees(const locodata& gear, const Sweep& s) {
+auto between_degrees(const locodata& gear, const Sweep& s) {
   const FixedPoints fixed = fixed_points(gear);
   const double mean = s.mean, w = s.w;
   const int step = s.step;
   const SlideSetting slide = slide_setting(w);
   return [gear, fixed, mean, slide, step](double degrees) -> std::optional<TravelAndPiston> {
-    const double turned = step * degrees * kPi / 180;
+    const SineCosine turned = cr_sincos(step * degrees * kPi / 180);
     try {
       const Position at = with_math([&] {
-        return detail::solve(gear, fixed, slide,
-                             detail::CrankTrig{std::cos(turned), std::sin(turned)});
+        return detail::solve(gear, fixed, slide, detail::CrankTrig{turned.cos, turned.sin});
       });
       return TravelAndPiston{at.joints.p.x - mean, at.joints.c.x};
     } catch (const GearError&) {
@@ -82,12 +82,12 @@ NotchRow notch_row(const locodata& gear, const PortFace& face, const RunningRule
   }
 }
 
-NotchRow notch_row(const locodata& gear, const PortFace& face, const Sweep& s) {
+NotchRow notch_row(const locodata& gear, const PortFace& face, const Sweep& s, EventsRead read) {
   NotchRow row;
   row.w = s.w;
   row.step = s.step;
-  row.events =
-      full_valve_events(s.posn_c.data(), s.valtrav.data(), gear.ab, face, between_degrees(gear, s));
+  row.events = full_valve_events(s.posn_c.data(), s.valtrav.data(), gear.ab, face,
+                                 between_degrees(gear, s), read);
   const ValveEvents& cuts = row.events.row;
   if (cuts.front_cut && cuts.back_cut) row.cut_imbalance = *cuts.front_cut - *cuts.back_cut;
   row.maxdie = s.maxdie;

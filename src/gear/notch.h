@@ -48,7 +48,9 @@ NotchRow notch_row(const locodata& gear, const PortFace& face, const RunningRule
 NotchRow notch_row(const locodata& gear, const PortFace& face, double w,
                    detail::SweepPath path = detail::fastest_path());
 
-// The row read off a revolution already swept the way the gear runs at its slide angle.
-NotchRow notch_row(const locodata& gear, const PortFace& face, const Sweep& s);
+// The row read off a revolution already swept the way the gear runs at its slide angle; with
+// EventsRead::steam, without release and compression.
+NotchRow notch_row(const locodata& gear, const PortFace& face, const Sweep& s,
+                   EventsRead read = EventsRead::all);
 
 }  // namespace marvane

@@ -6,6 +6,7 @@
 #include "gear/gear_error.h"
 #include "gear/solve.h"
 #include "numerics/angles.h"
+#include "numerics/trig.h"
 
 namespace marvane {
 
@@ -18,7 +19,7 @@ FixedPoints fixed_points(const locodata& gear) {
 }
 
 SlideSetting slide_setting(double w) {
-  return {w, std::cos(w * kPi / 180), std::sin(w * kPi / 180)};
+  return {w, cr_cos(w * kPi / 180), cr_sin(w * kPi / 180)};
 }
 
 Position calculate(const locodata& gear, const FixedPoints& fixed, const SlideSetting& slide,
@@ -41,9 +42,9 @@ double mid_gear(const locodata& r) {
   if (!(std::fabs(rod_slope) <= 1)) {
     detail::impossible_linkage("valve rod too short to reach the valve at mid gear");
   }
-  const double alpha = std::asin(rod_slope);
+  const double alpha = cr_asin(rod_slope);
 
-  const double w = std::atan(std::tan(alpha) * r.gh / (r.gh + r.mh)) * kDegreesPerRadian;
+  const double w = cr_atan(cr_tan(alpha) * r.gh / (r.gh + r.mh)) * kDegreesPerRadian;
   // Only a top joint folded back onto g (mh = -gh) with a level rod leaves no angle at all.
   if (!std::isfinite(w)) detail::impossible_linkage("vibrating lever folded back on itself");
   return w;

@@ -8,6 +8,7 @@
 #include "gear/solve.h"
 #include "gear/solver.h"
 #include "gear/sweep_batch.h"
+#include "numerics/trig.h"
 
 namespace marvane {
 
@@ -67,7 +68,7 @@ double die_slip(const Sweep& s, const locodata& gear) {
   const double radius = std::fabs(gear.rs);
   if (!(radius > 0)) return s.die_high - s.die_low;
   const auto arc = [radius](double along) {
-    return radius * std::asin(std::clamp(along / radius, -1.0, 1.0));
+    return radius * cr_asin(std::clamp(along / radius, -1.0, 1.0));
   };
   return arc(s.die_high) - arc(s.die_low);
 }

@@ -156,13 +156,20 @@ LaneOutcome sweep_in_lanes(const locodata& gear, double w, SweepPath path, Sweep
   return sweep_in_lanes(gear, w, path, crank_step(w, mid_gear(gear)), s);
 }
 
-LaneOutcome sweep_in_lanes(const locodata& gear, double w, SweepPath path, int step, Sweep& s) {
+// The sweep in lanes, with the mean valve position given or found.
+static LaneOutcome sweep_in_lanes(const locodata& gear, double w, SweepPath path, int step,
+                                  const MeanValve* known, Sweep& s) {
+  if (known && known->outcome != LaneOutcome::Placed) return known->outcome;
   const FixedPoints fixed = fixed_points(gear);
   LaneSweep job{};
   job.upright = batch_gear(gear, fixed);
   if (!reach_comparable_as_square(job.upright.anchor_reach) ||
       !reach_comparable_as_square(job.upright.lever_reach))
     return LaneOutcome::ToTheSolver;
+  if (known) {
+    job.mean_known = true;
+    job.mean = known->mean;
+  }
   job.running = job.upright;
   set_slide(&job.upright, gear.rs, slide_setting(0));
   set_slide(&job.running, gear.rs, slide_setting(w));
@@ -180,6 +187,23 @@ LaneOutcome sweep_in_lanes(const locodata& gear, double w, SweepPath path, int s
   s.die_high = job.die_high;
   s.mean = job.mean;
   return outcome;
+}
+
+MeanValve mean_valve_in_lanes(const locodata& gear, SweepPath path) {
+  LaneSweep job{};
+  job.upright = batch_gear(gear, fixed_points(gear));
+  if (!reach_comparable_as_square(job.upright.anchor_reach) ||
+      !reach_comparable_as_square(job.upright.lever_reach))
+    return {LaneOutcome::ToTheSolver, 0};
+  set_slide(&job.upright, gear.rs, slide_setting(0));
+  job.forward = &crank_columns()[0];
+  job.mean_only = true;
+  const LaneOutcome outcome = run_path(path, job);
+  return {outcome, outcome == LaneOutcome::Placed ? job.mean : 0};
+}
+
+LaneOutcome sweep_in_lanes(const locodata& gear, double w, SweepPath path, int step, Sweep& s) {
+  return sweep_in_lanes(gear, w, path, step, nullptr, s);
 }
 
 Sweep sweep_batched(const locodata& gear, double w, SweepPath path) {
@@ -201,9 +225,11 @@ bool sweep_batched_if_placed(const locodata& gear, double w, SweepPath path, Swe
   }
 }
 
-bool sweep_batched_if_placed(const locodata& gear, double w, SweepPath path, int step, Sweep* s) {
+// Into s, or false where the gear cannot be placed: the lanes, and where they leave it, the solver.
+static bool placed_in_lanes_or_by_the_solver(const locodata& gear, double w, SweepPath path,
+                                             int step, const MeanValve* mean, Sweep* s) {
   try {
-    switch (sweep_in_lanes(gear, w, path, step, *s)) {
+    switch (sweep_in_lanes(gear, w, path, step, mean, *s)) {
       case LaneOutcome::Placed:
         return true;
       case LaneOutcome::Unplaceable:
@@ -216,6 +242,15 @@ bool sweep_batched_if_placed(const locodata& gear, double w, SweepPath path, int
   } catch (const GearError&) {
     return false;
   }
+}
+
+bool sweep_batched_if_placed(const locodata& gear, double w, SweepPath path, int step, Sweep* s) {
+  return placed_in_lanes_or_by_the_solver(gear, w, path, step, nullptr, s);
+}
+
+bool sweep_batched_if_placed(const locodata& gear, const MeanValve& mean, double w, SweepPath path,
+                             int step, Sweep* s) {
+  return placed_in_lanes_or_by_the_solver(gear, w, path, step, &mean, s);
 }
 
 }  // namespace marvane::detail

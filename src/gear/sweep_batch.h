@@ -46,9 +46,21 @@ LaneOutcome sweep_in_lanes(const locodata& gear, double w, SweepPath path, int s
 Sweep sweep_batched(const locodata& gear, double w, SweepPath path);
 Sweep sweep_batched(const locodata& gear, double w, SweepPath path, int step);
 
+// The mean valve position as the lanes of `path` find it: the same at every slide angle of the
+// gear, so that a reading of many notches asks for it once. Placed when they found it; else what
+// every sweep of the gear in lanes comes to.
+struct MeanValve {
+  LaneOutcome outcome = LaneOutcome::ToTheSolver;
+  double mean = 0;
+};
+MeanValve mean_valve_in_lanes(const locodata& gear, SweepPath path);
+
 // The same into s, or false where the gear cannot be placed: no message, and no exception where
 // the lanes see the failure themselves.
 bool sweep_batched_if_placed(const locodata& gear, double w, SweepPath path, Sweep* s);
 bool sweep_batched_if_placed(const locodata& gear, double w, SweepPath path, int step, Sweep* s);
+// The same with the gear's mean valve position found already along the same path.
+bool sweep_batched_if_placed(const locodata& gear, const MeanValve& mean, double w, SweepPath path,
+                             int step, Sweep* s);
 
 }  // namespace marvane::detail

@@ -53,6 +53,9 @@ struct LaneSweep {
   double* valtrav;              // kRevolution valve travels from the mean
   double maxdie, die_low, die_high;
   double mean;  // the mean valve position the travels are measured from
+  // The mean given already (it is the same at every slide angle of a gear), or to be found and
+  // then, with mean_only, nothing more.
+  bool mean_known, mean_only;
 };
 
 // The AVX-512 path, in a file of its own built for that processor.
@@ -484,12 +487,15 @@ template <class V>
 // The whole of a sweep in lanes, in the order of `sweep_one_at_a_time`.
 template <class V, int N>
 [[gnu::always_inline]] inline LaneOutcome sweep_batch(LaneSweep& job) {
-  double mean;
-  const LaneOutcome upright = mean_valve_lanes<V>(job.upright, *job.forward, &mean);
-  if (upright != LaneOutcome::Placed) return upright;
+  if (!job.mean_known) {
+    double mean;
+    const LaneOutcome upright = mean_valve_lanes<V>(job.upright, *job.forward, &mean);
+    if (upright != LaneOutcome::Placed) return upright;
+    job.mean = mean;
+    if (job.mean_only) return upright;
+  }
   BatchGear g = job.running;
-  g.mean = mean;
-  job.mean = mean;
+  g.mean = job.mean;
   return sweep_lanes<V, N>(g, *job.crank, job);
 }
 

@@ -8,6 +8,7 @@
 #include "gear/gear_error.h"
 #include "numerics/angles.h"
 #include "numerics/circles.h"
+#include "numerics/trig.h"
 
 namespace marvane {
 
@@ -22,7 +23,7 @@ namespace {
 double mid_stroke_angle(const locodata& r) {
   const double cosine = r.ab / 2.0 / r.cb;
   if (!(std::fabs(cosine) <= 1)) impossible_linkage("connecting rod shorter than the crank");
-  return std::acos(cosine);
+  return cr_acos(cosine);
 }
 
 Joints place_b_to_h(const locodata& r, double crank, double fe) {
@@ -32,7 +33,7 @@ Joints place_b_to_h(const locodata& r, double crank, double fe) {
   const double yf = -r.as;
 
   Joints k;
-  k.b = {r.cb - r.ab * std::cos(crank), -r.ab * std::sin(crank)};
+  k.b = {r.cb - r.ab * cr_cos(crank), -r.ab * cr_sin(crank)};
 
   // The crosshead runs on the line of stroke, cb from the crank pin on the cylinder side.
   const double rod_run = r.cb * r.cb - k.b.y * k.b.y;

@@ -4,11 +4,24 @@
 #include "gear/valve_events.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <utility>
 
+#include "gear/crank_table.h"
 #include "gear/locodata.h"
 #include "numerics/angles.h"
+
+// A routine of plain comparisons and whole-number sums, exact on any instructions, also built for
+// AVX2 on x86-64 and taken where the processor has it: four degrees to an instruction.
+#if defined(__x86_64__)
+#define MARVANE_ALSO_FOR_AVX2 [[gnu::target_clones("avx2", "default")]]
+#else
+#define MARVANE_ALSO_FOR_AVX2
+#endif
 
 namespace marvane {
 
@@ -88,10 +101,90 @@ double front_steam_sign(Admission admission) {
   return admission == Admission::Outside ? 1 : -1;
 }
 
-// One edge of a port: open while the travel towards it, sign * v, is beyond its lap.
+// One edge of a port: open while the travel towards it, sign * v, is beyond its lap. Each of the
+// four edges of the face has its own bit in the record of where they open and close.
 struct Edge {
   double sign, lap;
+  std::uint8_t bit;
 };
+
+// The places in the revolution where some edge opens or closes: the whole degrees a, ascending,
+// such that an edge is open at a and shut at a + 1 or the other way round (degree 359 meeting
+// degree 0), which edges change there, and which are open at a + 1. The edges open and close
+// only there, so the walks round the revolution need look nowhere else.
+struct EdgeChanges {
+  std::array<std::int16_t, kTurn> at;
+  std::array<std::uint8_t, kTurn> changed, open_after;
+  int count = 0;
+};
+
+// Which edges are open, as the sum of their bits, for a travel t against the steam lap and the
+// exhaust lap: an edge {sign, lap} is open where sign * t > lap, which is t > lap for sign +1 and
+// t < -lap for sign -1, negation being exact.
+constexpr std::uint8_t kBeyondLap = 1, kBelowLap = 2, kBeyondExhaustLap = 4, kBelowExhaustLap = 8;
+
+Edge edge_of(double sign, double lap, std::uint8_t beyond, std::uint8_t below) {
+  return {sign, lap, sign > 0 ? beyond : below};
+}
+
+// A double's bits and back (the browser's library has no std::bit_cast yet).
+std::uint64_t bit_pattern(double x) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  return bits;
+}
+double number_of(std::uint64_t bits) {
+  double x;
+  std::memcpy(&x, &bits, sizeof x);
+  return x;
+}
+
+// The bits of each whole degree, worked out in doubles (which the compiler takes several degrees
+// at a time) and kept as their bit patterns.
+MARVANE_ALSO_FOR_AVX2
+void open_bits(const double* v, const PortFace& face, EventsRead read, std::uint64_t* open) {
+  const double lap = face.lap, exhaust_lap = face.exhaust_lap;
+  const double below_lap = -lap, below_exhaust_lap = -exhaust_lap;
+  if (read == EventsRead::all) {
+    for (int k = 0; k < kTurn; k++) {
+      const double t = v[k];
+      open[k] = bit_pattern((t > lap ? double(kBeyondLap) : 0.0) +
+                            (t < below_lap ? double(kBelowLap) : 0.0) +
+                            (t > exhaust_lap ? double(kBeyondExhaustLap) : 0.0) +
+                            (t < below_exhaust_lap ? double(kBelowExhaustLap) : 0.0));
+    }
+  } else {
+    for (int k = 0; k < kTurn; k++) {
+      const double t = v[k];
+      open[k] = bit_pattern((t > lap ? double(kBeyondLap) : 0.0) +
+                            (t < below_lap ? double(kBelowLap) : 0.0));
+    }
+  }
+}
+
+EdgeChanges edge_changes(const double* v, const PortFace& face, EventsRead read) {
+  // The last entry is degree 0 again, so that every degree has the one after it.
+  std::array<std::uint64_t, kTurn + 1> open;
+  open_bits(v, face, read, open.data());
+  open[kTurn] = open[0];
+  const auto bits = [&](int k) { return std::uint8_t(number_of(open[k])); };
+  EdgeChanges changes;
+  static_assert(kTurn % 8 == 0);
+  for (int k = 0; k < kTurn; k += 8) {
+    // Eight degrees at a time: most of the revolution changes nothing.
+    std::uint64_t differ = 0;
+    for (int j = 0; j < 8; j++) differ |= open[k + j] ^ open[k + j + 1];
+    if (differ == 0) continue;
+    for (int a = k; a < k + 8; a++) {
+      if (open[a] == open[a + 1]) continue;
+      changes.at[changes.count] = std::int16_t(a);
+      changes.changed[changes.count] = bits(a) ^ bits(a + 1);
+      changes.open_after[changes.count] = bits(a + 1);
+      changes.count++;
+    }
+  }
+  return changes;
+}
 
 // Where an edge opened or closed between two whole degrees: `degree` counted from front dead
 // centre without wrapping (before it negative, after a turn beyond 360), `crank` the same place
@@ -170,51 +263,61 @@ double towards_gear(const Exact& exact, const double* v, const Edge& edge, int a
 // The first place, walking from the degree `from` one degree at a time (step +1 forward, -1
 // back) for at most `span` degrees, where the edge opens (or closes) in the direction the crank
 // turns.
-std::optional<Crossing> find_crossing(const double* p, const double* v, const Edge& edge, int from,
-                                      int step, bool opening, int span, const Exact& exact) {
-  int k = entry(from);
-  double travel = edge.sign * v[k];
-  for (int n = 1; n <= span; n++) {
-    // The degrees over which the edge stays as it is are passed over in one run, up to the end
-    // of the table where the walk goes round.
-    const bool was_open = travel > edge.lap;
-    const int room = std::min(step > 0 ? kTurn - 1 - k : k, span - n + 1);
-    int same = 0;
-    while (same < room && (edge.sign * v[k + step * (same + 1)] > edge.lap) == was_open) same++;
-    if (same > 0) {
-      k += step * same;
-      travel = edge.sign * v[k];
-      n += same;
-      if (n > span) break;
-    }
-    const int next = k + step == kTurn ? 0 : k + step < 0 ? kTurn - 1 : k + step;
-    const double next_travel = edge.sign * v[next];
-    if ((travel > edge.lap) != (next_travel > edge.lap)) {
-      // The earlier and the later of the two degrees, a and b = a + 1.
-      const int a = step > 0 ? k : next, b = step > 0 ? next : k;
-      const double ta = step > 0 ? travel : next_travel, tb = step > 0 ? next_travel : travel;
-      if ((tb > edge.lap) == opening) {
-        double part = (edge.lap - ta) / (tb - ta);
-        double x = p[a] + part * (p[b] - p[a]);
-        const double weight =
-            exact.between ? towards_gear(exact, v, edge, a, ta, tb, p[a], p[b]) : 0;
-        if (weight > 0) {
-          if (const auto found =
-                  crossing_between(exact.between, edge, a, ta - edge.lap, tb - edge.lap)) {
-            part += weight * (found->first - part);
-            x += weight * (found->second - x);
-          }
-        }
-        const int after = step > 0 ? from + n : from - n + 1;
-        // Read from the entry, so that one crossing found from two starts is the same number.
-        const double crank = a + part < kTurn ? a + part : 0;
-        return Crossing{after - 1 + part, crank, x, after};
-      }
-    }
-    k = next;
-    travel = next_travel;
+std::optional<Crossing> find_crossing(const double* p, const double* v, const EdgeChanges& changes,
+                                      const Edge& edge, int from, int step, bool opening, int span,
+                                      const Exact& exact) {
+  // The walk's n-th pair of degrees is from + n - 1 and from + n forward, from - n and
+  // from - n + 1 backward: of the places where the edge turns the right way, the one the walk
+  // meets first, within its span.
+  const int start = entry(from);
+  int walked = span + 1, a = 0;
+  for (int i = 0; i < changes.count; i++) {
+    if (!(changes.changed[i] & edge.bit) || bool(changes.open_after[i] & edge.bit) != opening)
+      continue;
+    const int at = changes.at[i];
+    const int n =
+        step > 0 ? (at - start + kTurn) % kTurn + 1 : (start - at + kTurn - 1) % kTurn + 1;
+    if (n < walked) walked = n, a = at;
   }
-  return std::nullopt;
+  if (walked > span) return std::nullopt;
+
+  // The earlier and the later of the two degrees, a and b = a + 1.
+  const int b = a + 1 == kTurn ? 0 : a + 1;
+  const double ta = edge.sign * v[a], tb = edge.sign * v[b];
+  double part = (edge.lap - ta) / (tb - ta);
+  double x = p[a] + part * (p[b] - p[a]);
+  const double weight = exact.between ? towards_gear(exact, v, edge, a, ta, tb, p[a], p[b]) : 0;
+  if (weight > 0) {
+    if (const auto found = crossing_between(exact.between, edge, a, ta - edge.lap, tb - edge.lap)) {
+      part += weight * (found->first - part);
+      x += weight * (found->second - x);
+    }
+  }
+  const int after = step > 0 ? from + walked : from - walked + 1;
+  // Read from the entry, so that one crossing found from two starts is the same number.
+  const double crank = a + part < kTurn ? a + part : 0;
+  return Crossing{after - 1 + part, crank, x, after};
+}
+
+// The furthest the travel goes towards the edge over the degrees first to last (at most a turn),
+// less its lap, and 0 where it never passes it. The largest difference is the difference from
+// the largest travel, rounding being monotone, and the four running maxima look at each degree
+// as one would.
+double widest_opening(const double* v, const Edge& edge, int first, int last) {
+  std::array<double, 4> most;
+  most.fill(-std::numeric_limits<double>::infinity());
+  const auto over = [&](int from, int to) {  // entries from..to - 1
+    int k = from;
+    for (; k + 4 <= to; k += 4)
+      for (int j = 0; j < 4; j++) most[j] = std::max(most[j], edge.sign * v[k + j]);
+    for (; k < to; k++) most[0] = std::max(most[0], edge.sign * v[k]);
+  };
+  const int from = entry(first), count = last - first + 1;
+  const int ahead = std::min(count, kTurn - from);
+  over(from, from + ahead);
+  over(0, count - ahead);
+  const double largest = std::max(std::max(most[0], most[1]), std::max(most[2], most[3]));
+  return std::max(0.0, largest - edge.lap);
 }
 
 constexpr int kHalfTurn = kTurn / 2;
@@ -243,9 +346,9 @@ struct EndReading {
   std::optional<double> cut;
 };
 
-EndReading end_events(const double* p, const double* v, double os, const PortFace& face,
-                      const Edge& steam, int dead_centre, double widest,
-                      const BetweenDegrees& between) {
+EndReading end_events(const double* p, const double* v, const EdgeChanges& changes, double os,
+                      const PortFace& face, const Edge& steam, const Edge& exhaust, int dead_centre,
+                      double widest, const BetweenDegrees& between, EventsRead read) {
   // Within 0.005 points of the stroke (2 os): half the closeness the table promises.
   const Exact exact{between, 2 * std::fabs(os) * 0.005 / 100};
   EndReading reading;
@@ -257,8 +360,8 @@ EndReading end_events(const double* p, const double* v, double os, const PortFac
   // working stroke, or not at all in this stroke.
   const bool open_at_dead_centre = is_open(v, steam, dc);
   const std::optional<Crossing> admitted =
-      open_at_dead_centre ? find_crossing(p, v, steam, dc, -1, true, kTurn, exact)
-                          : find_crossing(p, v, steam, dc, 1, true, kHalfTurn, exact);
+      open_at_dead_centre ? find_crossing(p, v, changes, steam, dc, -1, true, kTurn, exact)
+                          : find_crossing(p, v, changes, steam, dc, 1, true, kHalfTurn, exact);
   if (admitted) events.admission = dc - admitted->degree;
   const bool admits = open_at_dead_centre || admitted;
 
@@ -267,28 +370,26 @@ EndReading end_events(const double* p, const double* v, double os, const PortFac
   std::optional<Crossing> cut;
   if (admits) {
     const int first_open = open_at_dead_centre ? dc : admitted->after;
-    cut = find_crossing(p, v, steam, first_open, 1, false, kTurn, exact);
+    cut = find_crossing(p, v, changes, steam, first_open, 1, false, kTurn, exact);
     events.falls.cut_off = cut ? falls_in(cut->degree, dc) : Falls::Late;
     if (cut && events.falls.cut_off == Falls::InStroke && os != 0)
       reading.cut = percent_of_stroke(cut->x, os, dc);
     const int last_open = cut ? cut->after - 1 : first_open + kTurn - 1;
-    for (int d = first_open; d <= last_open; d++)
-      reading.port = std::max(reading.port, steam.sign * v[entry(d)] - steam.lap);
+    reading.port = widest_opening(v, steam, first_open, last_open);
   }
 
   // Released when the exhaust edge opens after cut-off (or, without steam in this stroke, the
   // opening nearest dead centre); compressed when it closes again. A port that never shuts to
   // steam is never released.
-  const Edge exhaust{-steam.sign, face.exhaust_lap};
   std::optional<Crossing> released;
-  if (!admits || cut) {
+  if (read == EventsRead::all && (!admits || cut)) {
     const int from = cut ? cut->after - 1 : dc;
     released = is_open(v, exhaust, from)
-                   ? find_crossing(p, v, exhaust, from, -1, true, kTurn, exact)
-                   : find_crossing(p, v, exhaust, from, 1, true, kTurn, exact);
+                   ? find_crossing(p, v, changes, exhaust, from, -1, true, kTurn, exact)
+                   : find_crossing(p, v, changes, exhaust, from, 1, true, kTurn, exact);
   }
   const std::optional<Crossing> compressed =
-      released ? find_crossing(p, v, exhaust, released->after, 1, false, kTurn, exact)
+      released ? find_crossing(p, v, changes, exhaust, released->after, 1, false, kTurn, exact)
                : std::nullopt;
   if (released) {
     events.falls.release = falls_in(released->degree, dc);
@@ -330,17 +431,24 @@ PortOpenings port_openings(const PortFace& face, double valtrav) {
 }
 
 FullValveEvents full_valve_events(const double* pistrav, const double* valtrav, double os,
-                                  const PortFace& face, const BetweenDegrees& between) {
+                                  const PortFace& face, const BetweenDegrees& between,
+                                  EventsRead read) {
   const double sign = front_steam_sign(face.admission);
   FullValveEvents events;
   const auto [low, high] = std::minmax_element(valtrav, valtrav + kRevolution);
   events.valve_travel = *high - *low;
   // The travel furthest towards each port's steam edge.
   const double front_widest = sign > 0 ? *high : -*low, back_widest = sign > 0 ? -*low : *high;
-  const EndReading front =
-      end_events(pistrav, valtrav, os, face, {sign, face.lap}, 0, front_widest, between);
-  const EndReading back =
-      end_events(pistrav, valtrav, os, face, {-sign, face.lap}, kHalfTurn, back_widest, between);
+  // Each end's steam edge, and its exhaust edge on the other side of the valve.
+  const Edge front_steam = edge_of(sign, face.lap, kBeyondLap, kBelowLap);
+  const Edge back_steam = edge_of(-sign, face.lap, kBeyondLap, kBelowLap);
+  const Edge front_exhaust = edge_of(-sign, face.exhaust_lap, kBeyondExhaustLap, kBelowExhaustLap);
+  const Edge back_exhaust = edge_of(sign, face.exhaust_lap, kBeyondExhaustLap, kBelowExhaustLap);
+  const EdgeChanges changes = edge_changes(valtrav, face, read);
+  const EndReading front = end_events(pistrav, valtrav, changes, os, face, front_steam,
+                                      front_exhaust, 0, front_widest, between, read);
+  const EndReading back = end_events(pistrav, valtrav, changes, os, face, back_steam, back_exhaust,
+                                     kHalfTurn, back_widest, between, read);
   events.front = front.events;
   events.back = back.events;
   events.row = {front.lead, front.port, front.cut, back.lead, back.port, back.cut};
@@ -349,7 +457,7 @@ FullValveEvents full_valve_events(const double* pistrav, const double* valtrav, 
 
 bool opening_leads(const double* valtrav, Admission admission) {
   double quadrature = 0;
-  for (int k = 0; k < kTurn; k++) quadrature += valtrav[k] * std::sin(k * kPi / 180);
+  for (int k = 0; k < kTurn; k++) quadrature += valtrav[k] * detail::crank_trig[k + 360].sin;
   return front_steam_sign(admission) * quadrature > 0;
 }
 

@@ -2,7 +2,7 @@
 // and the full set that a designer tabulates: admission, release, compression and over-travel.
 #pragma once
 
-#include <functional>
+#include <cstddef>
 #include <optional>
 
 #include "gear/locodata.h"
@@ -91,7 +91,34 @@ struct FullValveEvents {
 struct TravelAndPiston {
   double travel, piston;
 };
-using BetweenDegrees = std::function<std::optional<TravelAndPiston>(double degrees)>;
+// A reference to the caller's routine for it, or to none. It owns nothing and allocates nothing,
+// as the search reads thousands of notches a second: it is good while the routine lives, which
+// for one passed to full_valve_events is the whole of that call.
+class BetweenDegrees {
+ public:
+  BetweenDegrees(std::nullptr_t = nullptr) {}
+  // Any routine of a double giving std::optional<TravelAndPiston>; a BetweenDegrees itself is
+  // copied, the plain copy being the better match.
+  template <class Routine>
+  BetweenDegrees(const Routine& routine) : routine_(&routine), call_(&call<Routine>) {}
+  explicit operator bool() const { return call_ != nullptr; }
+  std::optional<TravelAndPiston> operator()(double degrees) const {
+    return call_(routine_, degrees);
+  }
+
+ private:
+  template <class Routine>
+  static std::optional<TravelAndPiston> call(const void* routine, double degrees) {
+    return (*static_cast<const Routine*>(routine))(degrees);
+  }
+  const void* routine_ = nullptr;
+  std::optional<TravelAndPiston> (*call_)(const void*, double) = nullptr;
+};
+
+// Which events are read: every one, or those the figures of merit are made of (lead, opening,
+// admission, cut-off and where it falls, valve travel), release and compression left unread
+// (empty, falling never): half the crossings, for a search judging many gears.
+enum class EventsRead { all, steam };
 
 // Reads the full events off a sweep's 361 piston positions and valve travels (os half the
 // stroke), turned the way the gear runs. Events are searched round the revolution, entry 360
@@ -99,7 +126,8 @@ using BetweenDegrees = std::function<std::optional<TravelAndPiston>(double degre
 // whole degrees on either side of it, on the gear itself where `between` is given, else on the
 // straight line between them.
 FullValveEvents full_valve_events(const double* pistrav, const double* valtrav, double os,
-                                  const PortFace& face, const BetweenDegrees& between = nullptr);
+                                  const PortFace& face, const BetweenDegrees& between = nullptr,
+                                  EventsRead read = EventsRead::all);
 
 // True when, turned the way the revolution was turned, the valve's opening to steam leads the
 // piston: past front dead centre the valve moves on towards opening the front port's steam edge.

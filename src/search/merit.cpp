@@ -9,6 +9,7 @@
 #include "gear/gear_check.h"
 #include "gear/gear_error.h"
 #include "gear/notch.h"
+#include "gear/sweep_batch.h"
 #include "gear/valve_events.h"
 #include "search/work_gang.h"
 
@@ -35,14 +36,17 @@ double back_cut(const NotchRow& n) {
 }
 
 // The row of a notch turned by the gear's rule. Untold, a notch that cannot be placed is only
-// marked so, without the slower solver's message.
+// marked so, without the slower solver's message, and the gear's mean valve position found once
+// for all its notches is taken. `s` is room for the sweep, whatever it held before: a sweep that
+// places the gear fills it all.
 NotchRow read_notch(const locodata& gear, const PortFace& face,
-                    const std::optional<RunningRule>& rule, double w, Why why) {
+                    const std::optional<RunningRule>& rule, const detail::MeanValve& mean, double w,
+                    Why why, EventsRead read, Sweep& s) {
   if (!rule) return notch_row(gear, face, w);
   if (why == Why::told) return notch_row(gear, face, *rule, w);
-  Sweep s;
-  if (detail::sweep_batched_if_placed(gear, w, detail::fastest_path(), running_step(*rule, w), &s))
-    return notch_row(gear, face, s);
+  if (detail::sweep_batched_if_placed(gear, mean, w, detail::fastest_path(), running_step(*rule, w),
+                                      &s))
+    return notch_row(gear, face, s, read);
   NotchRow row;
   row.w = w;
   row.step = running_step(*rule, w);
@@ -99,7 +103,8 @@ const NotchRow* MeritReading::first_failure() const {
   return nullptr;
 }
 
-MeritReading read_gear(const locodata& gear, const Notches& over, WorkGang* gang, Why why) {
+MeritReading read_gear(const locodata& gear, const Notches& over, WorkGang* gang, Why why,
+                       EventsRead events) {
   MeritReading reading;
   reading.notch.resize(over.w.size());
   reading.full_gear = over.full_gear;
@@ -121,11 +126,19 @@ MeritReading read_gear(const locodata& gear, const Notches& over, WorkGang* gang
   } catch (const GearError&) {
     // Every notch then says why.
   }
-  const auto read = [&](int i) { reading.notch[i] = read_notch(gear, face, rule, over.w[i], why); };
+  const detail::MeanValve mean = why == Why::untold
+                                     ? detail::mean_valve_in_lanes(gear, detail::fastest_path())
+                                     : detail::MeanValve{};
   if (gang) {
-    gang->run(int(over.w.size()), read);
+    gang->run(int(over.w.size()), [&](int i) {
+      Sweep s;
+      reading.notch[i] = read_notch(gear, face, rule, mean, over.w[i], why, events, s);
+    });
   } else {
-    for (int i = 0; i < int(over.w.size()); i++) read(i);
+    // One room for the sweeps of all the notches, rather than a fresh one cleared for each.
+    Sweep s;
+    for (int i = 0; i < int(over.w.size()); i++)
+      reading.notch[i] = read_notch(gear, face, rule, mean, over.w[i], why, events, s);
   }
   for (const NotchRow& n : reading.notch) reading.failed += why_not_judged(n) ? 1 : 0;
   reading.swing = design::swing(gear);

@@ -39,7 +39,9 @@ std::optional<std::string> why_not_judged(const NotchRow& notch);
 enum class Why { told, untold };
 constexpr const char* kUnplaced = "the linkage cannot be placed";  // the reason, untold
 
-// A gear read at every notch; the notches shared out over the gang when one is given.
+// A gear read at every notch; the notches shared out over the gang when one is given. Read with
+// EventsRead::steam, the notches hold what the figures of merit are made of and no release or
+// compression.
 struct MeritReading {
   std::vector<NotchRow> notch;  // read for outside admission, the screens' way
   std::vector<int> full_gear;
@@ -49,7 +51,7 @@ struct MeritReading {
   const NotchRow* first_failure() const;
 };
 MeritReading read_gear(const locodata& gear, const Notches& over, WorkGang* gang = nullptr,
-                       Why why = Why::told);
+                       Why why = Why::told, EventsRead read = EventsRead::all);
 
 // What a reading comes to: the figures of merit and the first notch that failed, without the
 // notches themselves, so that a study of many rows at many notches keeps a few numbers a row.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -97,7 +98,8 @@ class Judge {
   }
 
   // The candidate at u; its notches shared over the gang when one is given. The start is told
-  // why it cannot be placed, where it cannot; the candidates need only know.
+  // why it cannot be placed, where it cannot; the candidates need only know, and are read for
+  // their figures of merit only.
   Candidate at(const double* u, WorkGang* gang) const {
     Candidate c;
     c.u.assign(u, u + setup_.vary.size());
@@ -106,7 +108,7 @@ class Judge {
       const Variable& v = setup_.vary[i];
       c.gear.*v.dimension->field = stored_within(v, v.lo + u[i] * (v.hi - v.lo));
     }
-    judge(&c, gang, Why::untold);
+    judge(&c, gang, Why::untold, EventsRead::steam);
     return c;
   }
 
@@ -115,7 +117,7 @@ class Judge {
     c.gear = setup_.start;
     for (const Variable& v : setup_.vary)
       c.u.push_back((setup_.start.*v.dimension->field - v.lo) / (v.hi - v.lo));
-    judge(&c, gang, Why::told);
+    judge(&c, gang, Why::told, EventsRead::all);
     return c;
   }
 
@@ -131,8 +133,8 @@ class Judge {
     return s;
   }
 
-  void judge(Candidate* c, WorkGang* gang, Why why) const {
-    c->reading = read_gear(c->gear, setup_.over, gang, why);
+  void judge(Candidate* c, WorkGang* gang, Why why, EventsRead read) const {
+    c->reading = read_gear(c->gear, setup_.over, gang, why, read);
     // A gear that cannot be placed everywhere is the further from feasible the more notches fail.
     c->excess.assign(1, c->reading.placed()
                             ? -1.0
@@ -570,9 +572,21 @@ bool feasible(const SearchSetup& setup, const locodata& gear, const MeritReading
 }
 
 double stored_value(double value) {
+  // Six decimals, correctly rounded as the data file's "%f" rounds them, and read back correctly
+  // rounded as strtod reads them: the same number either way, by to_chars and from_chars without
+  // printf's work for every varied field of every candidate where the C++ library has them for
+  // doubles (the browser's has not yet).
   char text[400];  // the largest double in fixed notation, with its decimals
+#if defined(__cpp_lib_to_chars)
+  const std::to_chars_result written =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
+  double stored = value;
+  std::from_chars(text, written.ptr, stored);
+  return stored;
+#else
   std::snprintf(text, sizeof text, "%f", value);
   return std::strtod(text, nullptr);
+#endif
 }
 
 int search_threads(const SearchSetup& setup) {

@@ -63,7 +63,7 @@ struct SearchOutcome {
   StartState start_state = StartState::feasible;
   locodata from{};             // where the search began
   locodata result{};           // the best gear found; `from` itself when nothing better was
-  MeritReading before, after;  // the start's reading and the result's
+  MeritReading before, after;  // the start's reading and the result's (its figures of merit)
   int evaluations = 0;
   int threads = 1;  // those it worked on: fewer than search_threads when the system refused some
 };

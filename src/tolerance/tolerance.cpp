@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "numerics/trig.h"
 #include "search/work_gang.h"
 
 namespace marvane::tolerance {
@@ -52,7 +53,7 @@ class SampleDraws {
   double normal() {
     const double u = 1 - uniform();  // (0, 1]: the logarithm stays finite
     const double v = uniform();
-    return std::sqrt(-2 * std::log(u)) * std::cos(2 * std::numbers::pi * v);
+    return std::sqrt(-2 * std::log(u)) * cr_cos(2 * std::numbers::pi * v);
   }
 
  private:

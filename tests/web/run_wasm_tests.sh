@@ -13,5 +13,5 @@ skip() {
 command -v node >/dev/null || skip "no node"
 [ -f "$folder/sweep_batch_wasm_test.js" ] || skip "no web build in $folder (make web)"
 # The paths one after another; the browser's module has no threads for the test that sweeps on
-# several at once.
-exec node "$folder/sweep_batch_wasm_test.js" --gtest_filter='Paths/*'
+# several at once; the wide digests, pinned to what the native build gives.
+exec node "$folder/sweep_batch_wasm_test.js" --gtest_filter='Paths/*:WideDigest.*'
