@@ -36,16 +36,16 @@ double back_cut(const NotchRow& n) {
 }
 
 // The row of a notch turned by the gear's rule. Untold, a notch that cannot be placed is only
-// marked so, without the slower solver's message, and the gear's mean valve position found once
-// for all its notches is taken. `s` is room for the sweep, whatever it held before: a sweep that
+// marked so, without the slower solver's message, and what the lanes worked out once for all the
+// gear's notches is taken. `s` is room for the sweep, whatever it held before: a sweep that
 // places the gear fills it all.
 NotchRow read_notch(const locodata& gear, const PortFace& face,
-                    const std::optional<RunningRule>& rule, const detail::MeanValve& mean, double w,
-                    Why why, EventsRead read, Sweep& s) {
+                    const std::optional<RunningRule>& rule, const detail::GearInLanes& shared,
+                    double w, Why why, EventsRead read, Sweep& s) {
   if (!rule) return notch_row(gear, face, w);
   if (why == Why::told) return notch_row(gear, face, *rule, w);
-  if (detail::sweep_batched_if_placed(gear, mean, w, detail::fastest_path(), running_step(*rule, w),
-                                      &s))
+  if (detail::sweep_batched_if_placed(gear, shared, w, detail::fastest_path(),
+                                      running_step(*rule, w), &s))
     return notch_row(gear, face, s, read);
   NotchRow row;
   row.w = w;
@@ -126,19 +126,23 @@ MeritReading read_gear(const locodata& gear, const Notches& over, WorkGang* gang
   } catch (const GearError&) {
     // Every notch then says why.
   }
-  const detail::MeanValve mean = why == Why::untold
-                                     ? detail::mean_valve_in_lanes(gear, detail::fastest_path())
-                                     : detail::MeanValve{};
+  // The mean valve position, and the crank's half of the revolution each way the notches turn.
+  detail::GearInLanes shared;
+  if (why == Why::untold && rule) {
+    bool forward = false, backward = false;
+    for (double w : over.w) (running_step(*rule, w) > 0 ? forward : backward) = true;
+    shared = detail::gear_in_lanes(gear, detail::fastest_path(), forward, backward);
+  }
   if (gang) {
     gang->run(int(over.w.size()), [&](int i) {
       Sweep s;
-      reading.notch[i] = read_notch(gear, face, rule, mean, over.w[i], why, events, s);
+      reading.notch[i] = read_notch(gear, face, rule, shared, over.w[i], why, events, s);
     });
   } else {
     // One room for the sweeps of all the notches, rather than a fresh one cleared for each.
     Sweep s;
     for (int i = 0; i < int(over.w.size()); i++)
-      reading.notch[i] = read_notch(gear, face, rule, mean, over.w[i], why, events, s);
+      reading.notch[i] = read_notch(gear, face, rule, shared, over.w[i], why, events, s);
   }
   for (const NotchRow& n : reading.notch) reading.failed += why_not_judged(n) ? 1 : 0;
   reading.swing = design::swing(gear);
