@@ -120,9 +120,10 @@ TEST_P(SweepBatchTest, GivesTheOneAtATimeSweepBitForBit) {
       // and with the beam's half of the revolution shared by the notches turned the same way,
       // or by those turned the other way (not shared)
       const int step = crank_step(w, mid_gear(c.gear));
-      for (const bool same_way : {true, false}) {
-        const detail::GearInLanes shared = detail::gear_in_lanes(
-            c.gear, GetParam(), (step > 0) == same_way, (step < 0) == same_way);
+      for (const int beam_step : {step, -step}) {
+        detail::GearInLanes shared{detail::mean_valve_in_lanes(c.gear, GetParam()), {}, {}};
+        (beam_step > 0 ? shared.forward : shared.backward) =
+            detail::beam_in_lanes(c.gear, GetParam(), beam_step);
         Sweep with_shared;
         ASSERT_TRUE(
             detail::sweep_batched_if_placed(c.gear, shared, w, GetParam(), step, &with_shared));
@@ -201,9 +202,11 @@ TEST_P(SweepBatchTest, FailsPartWayRoundAsTheOneAtATimeSweepDoes) {
         c.seen_in_lanes ? detail::LaneOutcome::Unplaceable : detail::LaneOutcome::ToTheSolver);
     Sweep if_placed;
     EXPECT_FALSE(detail::sweep_batched_if_placed(gear, c.w, GetParam(), &if_placed));
-    EXPECT_FALSE(detail::sweep_batched_if_placed(
-        gear, detail::gear_in_lanes(gear, GetParam(), true, true), c.w, GetParam(),
-        crank_step(c.w, mid_gear(gear)), &if_placed));
+    const detail::GearInLanes shared{detail::mean_valve_in_lanes(gear, GetParam()),
+                                     detail::beam_in_lanes(gear, GetParam(), 1),
+                                     detail::beam_in_lanes(gear, GetParam(), -1)};
+    EXPECT_FALSE(detail::sweep_batched_if_placed(gear, shared, c.w, GetParam(),
+                                                 crank_step(c.w, mid_gear(gear)), &if_placed));
   }
 }
 

@@ -19,14 +19,33 @@ namespace {
 constexpr double kOffMidGear = 5;
 
 // Whether the opening leads at slide angle w turned by the screens' rule; empty where the
-// linkage cannot be placed there.
-std::optional<bool> leads_at(const locodata& gear, const PortFace& face, double w, double w_mid) {
+// linkage cannot be placed there. Swept in lanes with `shared` where given.
+std::optional<bool> leads_at(const locodata& gear, const PortFace& face, double w, double w_mid,
+                             const detail::GearInLanes* shared) {
+  const int step = crank_step(w, w_mid);
+  if (shared) {
+    Sweep s;
+    if (!detail::sweep_batched_if_placed(gear, *shared, w, detail::fastest_path(), step, &s))
+      return std::nullopt;
+    return opening_leads(s.valtrav.data(), face.admission);
+  }
   try {
-    const Sweep s = sweep(gear, w, crank_step(w, w_mid));
+    const Sweep s = sweep(gear, w, step);
     return opening_leads(s.valtrav.data(), face.admission);
   } catch (const GearError&) {
     return std::nullopt;
   }
+}
+
+RunningRule rule_from(const locodata& gear, const PortFace& face, double w_mid,
+                      const detail::GearInLanes* shared) {
+  RunningRule rule;
+  rule.w_mid = w_mid;
+  std::optional<bool> leads = leads_at(gear, face, rule.w_mid + kOffMidGear, rule.w_mid, shared);
+  if (!leads) leads = leads_at(gear, face, rule.w_mid - kOffMidGear, rule.w_mid, shared);
+  // A gear that cannot be asked either side keeps the screens' rule.
+  rule.orientation = leads.value_or(true) ? 1 : -1;
+  return rule;
 }
 
 // The gear at any crank angle of the notch's revolution, for reading crossings exactly.
@@ -55,13 +74,12 @@ RunningRule running_rule(const locodata& gear, const PortFace& face) {
 }
 
 RunningRule running_rule(const locodata& gear, const PortFace& face, double w_mid) {
-  RunningRule rule;
-  rule.w_mid = w_mid;
-  std::optional<bool> leads = leads_at(gear, face, rule.w_mid + kOffMidGear, rule.w_mid);
-  if (!leads) leads = leads_at(gear, face, rule.w_mid - kOffMidGear, rule.w_mid);
-  // A gear that cannot be asked either side keeps the screens' rule.
-  rule.orientation = leads.value_or(true) ? 1 : -1;
-  return rule;
+  return rule_from(gear, face, w_mid, nullptr);
+}
+
+RunningRule running_rule(const locodata& gear, const PortFace& face,
+                         const detail::GearInLanes& shared) {
+  return rule_from(gear, face, mid_gear(gear), &shared);
 }
 
 int running_step(const RunningRule& rule, double w) {
@@ -91,7 +109,7 @@ NotchRow notch_row(const locodata& gear, const PortFace& face, const Sweep& s, E
   const ValveEvents& cuts = row.events.row;
   if (cuts.front_cut && cuts.back_cut) row.cut_imbalance = *cuts.front_cut - *cuts.back_cut;
   row.maxdie = s.maxdie;
-  row.die_slip = die_slip(s, gear);
+  if (read == EventsRead::all) row.die_slip = die_slip(s, gear);
   return row;
 }
 

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <tuple>
 
 #include "gear/gear_error.h"
 #include "gear/solve.h"
@@ -209,20 +208,17 @@ MeanValve mean_valve_in_lanes(const locodata& gear, SweepPath path) {
   return {outcome, outcome == LaneOutcome::Placed ? job.mean : 0};
 }
 
-GearInLanes gear_in_lanes(const locodata& gear, SweepPath path, bool forward, bool backward) {
-  GearInLanes shared;
-  shared.mean = mean_valve_in_lanes(gear, path);
-  if (shared.mean.outcome != LaneOutcome::Placed) return shared;
+BeamColumns beam_in_lanes(const locodata& gear, SweepPath path, int step) {
+  BeamColumns beam;
   LaneSweep job{};
   job.running = batch_gear(gear, fixed_points(gear));
-  for (const auto& [asked, way, beam] : {std::tuple(forward, 0, &shared.forward),
-                                         std::tuple(backward, 1, &shared.backward)}) {
-    if (!asked) continue;
-    job.crank = &crank_columns()[way];
-    job.beam_to_fill = beam;
-    run_path(path, job);
-  }
-  return shared;
+  if (!reach_comparable_as_square(job.running.anchor_reach) ||
+      !reach_comparable_as_square(job.running.lever_reach))
+    return beam;
+  job.crank = &crank_columns()[step > 0 ? 0 : 1];
+  job.beam_to_fill = &beam;
+  run_path(path, job);
+  return beam;
 }
 
 LaneOutcome sweep_in_lanes(const locodata& gear, double w, SweepPath path, int step, Sweep& s) {

@@ -67,14 +67,16 @@ struct BeamColumns {
   double piston[kCrankColumn], gx[kCrankColumn], gy[kCrankColumn];
 };
 
-// What the lanes of `path` work out once for all the notches of a gear: its mean valve position,
-// and the beam's half of the revolution for each way that its notches turn (asked for by
-// `forward` and `backward`; a way not asked for is not placed, and its notches are swept whole).
+// The beam's half of the revolution turned by `step` (+1 forward, -1 backward) along `path`.
+BeamColumns beam_in_lanes(const locodata& gear, SweepPath path, int step);
+
+// What the lanes work out once for all the notches of a gear: its mean valve position, and the
+// beam's half of the revolution for each way its notches turn (a way left unplaced has its
+// notches swept whole).
 struct GearInLanes {
   MeanValve mean;
   BeamColumns forward, backward;
 };
-GearInLanes gear_in_lanes(const locodata& gear, SweepPath path, bool forward, bool backward);
 
 // The same into s, or false where the gear cannot be placed: no message, and no exception where
 // the lanes see the failure themselves.

@@ -417,8 +417,8 @@ template <class V, int N>
 
 // The beam's half of the revolution into columns, for the notches turned this way to share.
 template <class V, int N>
-[[gnu::always_inline]] inline LaneOutcome beam_columns(const BatchGear& g, const CrankColumns& crank,
-                                                       BeamColumns& to) {
+[[gnu::always_inline]] inline LaneOutcome beam_columns(const BatchGear& g,
+                                                       const CrankColumns& crank, BeamColumns& to) {
   using P = Abreast<V, N>;
   constexpr int kWidth = kLanes<P>;
   static_assert(kCrankColumn % kWidth == 0 && kCrankColumn >= kRevolution);

@@ -119,19 +119,25 @@ MeritReading read_gear(const locodata& gear, const Notches& over, WorkGang* gang
     return reading;
   }
   const PortFace face = port_face(gear, 0, Admission::Outside);
-  // Mid gear and the way the gear runs, once for all the notches.
+  // Mid gear and the way the gear runs, once for all the notches. Untold, the lanes work out the
+  // mean valve position and the beam's half of the revolution once, for the rule's sweep (turned
+  // forward) and the notches turned each way.
   std::optional<RunningRule> rule;
+  detail::GearInLanes shared;
+  const detail::SweepPath path = detail::fastest_path();
   try {
-    rule = running_rule(gear, face);
+    if (why == Why::untold) {
+      shared.mean = detail::mean_valve_in_lanes(gear, path);
+      shared.forward = detail::beam_in_lanes(gear, path, 1);
+      rule = running_rule(gear, face, shared);
+      if (std::any_of(over.w.begin(), over.w.end(),
+                      [&](double w) { return running_step(*rule, w) < 0; }))
+        shared.backward = detail::beam_in_lanes(gear, path, -1);
+    } else {
+      rule = running_rule(gear, face);
+    }
   } catch (const GearError&) {
     // Every notch then says why.
-  }
-  // The mean valve position, and the crank's half of the revolution each way the notches turn.
-  detail::GearInLanes shared;
-  if (why == Why::untold && rule) {
-    bool forward = false, backward = false;
-    for (double w : over.w) (running_step(*rule, w) > 0 ? forward : backward) = true;
-    shared = detail::gear_in_lanes(gear, detail::fastest_path(), forward, backward);
   }
   if (gang) {
     gang->run(int(over.w.size()), [&](int i) {
