@@ -48,24 +48,37 @@ RunningRule rule_from(const locodata& gear, const PortFace& face, double w_mid,
   return rule;
 }
 
-// The gear at any crank angle of the notch's revolution, for reading crossings exactly.
-auto between_degrees(const locodata& gear, const Sweep& s) {
-  const FixedPoints fixed = fixed_points(gear);
-  const double mean = s.mean, w = s.w;
-  const int step = s.step;
-  const SlideSetting slide = slide_setting(w);
-  return [gear, fixed, mean, slide, step](double degrees) -> std::optional<TravelAndPiston> {
-    const SineCosine turned = cr_sincos(step * degrees * kPi / 180);
+// The gear at any crank angle of the notch's revolution, for reading crossings exactly. Most
+// notches read every crossing between the whole degrees, so the gear is set up at the first
+// call.
+class GearBetweenDegrees {
+ public:
+  GearBetweenDegrees(const locodata& gear, const Sweep& s) : gear_(gear), s_(s) {}
+
+  std::optional<TravelAndPiston> operator()(double degrees) const {
+    if (!set_) {
+      fixed_ = fixed_points(gear_);
+      slide_ = slide_setting(s_.w);
+      set_ = true;
+    }
+    const SineCosine turned = cr_sincos(s_.step * degrees * kPi / 180);
     try {
       const Position at = with_math([&] {
-        return detail::solve(gear, fixed, slide, detail::CrankTrig{turned.cos, turned.sin});
+        return detail::solve(gear_, fixed_, slide_, detail::CrankTrig{turned.cos, turned.sin});
       });
-      return TravelAndPiston{at.joints.p.x - mean, at.joints.c.x};
+      return TravelAndPiston{at.joints.p.x - s_.mean, at.joints.c.x};
     } catch (const GearError&) {
       return std::nullopt;
     }
-  };
-}
+  }
+
+ private:
+  const locodata& gear_;
+  const Sweep& s_;
+  mutable bool set_ = false;
+  mutable FixedPoints fixed_;
+  mutable SlideSetting slide_;
+};
 
 }  // namespace
 
@@ -105,7 +118,7 @@ NotchRow notch_row(const locodata& gear, const PortFace& face, const Sweep& s, E
   row.w = s.w;
   row.step = s.step;
   row.events = full_valve_events(s.posn_c.data(), s.valtrav.data(), gear.ab, face,
-                                 between_degrees(gear, s), read);
+                                 GearBetweenDegrees(gear, s), read);
   const ValveEvents& cuts = row.events.row;
   if (cuts.front_cut && cuts.back_cut) row.cut_imbalance = *cuts.front_cut - *cuts.back_cut;
   row.maxdie = s.maxdie;
