@@ -128,6 +128,45 @@ test("the design search in the worker returns marvane optimise's result for the 
   await context.close();
 });
 
+test("bounds on lengths typed without a unit are in the unit the page shows; a record in mm is searched in mm", { skip: !hasSearch && "no search in this web build" }, async () => {
+  const gear = demoGear();
+  const free = ["aq", "pn"];
+  // An inch record shown in mm, where 0.254 and 2.54 mm are 0.01 and 0.1 in exactly; and the
+  // demonstration gear's figures as a record in mm (a gear 25.4 times smaller).
+  for (const { unit, show, typed, native: options, heading } of [
+    { unit: "in", show: "mm", typed: "lead>=0.254, lead<=2.54", native: ["--keep", "lead>=0.01", "--keep", "lead<=0.1"],
+      heading: "dimensions in inches" },
+    { unit: "mm", show: "mm", typed: "lead>=0.01, lead<=0.1", native: ["--unit", "mm", "--keep", "lead>=0.01", "--keep", "lead<=0.1"],
+      heading: "dimensions in millimetres" },
+  ]) {
+    const { context, page } = await panelPage();
+    const outcome = await page.evaluate(async (gear, free, unit, show, typed) => {
+      const { mountSearchPanel } = await import("/search_panel.js");
+      const all = ["ab", "cb", "fe", "lap", "pw", "aq", "de", "pn", "at", "dg1", "gg1", "gh", "mh", "mn", "rs", "cd", "as", "fs", "jt"];
+      const panel = mountSearchPanel(document.querySelector("#search"), {
+        getDesign: () => ({ gear, exhaust_lap: 0, admission: "outside", angles: { from: -25, to: 25, step: 2.5 },
+          locked: all.filter((name) => !free.includes(name)), unit, show }),
+        onAccept: () => {},
+      });
+      const shownDefault = document.querySelector("#search-keep").value;
+      document.querySelector("#search-keep").value = typed;
+      document.querySelector("#search-evaluations").value = "500";
+      return { result: await panel.start(), shownDefault, report: document.querySelector(".search-report").textContent };
+    }, gear, free, unit, show, typed);
+    assert.ok(outcome.result.ok, outcome.result.message);
+    // The report's own check keeps the record's unit, whatever the page shows.
+    assert.equal(outcome.shownDefault, `lead>=0, lead<=${gear.pw / 4}${unit}`);
+    const run = native(["optimise", "--gear", "demo", ...free.flatMap((f) => ["--vary", f]), ...options,
+      "--seed", "1", "--evaluations", "500", "--format", "json"]);
+    assert.equal(run.status, 0, run.stderr);
+    const command = JSON.parse(run.stdout);
+    for (const key of ["result", "figures", "constraints"]) assert.deepEqual(outcome.result.json[key], command[key], `${unit}: ${key}`);
+    assert.match(outcome.report, new RegExp(heading));
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  }
+});
+
 test("a search can be stopped, leaving the gear as it was; a bad constraint is named", { skip: !hasSearch && "no search in this web build" }, async () => {
   const gear = demoGear();
   const { context, page } = await panelPage();

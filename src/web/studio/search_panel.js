@@ -12,9 +12,19 @@ const OBJECTIVES = [
 ];
 const DEFAULT_OVER = "+-10:25:2.5";
 // The design report's check of the lead as constraints: every lead from 0 to a quarter of the
-// port width. Its other checks (swing<=25, imbalance<=5) are the designer's to add: a start that
-// breaks them sends the search looking for the nearest gear that keeps them first.
-const checkConstraints = (gear) => `lead>=0, lead<=${gear.pw / 4}`;
+// port width, in the record's unit, named so that it holds whatever unit the page shows. Its
+// other checks (swing<=25, imbalance<=5) are the designer's to add: a start that breaks them
+// sends the search looking for the nearest gear that keeps them first.
+const checkConstraints = (gear, unit) => `lead>=0, lead<=${gear.pw / 4}${unit}`;
+
+// The figures of merit that are lengths: a bound on one typed without its unit is in the unit the
+// page shows, as every length typed on the page is.
+const LENGTHS = new Set(["lead", "leadspread", "diedisp", "travel"]);
+function boundInShownUnit(constraint, show) {
+  const parts = /^([a-z]+)\s*(<=|>=)\s*(.*\S)$/.exec(constraint);
+  if (!parts || !LENGTHS.has(parts[1]) || /[a-z]$/i.test(parts[3])) return constraint;
+  return `${parts[1]}${parts[2]}${parts[3]}${show}`;
+}
 
 const STYLE = `
 .search-panel { font: 14px/1.4 system-ui, sans-serif; }
@@ -81,7 +91,8 @@ export function mountSearchPanel(container, { getDesign, onAccept }) {
   const evaluations = labelled(fields, "evaluations", element("input", { type: "number", name: "evaluations", value: "20000", min: "1", step: "1" }));
   const hint = element("p", { class: "search-hint" },
     "Constraints: NAME<=VALUE or NAME>=VALUE, parted by commas; the report's checks are lead>=0, " +
-    "lead<= a quarter of the port width, swing<=25 (degrees), imbalance<=5 (points of stroke).");
+    "lead<= a quarter of the port width, swing<=25 (degrees), imbalance<=5 (points of stroke). " +
+    "A length without its unit (in or mm) is in the unit the page shows.");
   fields.append(hint);
   hint.style.gridColumn = "1 / -1";
   const varies = element("p", { class: "search-varies" });
@@ -144,10 +155,11 @@ export function mountSearchPanel(container, { getDesign, onAccept }) {
     title = design.gear.title;
     const request = {
       gear: design.gear,
+      unit: design.unit ?? "in",
       vary,
       over: over.value.trim() || DEFAULT_OVER,
       objective: objective.value,
-      keep: constraintsOf(keep.value),
+      keep: constraintsOf(keep.value).map((k) => boundInShownUnit(k, design.show ?? design.unit ?? "in")),
       seed: Number(seed.value),
       evaluations: Number(evaluations.value),
     };
@@ -223,7 +235,8 @@ export function mountSearchPanel(container, { getDesign, onAccept }) {
   container.addEventListener("pointerenter", showVaried);
   showVaried();
   try {
-    keep.value = checkConstraints(getDesign().gear);
+    const design = getDesign();
+    keep.value = checkConstraints(design.gear, design.unit ?? "in");
   } catch {
     keep.value = "lead>=0";
   }

@@ -710,7 +710,7 @@ async function optional() {
     mountSearchPanel($("search"), {
       getDesign: () => ({
         gear: { ...state.design.gear }, exhaust_lap: state.design.exhaust_lap, admission: state.design.admission,
-        angles: { ...state.design.angles }, locked: [...state.locked],
+        angles: { ...state.design.angles }, locked: [...state.locked], unit: state.design.unit, show: state.design.show,
       }),
       onAccept: (gear) => { state.design.gear = { ...gear }; showDesign(); },
     });

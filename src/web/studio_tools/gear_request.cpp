@@ -25,11 +25,12 @@ std::string setting(const emscripten::val& gear, std::string_view name) {
 
 }  // namespace
 
-ChosenGear requested_gear(const emscripten::val& gear) {
+ChosenGear requested_gear(const emscripten::val& gear, const std::string& unit) {
   if (gear.typeOf().as<std::string>() != "object" || gear.isNull())
     throw CommandError(kExitUsage, "no gear given");
   GearOptions options;
   options.gear = "demo";
+  options.units.unit = unit;
   options.sets.push_back(setting(gear, "slide"));
   for (const Dimension& dimension : kDimensions)
     options.sets.push_back(setting(gear, dimension.name));

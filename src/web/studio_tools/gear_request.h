@@ -10,8 +10,9 @@
 namespace marvane {
 
 // Throws CommandError naming a field that is missing or not a number, or a gear that cannot be
-// placed; the title, cut to what the data file holds, is the page's.
-ChosenGear requested_gear(const emscripten::val& gear);
+// placed; the title, cut to what the data file holds, is the page's. `unit` is what one unit of
+// the record is ("in" or "mm", as --unit); lengths are shown in it.
+ChosenGear requested_gear(const emscripten::val& gear, const std::string& unit = "in");
 
 // What an exception says, for the page.
 emscripten::val failure(const std::exception& error);

@@ -32,22 +32,25 @@ T number_or(const val& value, T otherwise) {
   return value.isNumber() ? value.as<T>() : otherwise;
 }
 
-// request: { gear, vary: ["pn", "cd=8:11"], over, objective, keep: ["lead>=0.01"], seed,
-// evaluations }; progress(evaluations, budget, best or null) is called as the search goes.
+// request: { gear, unit, vary: ["pn", "cd=8:11"], over, objective, keep: ["lead>=0.01"], seed,
+// evaluations }, unit the record's ("in", the default, or "mm": the lengths of the gear, of the
+// bounds and of the report); progress(evaluations, budget, best or null) is called as the search
+// goes.
 // The result: { ok, table, json } as `marvane optimise` prints them, or { ok: false, message }.
 val search(val request, val progress) {
   try {
-    const ChosenGear gear = requested_gear(request["gear"]);
+    const ChosenGear gear = requested_gear(
+        request["gear"], request["unit"].isString() ? request["unit"].as<std::string>() : "in");
     SearchReport report;
     const std::string over =
         request["over"].isString() ? request["over"].as<std::string>() : std::string(kDefaultOver);
     report.over = {over, resolve_over(over)};
     report.setup.objective = resolve_objective(
         request["objective"].isString() ? request["objective"].as<std::string>() : "imbalance");
-    report.setup.keep = resolve_constraints(texts(request["keep"]));
+    report.setup.keep = resolve_constraints(texts(request["keep"]), gear.lengths);
     report.gear = &gear;
     report.setup.start = gear.gear;
-    report.setup.vary = resolve_variables(texts(request["vary"]), gear.gear);
+    report.setup.vary = resolve_variables(texts(request["vary"]), gear.gear, gear.lengths);
     report.setup.over = report.over.notches;
     report.setup.seed = number_or<unsigned>(request["seed"], 1);
     report.setup.evaluations = number_or<int>(request["evaluations"], 20000);
