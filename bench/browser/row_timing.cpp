@@ -1,6 +1,8 @@
 // One row of the analysis (the sweep at slide angle 20 and its valve events) timed over and over,
 // built both natively and for the browser so that the two figures can stand side by side; and a
 // digest of every bit of the sweeps over the slide angles, the same wherever the arithmetic is.
+// For the browser it is linked with the studio's gear model (src/web/bridge), built as the studio
+// runs it: WebAssembly SIMD and WebAssembly's own exceptions.
 // Usage: row_timing [wide|vector|fallback]   (default: the quickest path this machine has)
 #include <algorithm>
 #include <chrono>
