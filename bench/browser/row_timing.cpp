@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
   const marvane::locodata gear = marvane::demonstration_gear();
   // Many short rounds, so that the least of them is one the other work of a shared machine left
   // alone.
-  constexpr int kRounds = 31, kRows = 2000;
+  constexpr int kRounds = 101, kRows = 2000;
   std::vector<double> per_row;
   double sink = 0;
   for (int round = 0; round < kRounds; round++) {
