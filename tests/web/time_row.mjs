@@ -26,6 +26,8 @@ try {
   const session = profileFile ? await page.createCDPSession() : undefined;
   if (session) {
     await session.send("Profiler.enable");
+    // A sample every 100 us rather than every millisecond: a row takes a few microseconds.
+    await session.send("Profiler.setSamplingInterval", { interval: 100 });
     await session.send("Profiler.start");
   }
   const lines = [];
