@@ -7,6 +7,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "fixtures.h"
@@ -361,6 +362,19 @@ TEST(NotchReading, GearsTurnTheWayTheirOpeningLeads) {
     // other way
     EXPECT_EQ(running_step(for_inside, w), -crank_step(w, mid_gear(inside)));
     EXPECT_EQ(running_step(mismatched, w), -crank_step(w, mid_gear(outside)));
+  }
+  // and each rule is the same when the gear is swept with what the lanes work out once for all
+  // its notches, as the search sweeps its candidates
+  for (const auto& [gear, face, rule] :
+       {std::tuple(outside, port_face(outside, 0, Admission::Outside), for_outside),
+        std::tuple(inside, port_face(inside, 0, Admission::Inside), for_inside),
+        std::tuple(outside, port_face(outside, 0, Admission::Inside), mismatched)}) {
+    const detail::SweepPath path = detail::fastest_path();
+    const detail::GearInLanes shared{
+        detail::mean_valve_in_lanes(gear, path), detail::beam_in_lanes(gear, path, 1), {}};
+    const RunningRule in_lanes = running_rule(gear, face, shared);
+    EXPECT_EQ(in_lanes.w_mid, rule.w_mid);
+    EXPECT_EQ(in_lanes.orientation, rule.orientation);
   }
 }
 

@@ -116,12 +116,19 @@ TEST_P(SweepBatchTest, GivesTheOneAtATimeSweepBitForBit) {
       Sweep if_placed;
       ASSERT_TRUE(detail::sweep_batched_if_placed(c.gear, w, GetParam(), &if_placed));
       expect_same_bits(if_placed, reference);
-      // and so it is with the gear's mean valve position found once for all its slide angles
-      const detail::MeanValve mean = detail::mean_valve_in_lanes(c.gear, GetParam());
-      Sweep with_mean;
-      ASSERT_TRUE(detail::sweep_batched_if_placed(c.gear, mean, w, GetParam(),
-                                                  crank_step(w, mid_gear(c.gear)), &with_mean));
-      expect_same_bits(with_mean, reference);
+      // and so it is with the gear's mean valve position found once for all its slide angles,
+      // and with the beam's half of the revolution shared by the notches turned the same way,
+      // or by those turned the other way (not shared)
+      const int step = crank_step(w, mid_gear(c.gear));
+      for (const int beam_step : {step, -step}) {
+        detail::GearInLanes shared{detail::mean_valve_in_lanes(c.gear, GetParam()), {}, {}};
+        (beam_step > 0 ? shared.forward : shared.backward) =
+            detail::beam_in_lanes(c.gear, GetParam(), beam_step);
+        Sweep with_shared;
+        ASSERT_TRUE(
+            detail::sweep_batched_if_placed(c.gear, shared, w, GetParam(), step, &with_shared));
+        expect_same_bits(with_shared, reference);
+      }
     }
   }
 }
@@ -195,9 +202,11 @@ TEST_P(SweepBatchTest, FailsPartWayRoundAsTheOneAtATimeSweepDoes) {
         c.seen_in_lanes ? detail::LaneOutcome::Unplaceable : detail::LaneOutcome::ToTheSolver);
     Sweep if_placed;
     EXPECT_FALSE(detail::sweep_batched_if_placed(gear, c.w, GetParam(), &if_placed));
-    EXPECT_FALSE(
-        detail::sweep_batched_if_placed(gear, detail::mean_valve_in_lanes(gear, GetParam()), c.w,
-                                        GetParam(), crank_step(c.w, mid_gear(gear)), &if_placed));
+    const detail::GearInLanes shared{detail::mean_valve_in_lanes(gear, GetParam()),
+                                     detail::beam_in_lanes(gear, GetParam(), 1),
+                                     detail::beam_in_lanes(gear, GetParam(), -1)};
+    EXPECT_FALSE(detail::sweep_batched_if_placed(gear, shared, c.w, GetParam(),
+                                                 crank_step(c.w, mid_gear(gear)), &if_placed));
   }
 }
 

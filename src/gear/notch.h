@@ -36,6 +36,9 @@ struct RunningRule {
 // Throws GearError when mid gear cannot be found; w_mid, when known, is not worked out again.
 RunningRule running_rule(const locodata& gear, const PortFace& face);
 RunningRule running_rule(const locodata& gear, const PortFace& face, double w_mid);
+// The same, the gear swept in lanes with what they worked out once for all its notches.
+RunningRule running_rule(const locodata& gear, const PortFace& face,
+                         const detail::GearInLanes& shared);
 
 // The step of the crank at slide angle w under the rule: +1 forward, -1 backward.
 int running_step(const RunningRule& rule, double w);
@@ -49,7 +52,7 @@ NotchRow notch_row(const locodata& gear, const PortFace& face, double w,
                    detail::SweepPath path = detail::fastest_path());
 
 // The row read off a revolution already swept the way the gear runs at its slide angle; with
-// EventsRead::steam, without release and compression.
+// EventsRead::steam, without release, compression and die slip (left 0).
 NotchRow notch_row(const locodata& gear, const PortFace& face, const Sweep& s,
                    EventsRead read = EventsRead::all);
 

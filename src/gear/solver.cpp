@@ -19,7 +19,9 @@ FixedPoints fixed_points(const locodata& gear) {
 }
 
 SlideSetting slide_setting(double w) {
-  return {w, cr_cos(w * kPi / 180), cr_sin(w * kPi / 180)};
+  // Both correctly rounded, so the same numbers as cr_cos and cr_sin, from one reduction.
+  const SineCosine turned = cr_sincos(w * kPi / 180);
+  return {w, turned.cos, turned.sin};
 }
 
 Position calculate(const locodata& gear, const FixedPoints& fixed, const SlideSetting& slide,

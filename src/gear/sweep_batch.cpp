@@ -156,9 +156,11 @@ LaneOutcome sweep_in_lanes(const locodata& gear, double w, SweepPath path, Sweep
   return sweep_in_lanes(gear, w, path, crank_step(w, mid_gear(gear)), s);
 }
 
-// The sweep in lanes, with the mean valve position given or found.
+// The sweep in lanes, with the gear's share of its notches given (the mean valve position, and the
+// beam's half where placed) or worked out here.
 static LaneOutcome sweep_in_lanes(const locodata& gear, double w, SweepPath path, int step,
-                                  const MeanValve* known, Sweep& s) {
+                                  const GearInLanes* shared, Sweep& s) {
+  const MeanValve* known = shared ? &shared->mean : nullptr;
   if (known && known->outcome != LaneOutcome::Placed) return known->outcome;
   const FixedPoints fixed = fixed_points(gear);
   LaneSweep job{};
@@ -176,6 +178,10 @@ static LaneOutcome sweep_in_lanes(const locodata& gear, double w, SweepPath path
   job.running.step = step;
   job.forward = &crank_columns()[0];
   job.crank = &crank_columns()[job.running.step > 0 ? 0 : 1];
+  if (shared) {
+    const BeamColumns& beam = job.running.step > 0 ? shared->forward : shared->backward;
+    if (beam.placed) job.beam = &beam;
+  }
   job.posn_c = s.posn_c.data();
   job.valtrav = s.valtrav.data();
   s.w = w;
@@ -200,6 +206,19 @@ MeanValve mean_valve_in_lanes(const locodata& gear, SweepPath path) {
   job.mean_only = true;
   const LaneOutcome outcome = run_path(path, job);
   return {outcome, outcome == LaneOutcome::Placed ? job.mean : 0};
+}
+
+BeamColumns beam_in_lanes(const locodata& gear, SweepPath path, int step) {
+  BeamColumns beam;
+  LaneSweep job{};
+  job.running = batch_gear(gear, fixed_points(gear));
+  if (!reach_comparable_as_square(job.running.anchor_reach) ||
+      !reach_comparable_as_square(job.running.lever_reach))
+    return beam;
+  job.crank = &crank_columns()[step > 0 ? 0 : 1];
+  job.beam_to_fill = &beam;
+  run_path(path, job);
+  return beam;
 }
 
 LaneOutcome sweep_in_lanes(const locodata& gear, double w, SweepPath path, int step, Sweep& s) {
@@ -227,9 +246,9 @@ bool sweep_batched_if_placed(const locodata& gear, double w, SweepPath path, Swe
 
 // Into s, or false where the gear cannot be placed: the lanes, and where they leave it, the solver.
 static bool placed_in_lanes_or_by_the_solver(const locodata& gear, double w, SweepPath path,
-                                             int step, const MeanValve* mean, Sweep* s) {
+                                             int step, const GearInLanes* shared, Sweep* s) {
   try {
-    switch (sweep_in_lanes(gear, w, path, step, mean, *s)) {
+    switch (sweep_in_lanes(gear, w, path, step, shared, *s)) {
       case LaneOutcome::Placed:
         return true;
       case LaneOutcome::Unplaceable:
@@ -248,9 +267,9 @@ bool sweep_batched_if_placed(const locodata& gear, double w, SweepPath path, int
   return placed_in_lanes_or_by_the_solver(gear, w, path, step, nullptr, s);
 }
 
-bool sweep_batched_if_placed(const locodata& gear, const MeanValve& mean, double w, SweepPath path,
-                             int step, Sweep* s) {
-  return placed_in_lanes_or_by_the_solver(gear, w, path, step, &mean, s);
+bool sweep_batched_if_placed(const locodata& gear, const GearInLanes& shared, double w,
+                             SweepPath path, int step, Sweep* s) {
+  return placed_in_lanes_or_by_the_solver(gear, w, path, step, &shared, s);
 }
 
 }  // namespace marvane::detail

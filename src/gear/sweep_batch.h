@@ -55,12 +55,35 @@ struct MeanValve {
 };
 MeanValve mean_valve_in_lanes(const locodata& gear, SweepPath path);
 
+// Entries of a column of crank angles: the revolution's 361 and as many again as make a whole
+// number of blocks of 16 and of 32 lanes.
+constexpr int kCrankColumn = 384;
+
+// The first half of every solve of a revolution turned one way, from the crank to g where the
+// drive beam carries the lever. The slide angle has no part in it, so the notches of a gear turned
+// the same way share it.
+struct BeamColumns {
+  bool placed = false;  // the lanes placed every crank angle; where not, each notch is swept whole
+  double piston[kCrankColumn], gx[kCrankColumn], gy[kCrankColumn];
+};
+
+// The beam's half of the revolution turned by `step` (+1 forward, -1 backward) along `path`.
+BeamColumns beam_in_lanes(const locodata& gear, SweepPath path, int step);
+
+// What the lanes work out once for all the notches of a gear: its mean valve position, and the
+// beam's half of the revolution for each way its notches turn (a way left unplaced has its
+// notches swept whole).
+struct GearInLanes {
+  MeanValve mean;
+  BeamColumns forward, backward;
+};
+
 // The same into s, or false where the gear cannot be placed: no message, and no exception where
 // the lanes see the failure themselves.
 bool sweep_batched_if_placed(const locodata& gear, double w, SweepPath path, Sweep* s);
 bool sweep_batched_if_placed(const locodata& gear, double w, SweepPath path, int step, Sweep* s);
-// The same with the gear's mean valve position found already along the same path.
-bool sweep_batched_if_placed(const locodata& gear, const MeanValve& mean, double w, SweepPath path,
-                             int step, Sweep* s);
+// The same with the gear's share of its notches worked out already: bit for bit the same sweep.
+bool sweep_batched_if_placed(const locodata& gear, const GearInLanes& shared, double w,
+                             SweepPath path, int step, Sweep* s);
 
 }  // namespace marvane::detail

@@ -38,7 +38,6 @@ struct BatchGear {
 // The cosine and sine of the crank angle at each entry of a sweep, one entry after another so that
 // a block of lanes loads them at once; entries past the last repeat it, so that the lanes past the
 // end of the revolution neither fail nor bring an extreme of their own.
-constexpr int kCrankColumn = 384;  // a whole number of blocks of 16 and of 32 lanes
 struct CrankColumns {
   double cos[kCrankColumn], sin[kCrankColumn];
 };
@@ -51,6 +50,10 @@ struct LaneSweep {
   const CrankColumns* crank;    // the crank turning in the direction of running
   double* posn_c;               // kRevolution piston positions
   double* valtrav;              // kRevolution valve travels from the mean
+  // The beam's half of the revolution, placed already for the notches turned this way; or, when
+  // beam_to_fill is given, only that to be worked out.
+  const BeamColumns* beam;
+  BeamColumns* beam_to_fill;
   double maxdie, die_low, die_high;
   double mean;  // the mean valve position the travels are measured from
   // The mean given already (it is the same at every slide angle of a gear), or to be found and
@@ -412,10 +415,54 @@ template <class V, int N>
   return any(fails) ? LaneOutcome::Unplaceable : LaneOutcome::ToTheSolver;
 }
 
-// The revolution's solves into s, N groups of V's lanes abreast, a block of them at a time.
+// The beam's half of the revolution into columns, for the notches turned this way to share.
 template <class V, int N>
+[[gnu::always_inline]] inline LaneOutcome beam_columns(const BatchGear& g,
+                                                       const CrankColumns& crank, BeamColumns& to) {
+  using P = Abreast<V, N>;
+  constexpr int kWidth = kLanes<P>;
+  static_assert(kCrankColumn % kWidth == 0 && kCrankColumn >= kRevolution);
+  Mask<P> unplaced{};
+  // The whole column, so that a sweep along a path of wider blocks reads only entries filled: the
+  // entries past the revolution repeat its last crank angle, and bring no failure of their own.
+  for (int k0 = 0; k0 < kCrankColumn; k0 += kWidth) {
+    const LaneBeam<P> beam = beam_lanes(g, load<P>(&crank.cos[k0]), load<P>(&crank.sin[k0]));
+    store_whole(beam.piston, &to.piston[k0]);
+    store_whole(beam.gx, &to.gx[k0]);
+    store_whole(beam.gy, &to.gy[k0]);
+    unplaced |= beam.unplaced;
+  }
+  to.placed = !any(unplaced);
+  return to.placed ? LaneOutcome::Placed : LaneOutcome::ToTheSolver;
+}
+
+// The beam's half at the block of crank angles from k0: worked out, or read from a notch's
+// neighbours turned the same way, every lane of which was placed.
+template <class P>
+struct BeamWorkedOut {
+  const BatchGear& g;
+  const CrankColumns& crank;
+  [[gnu::always_inline]] LaneBeam<P> operator()(int k0) const {
+    return beam_lanes(g, load<P>(&crank.cos[k0]), load<P>(&crank.sin[k0]));
+  }
+};
+template <class P>
+struct BeamShared {
+  const BeamColumns& columns;
+  [[gnu::always_inline]] LaneBeam<P> operator()(int k0) const {
+    LaneBeam<P> beam{};
+    beam.piston = load<P>(&columns.piston[k0]);
+    beam.gx = load<P>(&columns.gx[k0]);
+    beam.gy = load<P>(&columns.gy[k0]);
+    return beam;
+  }
+};
+
+// The revolution's solves into s, N groups of V's lanes abreast, a block of them at a time, the
+// beam's half from `beam_at`.
+template <class V, int N, class BeamAt>
 [[gnu::always_inline]] inline LaneOutcome sweep_lanes(const BatchGear& g, const CrankColumns& crank,
-                                                      LaneSweep& s) {
+                                                      const BeamAt& beam_at, LaneSweep& s) {
   using P = Abreast<V, N>;
   constexpr int kGroup = kLanes<V>;
   constexpr int kWidth = kLanes<P>;
@@ -431,7 +478,7 @@ template <class V, int N>
   for (int i = 0; i < kGroup; i++) set_lane(lane_offset, i, i);
 
   for (int k0 = 0; k0 < kRevolution; k0 += kWidth) {
-    const LaneBeam<P> beam = beam_lanes(g, load<P>(&crank.cos[k0]), load<P>(&crank.sin[k0]));
+    const LaneBeam<P> beam = beam_at(k0);
     const LaneLever<P> lever = lever_lanes(g, beam.gx, beam.gy, beam.inside);
     const int lanes = kRevolution - k0 < kWidth ? kRevolution - k0 : kWidth;
     store(beam.piston, &s.posn_c[k0], lanes);
@@ -487,6 +534,8 @@ template <class V>
 // The whole of a sweep in lanes, in the order of `sweep_one_at_a_time`.
 template <class V, int N>
 [[gnu::always_inline]] inline LaneOutcome sweep_batch(LaneSweep& job) {
+  using P = Abreast<V, N>;
+  if (job.beam_to_fill) return beam_columns<V, N>(job.running, *job.crank, *job.beam_to_fill);
   if (!job.mean_known) {
     double mean;
     const LaneOutcome upright = mean_valve_lanes<V>(job.upright, *job.forward, &mean);
@@ -496,7 +545,8 @@ template <class V, int N>
   }
   BatchGear g = job.running;
   g.mean = job.mean;
-  return sweep_lanes<V, N>(g, *job.crank, job);
+  if (job.beam) return sweep_lanes<V, N>(g, *job.crank, BeamShared<P>{*job.beam}, job);
+  return sweep_lanes<V, N>(g, *job.crank, BeamWorkedOut<P>{g, *job.crank}, job);
 }
 
 }  // namespace

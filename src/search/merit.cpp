@@ -36,16 +36,16 @@ double back_cut(const NotchRow& n) {
 }
 
 // The row of a notch turned by the gear's rule. Untold, a notch that cannot be placed is only
-// marked so, without the slower solver's message, and the gear's mean valve position found once
-// for all its notches is taken. `s` is room for the sweep, whatever it held before: a sweep that
+// marked so, without the slower solver's message, and what the lanes worked out once for all the
+// gear's notches is taken. `s` is room for the sweep, whatever it held before: a sweep that
 // places the gear fills it all.
 NotchRow read_notch(const locodata& gear, const PortFace& face,
-                    const std::optional<RunningRule>& rule, const detail::MeanValve& mean, double w,
-                    Why why, EventsRead read, Sweep& s) {
+                    const std::optional<RunningRule>& rule, const detail::GearInLanes& shared,
+                    double w, Why why, EventsRead read, Sweep& s) {
   if (!rule) return notch_row(gear, face, w);
   if (why == Why::told) return notch_row(gear, face, *rule, w);
-  if (detail::sweep_batched_if_placed(gear, mean, w, detail::fastest_path(), running_step(*rule, w),
-                                      &s))
+  if (detail::sweep_batched_if_placed(gear, shared, w, detail::fastest_path(),
+                                      running_step(*rule, w), &s))
     return notch_row(gear, face, s, read);
   NotchRow row;
   row.w = w;
@@ -119,26 +119,36 @@ MeritReading read_gear(const locodata& gear, const Notches& over, WorkGang* gang
     return reading;
   }
   const PortFace face = port_face(gear, 0, Admission::Outside);
-  // Mid gear and the way the gear runs, once for all the notches.
+  // Mid gear and the way the gear runs, once for all the notches. Untold, the lanes work out the
+  // mean valve position and the beam's half of the revolution once, for the rule's sweep (turned
+  // forward) and the notches turned each way.
   std::optional<RunningRule> rule;
+  detail::GearInLanes shared;
+  const detail::SweepPath path = detail::fastest_path();
   try {
-    rule = running_rule(gear, face);
+    if (why == Why::untold) {
+      shared.mean = detail::mean_valve_in_lanes(gear, path);
+      shared.forward = detail::beam_in_lanes(gear, path, 1);
+      rule = running_rule(gear, face, shared);
+      if (std::any_of(over.w.begin(), over.w.end(),
+                      [&](double w) { return running_step(*rule, w) < 0; }))
+        shared.backward = detail::beam_in_lanes(gear, path, -1);
+    } else {
+      rule = running_rule(gear, face);
+    }
   } catch (const GearError&) {
     // Every notch then says why.
   }
-  const detail::MeanValve mean = why == Why::untold
-                                     ? detail::mean_valve_in_lanes(gear, detail::fastest_path())
-                                     : detail::MeanValve{};
   if (gang) {
     gang->run(int(over.w.size()), [&](int i) {
       Sweep s;
-      reading.notch[i] = read_notch(gear, face, rule, mean, over.w[i], why, events, s);
+      reading.notch[i] = read_notch(gear, face, rule, shared, over.w[i], why, events, s);
     });
   } else {
     // One room for the sweeps of all the notches, rather than a fresh one cleared for each.
     Sweep s;
     for (int i = 0; i < int(over.w.size()); i++)
-      reading.notch[i] = read_notch(gear, face, rule, mean, over.w[i], why, events, s);
+      reading.notch[i] = read_notch(gear, face, rule, shared, over.w[i], why, events, s);
   }
   for (const NotchRow& n : reading.notch) reading.failed += why_not_judged(n) ? 1 : 0;
   reading.swing = design::swing(gear);

@@ -40,8 +40,8 @@ enum class Why { told, untold };
 constexpr const char* kUnplaced = "the linkage cannot be placed";  // the reason, untold
 
 // A gear read at every notch; the notches shared out over the gang when one is given. Read with
-// EventsRead::steam, the notches hold what the figures of merit are made of and no release or
-// compression.
+// EventsRead::steam, the notches hold what the figures of merit are made of: no release,
+// compression or die slip.
 struct MeritReading {
   std::vector<NotchRow> notch;  // read for outside admission, the screens' way
   std::vector<int> full_gear;

@@ -185,16 +185,17 @@ class Evaluator {
     return last_;
   }
 
-  // The candidates at every u, as many as the evaluations left allow, a candidate a thread.
-  std::vector<Candidate> at_once(const std::vector<std::vector<double>>& us) {
+  // The candidates at every u into *judged, as many as the evaluations left allow, a candidate a
+  // thread. What *judged held before is let go on the threads as they overwrite it, rather than
+  // one candidate after another on this one.
+  void at_once(const std::vector<std::vector<double>>& us, std::vector<Candidate>* judged) {
     const std::size_t count = std::min(us.size(), std::size_t(std::max(left(), 0)));
-    std::vector<Candidate> judged(count);
-    gang_->run(int(count), [&](int i) { judged[i] = judge_.at(us[i].data(), nullptr); });
-    for (const Candidate& c : judged) {
+    judged->resize(count);
+    gang_->run(int(count), [&](int i) { (*judged)[i] = judge_.at(us[i].data(), nullptr); });
+    for (const Candidate& c : *judged) {
       count_++;
       note(c);
     }
-    return judged;
   }
 
   // The start as given, counted as an evaluation.
@@ -330,7 +331,9 @@ void evolve(Evaluator& evaluator, const Candidate& first, int evaluations, std::
   for (std::vector<double>& t : trials)
     for (double& x : t) x = random.uniform();
   trials.resize(std::size_t(std::clamp(budget(), 0, int(trials.size()))));
-  for (Candidate& c : evaluator.at_once(trials)) population.push_back(std::move(c));
+  std::vector<Candidate> judged;
+  evaluator.at_once(trials, &judged);
+  for (Candidate& c : judged) population.push_back(std::move(c));
 
   std::vector<std::size_t> ranked(population.size());
   while (budget() > 0 && population.size() >= 4) {
@@ -360,9 +363,10 @@ void evolve(Evaluator& evaluator, const Candidate& first, int evaluations, std::
         trials[i][k] = crossed ? y : x[k];
       }
     }
-    std::vector<Candidate> judged = evaluator.at_once(trials);
+    evaluator.at_once(trials, &judged);
+    // A parent replaced goes where its trial was, to be let go on a thread next generation.
     for (std::size_t i = 0; i < judged.size(); i++)
-      if (!better(population[i], judged[i])) population[i] = std::move(judged[i]);
+      if (!better(population[i], judged[i])) std::swap(population[i], judged[i]);
 
     bool closed = true;
     for (std::size_t k = 0; k < n && closed; k++) {
