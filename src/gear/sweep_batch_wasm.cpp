@@ -20,13 +20,13 @@ int lanes_from(int k0) {
   return kRevolution - k0 < kWidth ? kRevolution - k0 : kWidth;
 }
 
-// The revolution in two passes: the drive beam's half at every crank angle, then the lever's, where
-// the processors' paths take both halves of a block at once. The browser's engine has fewer
-// registers to give a block than the compiler of a native path, and spills the figures of both
-// halves held at once; g's place between the passes costs less. The gear's figures are read where
-// the job holds them, not from a copy of their own, for the same reason. Each lane works through
-// the same operations on the same operands as in sweep_lanes, and the die block's extremes are
-// ranked in the same order: the bits are the same.
+// The revolution in two passes: the drive beam's half at every crank angle, then the lever's, as
+// notches that share the beam's half take it, where the processors' paths take both halves of a
+// block at once. The browser's engine has fewer registers to give a block than the compiler of a
+// native path, and spills the figures of both halves held at once; g's place between the passes
+// costs less. The gear's figures are read where the job holds them, not from a copy of their own,
+// for the same reason. Each lane works through the same operations on the same operands as in
+// sweep_lanes, and the die block's extremes are ranked in the same order: the bits are the same.
 LaneOutcome sweep_in_two_passes(const BatchGear& g, const CrankColumns& crank, LaneSweep& s) {
   constexpr int kGroup = kLanes<Lanes2>;
   static_assert(kCrankColumn % kWidth == 0 && kCrankColumn >= kRevolution);
@@ -85,8 +85,9 @@ LaneOutcome sweep_in_two_passes(const BatchGear& g, const CrankColumns& crank, L
 
 }  // namespace
 
-// As sweep_batch, with the two passes.
+// As sweep_batch, with the two passes where the sweep works out the beam's half itself.
 LaneOutcome sweep_lanes_wasm(LaneSweep& job) {
+  if (job.beam_to_fill || job.beam) return sweep_batch<Lanes2, kAbreast>(job);
   if (!job.mean_known) {
     double mean;
     const LaneOutcome upright = mean_valve_lanes<Lanes2>(job.upright, *job.forward, &mean);
