@@ -207,6 +207,22 @@ TEST(OvalDrawing, TheLegendGivesTheRowsOfTheOvalScreen) {
   EXPECT_TRUE(says_words(drawn.sheet, "-20.0 0.070 0.498 81.4 0.076 0.611 75.5 2.290"));
 }
 
+TEST(OvalDrawing, APortThatNeverOpensHasNoCutOff) {
+  // Given the demonstration gear at 20 with a lap wider than its valve's travel either way, and
+  // with a lap that only the front port's travel passes
+  for (const auto& [lap, words] :
+       {std::pair(2.0, "20.0 -1.547 -0.917 never -1.538 -1.065 never 2.302"),
+        std::pair(1.0, "20.0 -0.547 0.083 40.8 -0.538 -0.065 never 2.302")}) {
+    SCOPED_TRACE(lap);
+    locodata gear = demonstration_gear();
+    gear.lap = lap;
+    // When its ovals are drawn, then a port that never opens has no cut-off in the legend
+    const OvalSheet drawn =
+        oval_sheet(gear, std::vector<double>{20}, LengthUnit::Inch, std::nullopt);
+    EXPECT_TRUE(says_words(drawn.sheet, words));
+  }
+}
+
 TEST(OvalDrawing, ANotchThatCannotBePlacedSaysSoAndTheOthersAreDrawn) {
   const OvalSheet drawn =
       oval_sheet(demonstration_gear(), {20, -40, -20}, LengthUnit::Inch, std::nullopt);

@@ -81,6 +81,15 @@ void grid(Figure* figure, const locodata& gear, double half_x, double half_y, do
   figure->add(text, label({half_x - gap, port + gap}, "port open", kTextMm, Across::Right));
 }
 
+// The screen's row, but for a port whose travel never passes its lap: it does not open, so it has
+// no cut-off, where the screen's reading would run the travel's fall on to meet the lap far
+// outside the stroke.
+ValveEvents shown_events(ValveEvents e) {
+  if (!(e.front_port > 0)) e.front_cut.reset();
+  if (!(e.back_port > 0)) e.back_cut.reset();
+  return e;
+}
+
 // The legend: a stroke in each oval's colour, its slide angle and its row of events, or why the
 // gear cannot turn there.
 Figure legend(const std::vector<OvalRevolution>& ovals, const locodata& gear, double left,
@@ -98,7 +107,7 @@ Figure legend(const std::vector<OvalRevolution>& ovals, const locodata& gear, do
     std::string row = angle;
     if (ovals[i].sweep) {
       const Sweep& s = *ovals[i].sweep;
-      row += event_columns(valve_events(s, gear), s.maxdie);
+      row += event_columns(shown_events(valve_events(s, gear)), s.maxdie);
     } else {
       row += "   the gear cannot be placed: " + ovals[i].failure;
     }

@@ -55,7 +55,7 @@ struct MeanValve {
 };
 MeanValve mean_valve_in_lanes(const locodata& gear, SweepPath path);
 
-// Entries of a column of crank angles: the revolution's 361 and as many again as make a whole
+// Entries of a column of crank angles: the revolution's 361, and enough more to make a whole
 // number of blocks of 16 and of 32 lanes.
 constexpr int kCrankColumn = 384;
 
