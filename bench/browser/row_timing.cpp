@@ -45,6 +45,21 @@ std::uint64_t sweep_digest(const marvane::locodata& gear, SweepPath path) {
   return digest;
 }
 
+// One round of rows, in microseconds a row, the leads summed into sink. A function of its own,
+// entered afresh each round, as the studio enters the model at each input: the browser's engine
+// first compiles a function quickly, and puts its optimised code in place only for the calls that
+// enter it after that, never into a call already running. A round inside main would run on the
+// quick code throughout.
+double rows(const marvane::locodata& gear, SweepPath path, int count, double* sink) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < count; i++) {
+    const Sweep s = marvane::detail::sweep_batched(gear, 20, path);
+    *sink += marvane::valve_events(s, gear).front_lead;
+  }
+  const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+  return took.count() / count;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,15 +84,10 @@ int main(int argc, char** argv) {
   constexpr int kRounds = 101, kRows = 2000;
   std::vector<double> per_row;
   double sink = 0;
-  for (int round = 0; round < kRounds; round++) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kRows; i++) {
-      const Sweep s = marvane::detail::sweep_batched(gear, 20, path);
-      sink += marvane::valve_events(s, gear).front_lead;
-    }
-    const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
-    per_row.push_back(took.count() / kRows);
-  }
+  // Through a pointer read afresh, which the optimiser of the linked module cannot fold into main.
+  double (*const volatile round_of_rows)(const marvane::locodata&, SweepPath, int, double*) = rows;
+  for (int round = 0; round < kRounds; round++)
+    per_row.push_back(round_of_rows(gear, path, kRows, &sink));
   std::sort(per_row.begin(), per_row.end());
   std::printf("row %.3f us min, %.3f us median, %s path (lead sum %.3f)\n", per_row.front(),
               per_row[kRounds / 2], kPathNames[int(path)], sink / (kRounds * kRows));
