@@ -2,7 +2,8 @@
 # One row of the analysis (the sweep at slide angle 20 and its valve events) timed in headless
 # Chromium and natively on each path this machine has, on the same cores (TIMING_CORES, default
 # 2; the native program on the first of them), with the digests of their sweeps, which match
-# where the arithmetic is the same bit for bit.
+# where the arithmetic is the same bit for bit. The browser's row is the studio's: the gear model
+# built as the studio's module builds it, with WebAssembly SIMD and WebAssembly's own exceptions.
 # usage: [TIMING_CORES=2] tools/time_row_browser.sh [build-web-cmake/row_timing] [build/bench/row_timing]
 # (make web builds the first, make the second; the browser tests' puppeteer-core drives Chromium)
 set -euo pipefail

@@ -1,6 +1,8 @@
 // One row of the analysis (the sweep at slide angle 20 and its valve events) timed over and over,
 // built both natively and for the browser so that the two figures can stand side by side; and a
 // digest of every bit of the sweeps over the slide angles, the same wherever the arithmetic is.
+// For the browser it is linked with the studio's gear model (src/web/bridge), built as the studio
+// runs it: WebAssembly SIMD and WebAssembly's own exceptions.
 // Usage: row_timing [wide|vector|fallback]   (default: the quickest path this machine has)
 #include <algorithm>
 #include <chrono>
@@ -43,6 +45,21 @@ std::uint64_t sweep_digest(const marvane::locodata& gear, SweepPath path) {
   return digest;
 }
 
+// One round of rows, in microseconds a row, the leads summed into sink. A function of its own,
+// entered afresh each round, as the studio enters the model at each input: the browser's engine
+// first compiles a function quickly, and puts its optimised code in place only for the calls that
+// enter it after that, never into a call already running. A round inside main would run on the
+// quick code throughout.
+double rows(const marvane::locodata& gear, SweepPath path, int count, double* sink) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < count; i++) {
+    const Sweep s = marvane::detail::sweep_batched(gear, 20, path);
+    *sink += marvane::valve_events(s, gear).front_lead;
+  }
+  const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+  return took.count() / count;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,18 +81,13 @@ int main(int argc, char** argv) {
   const marvane::locodata gear = marvane::demonstration_gear();
   // Many short rounds, so that the least of them is one the other work of a shared machine left
   // alone.
-  constexpr int kRounds = 31, kRows = 2000;
+  constexpr int kRounds = 101, kRows = 2000;
   std::vector<double> per_row;
   double sink = 0;
-  for (int round = 0; round < kRounds; round++) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kRows; i++) {
-      const Sweep s = marvane::detail::sweep_batched(gear, 20, path);
-      sink += marvane::valve_events(s, gear).front_lead;
-    }
-    const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
-    per_row.push_back(took.count() / kRows);
-  }
+  // Through a pointer read afresh, which the optimiser of the linked module cannot fold into main.
+  double (*const volatile round_of_rows)(const marvane::locodata&, SweepPath, int, double*) = rows;
+  for (int round = 0; round < kRounds; round++)
+    per_row.push_back(round_of_rows(gear, path, kRows, &sink));
   std::sort(per_row.begin(), per_row.end());
   std::printf("row %.3f us min, %.3f us median, %s path (lead sum %.3f)\n", per_row.front(),
               per_row[kRounds / 2], kPathNames[int(path)], sink / (kRounds * kRows));

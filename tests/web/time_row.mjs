@@ -1,8 +1,7 @@
 // One row of the analysis timed in headless Chromium (the row timing built by make web), its
 // figures and the digest of its sweeps printed as the page gives them on its console; with
 // --profile, Chromium's CPU profile of the page written to FILE as well (open it in the DevTools'
-// Performance panel; the functions have their names where the module was linked with
-// --profiling-funcs).
+// Performance panel; make web links the row timing with its functions' names).
 // Usage: node time_row.mjs ROW_TIMING_FOLDER [vector|fallback] [--profile FILE]
 import fs from "node:fs";
 import path from "node:path";
@@ -27,6 +26,8 @@ try {
   const session = profileFile ? await page.createCDPSession() : undefined;
   if (session) {
     await session.send("Profiler.enable");
+    // A sample every 100 us rather than every millisecond: a row takes a few microseconds.
+    await session.send("Profiler.setSamplingInterval", { interval: 100 });
     await session.send("Profiler.start");
   }
   const lines = [];
