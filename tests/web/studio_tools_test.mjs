@@ -187,11 +187,13 @@ test("a search can be stopped, leaving the gear as it was; a bad constraint is n
     document.querySelector("#search-keep").value = "lead>>0.01";
     const bad = await panel.start();
     return { result, stopDisabled, message: document.querySelector(".search-message").textContent, bad, accepted: window.accepted,
-      startDisabled: document.querySelector(".search-start").disabled };
+      startDisabled: document.querySelector(".search-start").disabled,
+      acceptShown: document.querySelector(".search-accept").offsetParent !== null };
   }, gear);
   assert.equal(stopped.stopDisabled, false);
   assert.ok(stopped.result.stopped);
   assert.equal(stopped.accepted, null);
+  assert.equal(stopped.acceptShown, false, "no result to accept, and no button for it");
   assert.equal(stopped.startDisabled, false);
   assert.equal(stopped.bad.ok, false);
   assert.match(stopped.bad.message, /lead>>0.01/);

@@ -33,6 +33,7 @@ const STYLE = `
 .search-panel input[type=text] { min-width: 0; }
 .search-panel .search-varies { color: #444; overflow-wrap: anywhere; }
 .search-panel .search-buttons { display: flex; gap: 6px; align-items: center; flex-wrap: wrap; }
+.search-panel [hidden] { display: none; }
 .search-panel progress { width: 10em; }
 .search-panel pre { font: 12px/1.3 ui-monospace, monospace; background: #f4f4f4; padding: 6px;
   white-space: pre-wrap; overflow-x: auto; margin: 6px 0; }
